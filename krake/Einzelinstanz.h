@@ -1,0 +1,14 @@
+#pragma once
+// One running program per data directory.
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+namespace kk {
+
+// Takes the lock in the data directory. When another instance holds it, asks
+// that one to come to the front and returns nullptr.
+std::unique_ptr<QLockFile> EinzelinstanzSichern(const QString& verzeichnis);
+
+} // namespace kk

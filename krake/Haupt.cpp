@@ -1,0 +1,152 @@
+#include "Haupt.h"
+
+#include "Abrechnung.h"
+#include "Dateien.h"
+#include "Kennwort.h"
+#include "Seams.h"
+#include "Texte.h"
+#include "Zustand.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace kk {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QLabel* fetterLabel(QWidget* eltern, const char* name, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QLatin1String(name));
+    QFont f(QStringLiteral("MS Sans Serif"), 10);
+    f.setBold(true);
+    l->setFont(f);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Kostenkrake"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    QFont schrift(QStringLiteral("MS Sans Serif"), 8);
+    setFont(schrift);
+
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto* flaeche = new QWidget(this);
+    flaeche->setFixedSize(171, 97);
+    setCentralWidget(flaeche);
+    ZeitLabel = fetterLabel(flaeche, "ZeitLabel", QStringLiteral("00:00:00"), 5, 5);
+    KostenLabel = fetterLabel(flaeche, "KostenLabel", QStringLiteral("0,00 DM"), 80, 5);
+    Label1 = fetterLabel(flaeche, "Label1", QStringLiteral("Diesen Monat: 0,00 DM"), 5, 30);
+    Benutzerlabel = fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"), 5, 55);
+    URLLabel = fetterLabel(flaeche, "URLLabel", QStringLiteral("Homepage"), 5, 75);
+    QFont link = URLLabel->font();
+    link.setUnderline(true);
+    URLLabel->setFont(link);
+    URLLabel->setStyleSheet(QStringLiteral("color: blue"));
+    URLLabel->setCursor(Qt::PointingHandCursor);
+    for (QLabel* l : {Label1, Benutzerlabel}) l->setMinimumWidth(166);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+
+    move(226, 84);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+bool TForm1::Anmelden() {
+    const int s = Daten.Startbenutzer;
+    const TBenutzer& b = Daten.benutzer(s);
+    if (b.Kennwort.leer()) {
+        AktiverBenutzer = static_cast<uint8_t>(s);
+        return true;
+    }
+    for (;;) {
+        const auto antwort = plattform().dialoge->kennwort(
+            QStringLiteral("Kennwort eingeben"), QStringLiteral("Geben Sie bitte Ihr Kennwort ein."));
+        if (!antwort) return false;
+        if (KennwortPasst(b.Kennwort, *antwort)) {
+            AktiverBenutzer = static_cast<uint8_t>(s);
+            return true;
+        }
+        plattform().dialoge->nachricht(QStringLiteral("Falsches Kennwort"));
+    }
+}
+
+bool TForm1::FormCreate() {
+    DatenLaden();
+    TarifeLaden();
+    startMinimiert_ = Daten.MinimiertStarten == 1;
+    FensterstilSetzen();
+
+    if (Daten.Anzahl == 0) {
+        Daten.Anzahl = 1;
+        Daten.benutzer(1).Name.setzeText("Standardbenutzer");
+        Daten.Startbenutzer = 1;
+    }
+    if (Daten.Startbenutzer < 1 || Daten.Startbenutzer > Daten.Anzahl) Daten.Startbenutzer = 1;
+    if (!Anmelden()) return false;
+    Benutzerlabel->setText(QString::fromStdString(Angemeldeter().Name.text()));
+
+    const int monat = MonatVon(plattform().uhr->jetzt());
+    Monatswechsel(Daten, monat);
+
+    if (Angemeldeter().Tarif == 0)
+        plattform().dialoge->nachricht(QStringLiteral(
+            "Es ist kein Tarif ausgewählt. Bitte tun Sie dies im Menü \"Datei -> Einstellungen\""));
+    TarifAktivieren(Angemeldeter().Tarif);
+
+    const double summe = Monatssumme(Angemeldeter().Monate.at(static_cast<size_t>(monat)));
+    Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(AufPfennig(summe)));
+    Label1->adjustSize();
+    return true;
+}
+
+void TForm1::FensterstilSetzen() {
+    const bool oben = Daten.ImVordergrund == 3;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == oben) return;
+    const bool sichtbar = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, oben);
+    if (sichtbar) show();
+}
+
+void TForm1::Wiederherstellen() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TForm1::FormClose() {
+    Timer1->stop();
+    DatenSpeichern();
+    TarifeSpeichern();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!geschlossen_) {
+        geschlossen_ = true;
+        FormClose();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace kk

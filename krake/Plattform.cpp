@@ -1,0 +1,138 @@
+#include "Plattform.h"
+
+#include "DatumZeit.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <chrono>
+
+namespace kk {
+
+Plattform& plattform() {
+    static Plattform p;
+    return p;
+}
+
+double SystemUhr::jetzt() const {
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const QDate d = jetzt.date();
+    const QTime t = jetzt.time();
+    return kodiereDatumZeit({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
+}
+
+qint64 SystemUhr::monotonMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+bool jaNeinFrage(QMessageBox::Icon icon, const QString& titel, const QString& text) {
+    QMessageBox box(icon, titel, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(ja);
+    box.exec();
+    return box.clickedButton() == ja;
+}
+
+void einfacheBox(QMessageBox::Icon icon, const QString& titel, const QString& text,
+                 const QString& knopf) {
+    QMessageBox box(icon, titel, text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.addButton(knopf, QMessageBox::AcceptRole);
+    box.exec();
+}
+
+} // namespace
+
+void QtDialoge::nachricht(const QString& text) {
+    einfacheBox(QMessageBox::NoIcon, QApplication::applicationName(), text,
+                QStringLiteral("OK"));
+}
+
+bool QtDialoge::bestaetigung(const QString& text) {
+    return jaNeinFrage(QMessageBox::Question, QStringLiteral("Bestätigen"), text);
+}
+
+bool QtDialoge::warnung(const QString& text) {
+    return jaNeinFrage(QMessageBox::Warning, QStringLiteral("Warnung"), text);
+}
+
+void QtDialoge::fehlerbox(const QString& text) {
+    einfacheBox(QMessageBox::Critical, QStringLiteral("Fehler"), text, QStringLiteral("Abbrechen"));
+}
+
+void QtDialoge::ausnahme(const QString& text) {
+    einfacheBox(QMessageBox::Critical, QApplication::applicationName(), text,
+                QStringLiteral("OK"));
+}
+
+QString QtDialoge::eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) {
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(titel);
+    d.setLabelText(prompt);
+    d.setTextValue(vorschlag);
+    d.setOkButtonText(QStringLiteral("OK"));
+    d.setCancelButtonText(QStringLiteral("Abbrechen"));
+    return d.exec() == QDialog::Accepted ? d.textValue() : vorschlag;
+}
+
+std::optional<QString> QtDialoge::kennwort(const QString& titel, const QString& prompt) {
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(titel);
+    d.setLabelText(prompt);
+    d.setTextEchoMode(QLineEdit::Password);
+    d.setOkButtonText(QStringLiteral("OK"));
+    d.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.textValue();
+}
+
+QString QtDialoge::speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter) {
+    return QFileDialog::getSaveFileName(eltern, QString(), vorschlag, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+bool QtDialoge::druckDialog(QWidget* eltern, QPrinter& drucker) {
+    QPrintDialog d(&drucker, eltern);
+    return d.exec() == QDialog::Accepted;
+}
+
+QString vollstaendigeAdresse(const QString& adresse) {
+    if (adresse.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) ||
+        adresse.contains(QLatin1String("://")))
+        return adresse;
+    return QStringLiteral("https://") + adresse;
+}
+
+void DesktopLinkOeffner::oeffnen(const QString& adresse) {
+    // The result is not looked at: without a browser the click has no effect.
+    QDesktopServices::openUrl(QUrl(vollstaendigeAdresse(adresse)));
+}
+
+ProgrammDatenVerzeichnis::ProgrammDatenVerzeichnis() {
+    const QString programm = QCoreApplication::applicationDirPath();
+    const QFileInfo info(programm);
+    if (info.isDir() && info.isWritable()) {
+        pfad_ = programm;
+        return;
+    }
+    pfad_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/Kostenkrake");
+    QDir().mkpath(pfad_);
+}
+
+} // namespace kk

@@ -1,0 +1,45 @@
+#pragma once
+// Real implementations of the seams.
+#include "Seams.h"
+
+namespace kk {
+
+class SystemUhr : public Uhr {
+public:
+    double jetzt() const override;
+    qint64 monotonMs() const override;
+};
+
+class QtDialoge : public Dialoge {
+public:
+    void nachricht(const QString& text) override;
+    bool bestaetigung(const QString& text) override;
+    bool warnung(const QString& text) override;
+    void fehlerbox(const QString& text) override;
+    void ausnahme(const QString& text) override;
+    QString eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) override;
+    std::optional<QString> kennwort(const QString& titel, const QString& prompt) override;
+    QString speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter) override;
+    bool druckDialog(QWidget* eltern, QPrinter& drucker) override;
+};
+
+class DesktopLinkOeffner : public LinkOeffner {
+public:
+    void oeffnen(const QString& adresse) override;
+};
+
+// Web address handed to the desktop: a scheme is added where none is given.
+QString vollstaendigeAdresse(const QString& adresse);
+
+// The executable's directory, or the per-user data directory where that is
+// not writable.
+class ProgrammDatenVerzeichnis : public DatenVerzeichnis {
+public:
+    ProgrammDatenVerzeichnis();
+    QString pfad() const override { return pfad_; }
+
+private:
+    QString pfad_;
+};
+
+} // namespace kk

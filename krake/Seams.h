@@ -1,0 +1,81 @@
+#pragma once
+// The few places where the program meets the platform. Production code reaches
+// the platform only through these; tests put doubles in their place.
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+class QWidget;
+class QPrinter;
+
+namespace kk {
+
+class Uhr {
+public:
+    virtual ~Uhr() = default;
+    // Wall-clock local date-time as days since 1899-12-30.
+    virtual double jetzt() const = 0;
+    // Monotonic milliseconds, for elapsed online time.
+    virtual qint64 monotonMs() const = 0;
+};
+
+class LinkAbfrage {
+public:
+    virtual ~LinkAbfrage() = default;
+    // IP text of the single active dial-up link, or "".
+    virtual QString ipText() = 0;
+};
+
+class Dialoge {
+public:
+    virtual ~Dialoge() = default;
+    // Plain message: caption is the application title, one "OK" button.
+    virtual void nachricht(const QString& text) = 0;
+    // Confirmation box, caption "Bestätigen", "&Ja"/"&Nein"; true for Ja.
+    virtual bool bestaetigung(const QString& text) = 0;
+    // Warning box, caption "Warnung", "&Ja"/"&Nein"; true for Ja.
+    virtual bool warnung(const QString& text) = 0;
+    // Error box, caption "Fehler", one "Abbrechen" button.
+    virtual void fehlerbox(const QString& text) = 0;
+    // The application's standard error box for a failed operation: caption is
+    // the application title, one "OK" button.
+    virtual void ausnahme(const QString& text) = 0;
+    // Input box; "Abbrechen" returns the proposed text.
+    virtual QString eingabe(const QString& titel, const QString& prompt,
+                            const QString& vorschlag) = 0;
+    // Password box echoing '*'; nullopt for "Abbrechen".
+    virtual std::optional<QString> kennwort(const QString& titel, const QString& prompt) = 0;
+    // Save-file dialog; "" when cancelled.
+    virtual QString speicherDatei(QWidget* eltern, const QString& vorschlag,
+                                  const QString& filter) = 0;
+    // Print dialog for the given printer; false when cancelled.
+    virtual bool druckDialog(QWidget* eltern, QPrinter& drucker) = 0;
+};
+
+class LinkOeffner {
+public:
+    virtual ~LinkOeffner() = default;
+    // A web address without scheme gets https://; mailto links stay as they are.
+    virtual void oeffnen(const QString& adresse) = 0;
+};
+
+class DatenVerzeichnis {
+public:
+    virtual ~DatenVerzeichnis() = default;
+    // Directory of the data files, without trailing '/'.
+    virtual QString pfad() const = 0;
+};
+
+struct Plattform {
+    Uhr* uhr = nullptr;
+    LinkAbfrage* link = nullptr;
+    Dialoge* dialoge = nullptr;
+    LinkOeffner* oeffner = nullptr;
+    DatenVerzeichnis* verzeichnis = nullptr;
+};
+
+// The seams in use; main() fills it with the real ones, tests with doubles.
+Plattform& plattform();
+
+} // namespace kk

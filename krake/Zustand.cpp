@@ -1,0 +1,30 @@
+#include "Zustand.h"
+
+namespace kk {
+
+TDaten Daten;
+TTarife Tarife;
+uint8_t AktiverBenutzer = 1;
+TTarif AktuellerTarif;
+
+void TarifAktivieren(int t) {
+    if (t >= 1 && t <= static_cast<int>(kMaxTarife)) {
+        AktuellerTarif = Tarife.tarif(t);
+    } else {
+        AktuellerTarif = TTarif{};
+    }
+}
+
+TBenutzer& Angemeldeter() {
+    const int nr = AktiverBenutzer >= 1 && AktiverBenutzer <= kMaxBenutzer ? AktiverBenutzer : 1;
+    return Daten.benutzer(nr);
+}
+
+void ZustandZuruecksetzen() {
+    Daten = TDaten{};
+    Tarife = TTarife{};
+    AktiverBenutzer = 1;
+    AktuellerTarif = TTarif{};
+}
+
+} // namespace kk

@@ -1,0 +1,25 @@
+#pragma once
+// Program-wide state of the main program, shared by all windows and changed
+// in place.
+#include "Records.h"
+
+#include <cstdint>
+
+namespace kk {
+
+extern TDaten Daten;         // the account record
+extern TTarife Tarife;       // the tariff record
+extern uint8_t AktiverBenutzer; // the signed-in user, 1..4
+extern TTarif AktuellerTarif;   // copy of the tariff in force
+
+// Makes tariff slot t (1..99) the tariff in force; t = 0 (or out of range)
+// gives an empty name and zero values.
+void TarifAktivieren(int t);
+
+// The signed-in user's record.
+TBenutzer& Angemeldeter();
+
+// Back to a zero-filled start, for tests.
+void ZustandZuruecksetzen();
+
+} // namespace kk

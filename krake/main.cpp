@@ -1,0 +1,56 @@
+#include "Dateien.h"
+#include "Einzelinstanz.h"
+#include "Haupt.h"
+#include "Info.h"
+#include "Konto.h"
+#include "Plattform.h"
+#include "Settings.h"
+#include "Signale.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+using namespace kk;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QTranslator qtDeutsch;
+    if (qtDeutsch.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtDeutsch);
+
+    SystemUhr uhr;
+    QtDialoge dialoge;
+    DesktopLinkOeffner oeffner;
+    ProgrammDatenVerzeichnis verzeichnis;
+    plattform().uhr = &uhr;
+    plattform().dialoge = &dialoge;
+    plattform().oeffner = &oeffner;
+    plattform().verzeichnis = &verzeichnis;
+
+    const auto sperre = EinzelinstanzSichern(verzeichnis.pfad());
+    if (!sperre) return 0;
+
+    Form1 = new TForm1;
+    Signale signale([] { if (Form1) Form1->close(); }, [] { if (Form1) Form1->Wiederherstellen(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [] { if (Form1) Form1->close(); });
+    if (!Form1->FormCreate()) {
+        delete Form1;
+        return 0;
+    }
+    Form2 = new TForm2(Form1);
+    Form3 = new TForm3(Form1);
+    Form4 = new TForm4(Form1);
+    if (Form1->StartMinimiert())
+        Form1->showMinimized();
+    else
+        Form1->show();
+    const int ergebnis = QApplication::exec();
+    delete Form1;
+    return ergebnis;
+}

@@ -1,0 +1,78 @@
+#include "TestPlattform.h"
+
+#include "DatumZeit.h"
+
+namespace kk::test {
+
+QVariant TestDialoge::naechste() {
+    if (antworten.empty()) return {};
+    QVariant v = antworten.front();
+    antworten.pop_front();
+    return v;
+}
+
+void TestDialoge::zeige(const Gezeigt& g) {
+    gezeigt << g;
+    if (waehrend) waehrend(g);
+}
+
+void TestDialoge::nachricht(const QString& text) { zeige({QStringLiteral("nachricht"), {}, text, {}}); }
+
+bool TestDialoge::bestaetigung(const QString& text) {
+    zeige({QStringLiteral("bestaetigung"), QStringLiteral("Bestätigen"), text, {}});
+    return naechste().toBool();
+}
+
+bool TestDialoge::warnung(const QString& text) {
+    zeige({QStringLiteral("warnung"), QStringLiteral("Warnung"), text, {}});
+    return naechste().toBool();
+}
+
+void TestDialoge::fehlerbox(const QString& text) {
+    zeige({QStringLiteral("fehlerbox"), QStringLiteral("Fehler"), text, {}});
+}
+
+void TestDialoge::ausnahme(const QString& text) { zeige({QStringLiteral("ausnahme"), {}, text, {}}); }
+
+QString TestDialoge::eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) {
+    zeige({QStringLiteral("eingabe"), titel, prompt, vorschlag});
+    const QVariant v = naechste();
+    return v.isValid() ? v.toString() : vorschlag;
+}
+
+std::optional<QString> TestDialoge::kennwort(const QString& titel, const QString& prompt) {
+    zeige({QStringLiteral("kennwort"), titel, prompt, {}});
+    const QVariant v = naechste();
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
+QString TestDialoge::speicherDatei(QWidget*, const QString& vorschlag, const QString& filter) {
+    zeige({QStringLiteral("speichern"), {}, filter, vorschlag});
+    const QVariant v = naechste();
+    return v.isValid() ? v.toString() : QString();
+}
+
+bool TestDialoge::druckDialog(QWidget*, QPrinter& drucker) {
+    zeige({QStringLiteral("drucken"), {}, {}, {}});
+    if (druckerEinrichten) druckerEinrichten(drucker);
+    return naechste().toBool();
+}
+
+QStringList TestDialoge::texte() const {
+    QStringList l;
+    for (const auto& g : gezeigt) l << g.text;
+    return l;
+}
+
+TestPlattform::TestPlattform() {
+    plattform() = Plattform{&uhr, &link, &dialoge, &oeffner, &verzeichnis};
+}
+
+TestPlattform::~TestPlattform() { plattform() = Plattform{}; }
+
+double Zeitpunkt(int jahr, int monat, int tag, int stunde, int minute, int sekunde) {
+    return kodiereDatumZeit({jahr, monat, tag, stunde, minute, sekunde, 0});
+}
+
+} // namespace kk::test
