@@ -12,12 +12,14 @@ static_assert(kMaxTarife * kTarifGroesse == kTarifeGroesse);
 
 void schreibeDouble(uint8_t* out, double v) {
     auto bits = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        out[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 double leseDouble(const uint8_t* in) {
     uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(in[i]) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        bits |= static_cast<uint64_t>(in[i]) << (8 * i);
     return std::bit_cast<double>(bits);
 }
 
@@ -42,8 +44,8 @@ void kodiere76(uint8_t* out, const KurzString<50>& s, uint8_t res, double a, dou
 void kodiereMonat(uint8_t* out, const TMonat& m) {
     for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
         const auto& v = m.Verbindungen[j];
-        kodiere76(out + j * kVerbindungGroesse, v.Tarifname, v.reserviert, v.Zeitpunkt,
-                               v.Dauer, v.Kosten);
+        kodiere76(out + j * kVerbindungGroesse, v.Tarifname, v.reserviert, v.Zeitpunkt, v.Dauer,
+                  v.Kosten);
     }
     schreibeDouble(out + 45600, m.Gesamtdauer);
     schreibeDouble(out + 45608, m.Gesamtkosten);
@@ -69,7 +71,8 @@ void kodiereBenutzer(uint8_t* out, const TBenutzer& b) {
     out[77] = b.Tarif;
     out[78] = b.Monat;
     out[79] = b.reserviert;
-    for (size_t m = 0; m < kMonate; ++m) kodiereMonat(out + 80 + m * kMonatGroesse, b.Monate[m]);
+    for (size_t m = 0; m < kMonate; ++m)
+        kodiereMonat(out + 80 + m * kMonatGroesse, b.Monate[m]);
 }
 
 void dekodiereBenutzer(const uint8_t* in, TBenutzer& b) {
@@ -78,7 +81,8 @@ void dekodiereBenutzer(const uint8_t* in, TBenutzer& b) {
     b.Tarif = in[77];
     b.Monat = in[78];
     b.reserviert = in[79];
-    for (size_t m = 0; m < kMonate; ++m) dekodiereMonat(in + 80 + m * kMonatGroesse, b.Monate[m]);
+    for (size_t m = 0; m < kMonate; ++m)
+        dekodiereMonat(in + 80 + m * kMonatGroesse, b.Monate[m]);
 }
 
 } // namespace
@@ -88,7 +92,8 @@ void kodiereDaten(const TDaten& d, uint8_t* out) {
     out[1] = d.Startbenutzer;
     out[2] = d.reserviert1[0];
     out[3] = d.reserviert1[1];
-    for (size_t i = 0; i < kMaxBenutzer; ++i) kodiereBenutzer(out + 4 + i * kBenutzerGroesse, d.Benutzer[i]);
+    for (size_t i = 0; i < kMaxBenutzer; ++i)
+        kodiereBenutzer(out + 4 + i * kBenutzerGroesse, d.Benutzer[i]);
     out[2372356] = d.ImVordergrund;
     out[2372357] = d.MinimiertStarten;
     out[2372358] = d.reserviert2[0];
@@ -99,7 +104,8 @@ void dekodiereDaten(const uint8_t* in, TDaten& d) {
     d.Anzahl = in[0];
     d.Startbenutzer = in[1];
     d.reserviert1 = {in[2], in[3]};
-    for (size_t i = 0; i < kMaxBenutzer; ++i) dekodiereBenutzer(in + 4 + i * kBenutzerGroesse, d.Benutzer[i]);
+    for (size_t i = 0; i < kMaxBenutzer; ++i)
+        dekodiereBenutzer(in + 4 + i * kBenutzerGroesse, d.Benutzer[i]);
     d.ImVordergrund = in[2372356];
     d.MinimiertStarten = in[2372357];
     d.reserviert2 = {in[2372358], in[2372359]};
@@ -115,7 +121,7 @@ void kodiereTarife(const TTarife& t, uint8_t* out) {
     for (size_t i = 0; i < kMaxTarife; ++i) {
         const auto& x = t.Tarife[i];
         kodiere76(out + i * kTarifGroesse, x.Name, x.reserviert, x.Preis, x.Grundgebuehr,
-                          x.Einwahl);
+                  x.Einwahl);
     }
 }
 

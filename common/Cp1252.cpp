@@ -51,7 +51,8 @@ char byteFuer(char32_t c) {
 std::string cp1252ZuUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) utf8Anhaengen(out, zeichenVon(b));
+    for (unsigned char b : bytes)
+        utf8Anhaengen(out, zeichenVon(b));
     return out;
 }
 
@@ -61,7 +62,11 @@ std::string utf8ZuCp1252(std::string_view utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
         auto b = static_cast<unsigned char>(utf8[i]);
-        int laenge = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        int laenge = b < 0x80           ? 1
+                     : (b >> 5) == 0x6  ? 2
+                     : (b >> 4) == 0xE  ? 3
+                     : (b >> 3) == 0x1E ? 4
+                                        : 0;
         if (laenge == 0 || i + laenge > utf8.size()) {
             out += '?';
             ++i;

@@ -34,8 +34,7 @@ constexpr long long kMsProTag = 86400000;
 
 double kodiereDatumZeit(const DatumZeit& dz) {
     double tage = static_cast<double>(tageSeit1970(dz.jahr, dz.monat, dz.tag) + kTage1899Bis1970);
-    double anteil =
-        ((dz.stunde * 60.0 + dz.minute) * 60.0 + dz.sekunde) * 1000.0 + dz.milli;
+    double anteil = ((dz.stunde * 60.0 + dz.minute) * 60.0 + dz.sekunde) * 1000.0 + dz.milli;
     anteil /= kMillisekundenProTag;
     // Before 1899-12-30 the fraction counts forward from the date, as it always did.
     return tage >= 0 ? tage + anteil : tage - anteil;

@@ -6,7 +6,9 @@
 
 namespace kk {
 
-template <size_t N> std::string KurzString<N>::text() const { return cp1252ZuUtf8(bytes()); }
+template <size_t N> std::string KurzString<N>::text() const {
+    return cp1252ZuUtf8(bytes());
+}
 
 template <size_t N> void KurzString<N>::setzeBytes(std::string_view cp1252) {
     size_t n = std::min(cp1252.size(), N);

@@ -31,7 +31,9 @@ template <size_t N> struct KurzString {
     size_t laenge() const { return roh[0] <= N ? roh[0] : N; }
     bool leer() const { return roh[0] == 0; }
     // The stored characters as Windows-1252 bytes.
-    std::string bytes() const { return std::string(reinterpret_cast<const char*>(&roh[1]), laenge()); }
+    std::string bytes() const {
+        return std::string(reinterpret_cast<const char*>(&roh[1]), laenge());
+    }
     // The stored characters as UTF-8.
     std::string text() const;
     // Stores Windows-1252 bytes, cut to N. Bytes after the new length stay.
@@ -61,13 +63,15 @@ struct TMonat {
     double Gesamtkosten = 0;
 
     void leeren() {
-        for (auto& v : Verbindungen) v.leeren();
+        for (auto& v : Verbindungen)
+            v.leeren();
         Gesamtdauer = Gesamtkosten = 0;
     }
     // Number of listed entries: those before the first free one.
     size_t anzahlBelegt() const {
         size_t n = 0;
-        while (n < Verbindungen.size() && !Verbindungen[n].frei()) ++n;
+        while (n < Verbindungen.size() && !Verbindungen[n].frei())
+            ++n;
         return n;
     }
 };
@@ -86,7 +90,7 @@ struct TDaten {
     uint8_t Startbenutzer = 0;
     std::array<uint8_t, 2> reserviert1{};
     std::array<TBenutzer, kMaxBenutzer> Benutzer{}; // index 0 is user 1
-    uint8_t ImVordergrund = 0;                       // 3 = always on top, 0 = normal
+    uint8_t ImVordergrund = 0;                      // 3 = always on top, 0 = normal
     uint8_t MinimiertStarten = 0;
     std::array<uint8_t, 2> reserviert2{};
 

@@ -21,6 +21,8 @@ double Monatssumme(const TMonat& monat) {
     return summe;
 }
 
-int MonatVon(double datumZeit) { return dekodiereDatumZeit(datumZeit).monat; }
+int MonatVon(double datumZeit) {
+    return dekodiereDatumZeit(datumZeit).monat;
+}
 
 } // namespace kk

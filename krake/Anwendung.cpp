@@ -25,7 +25,9 @@ void Anwendung::Wiederherstellen() {
     if (OnRestore) OnRestore();
 }
 
-bool Anwendung::FensterSichtbar() const { return Hauptfenster && Hauptfenster->isVisible(); }
+bool Anwendung::FensterSichtbar() const {
+    return Hauptfenster && Hauptfenster->isVisible();
+}
 
 void Anwendung::Zuruecksetzen() {
     OnMinimize = nullptr;

@@ -29,7 +29,9 @@ QString pfadVon(const char* name) {
     return plattform().verzeichnis->pfad() + QLatin1Char('/') + QLatin1String(name);
 }
 
-QString systemFehler(int fehler) { return QString::fromLocal8Bit(std::strerror(fehler)); }
+QString systemFehler(int fehler) {
+    return QString::fromLocal8Bit(std::strerror(fehler));
+}
 
 void einmalMelden(const QString& pfad, const QString& text) {
     bool& schon = gemeldet()[pfad];
@@ -85,7 +87,8 @@ bool allesSchreiben(int fd, const uint8_t* daten, size_t laenge) {
 // is replaced; returns false when that could not be done.
 bool fremdeDateiAufbewahren(const QString& pfad, qint64 groesse) {
     QString kopie = pfad + QStringLiteral(".gesichert");
-    for (int i = 2; QFileInfo::exists(kopie); ++i) kopie = pfad + QStringLiteral(".gesichert%1").arg(i);
+    for (int i = 2; QFileInfo::exists(kopie); ++i)
+        kopie = pfad + QStringLiteral(".gesichert%1").arg(i);
     if (!QFile::copy(pfad, kopie)) {
         speicherFehler(pfad, QStringLiteral("Die Datei hat eine unerwartete Größe (%1 Bytes) und "
                                             "konnte nicht gesichert werden; sie wird nicht "
@@ -159,8 +162,12 @@ void speichere(const QString& pfad, std::vector<uint8_t> daten) {
 
 } // namespace
 
-QString DatenPfad() { return pfadVon("Daten.kkd"); }
-QString TarifePfad() { return pfadVon("Tarife.kkt"); }
+QString DatenPfad() {
+    return pfadVon("Daten.kkd");
+}
+QString TarifePfad() {
+    return pfadVon("Tarife.kkt");
+}
 
 void DatenBereinigen() {
     if (Daten.Anzahl > kMaxBenutzer) Daten.Anzahl = kMaxBenutzer;
@@ -185,12 +192,17 @@ void TarifeLaden() {
 }
 
 void DatenSpeichern() {
-    for (auto& b : Daten.Benutzer) KennwortAufDigestBringen(b.Kennwort);
+    for (auto& b : Daten.Benutzer)
+        KennwortAufDigestBringen(b.Kennwort);
     speichere(DatenPfad(), kodiereDaten(Daten));
 }
 
-void TarifeSpeichern() { speichere(TarifePfad(), kodiereTarife(Tarife)); }
+void TarifeSpeichern() {
+    speichere(TarifePfad(), kodiereTarife(Tarife));
+}
 
-void DateienZuruecksetzen() { gemeldet().clear(); }
+void DateienZuruecksetzen() {
+    gemeldet().clear();
+}
 
 } // namespace kk

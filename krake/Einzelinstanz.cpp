@@ -11,8 +11,7 @@ std::unique_ptr<QLockFile> EinzelinstanzSichern(const QString& verzeichnis) {
     if (sperre->error() != QLockFile::LockFailedError) return sperre;
     qint64 pid = 0;
     QString rechner, programm;
-    if (sperre->getLockInfo(&pid, &rechner, &programm) &&
-        pid > 0)
+    if (sperre->getLockInfo(&pid, &rechner, &programm) && pid > 0)
         ::kill(static_cast<pid_t>(pid), SIGUSR1);
     return nullptr;
 }

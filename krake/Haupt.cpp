@@ -51,14 +51,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ZeitLabel = fetterLabel(flaeche, "ZeitLabel", QStringLiteral("00:00:00"), 5, 5);
     KostenLabel = fetterLabel(flaeche, "KostenLabel", QStringLiteral("0,00 DM"), 80, 5);
     Label1 = fetterLabel(flaeche, "Label1", QStringLiteral("Diesen Monat: 0,00 DM"), 5, 30);
-    Benutzerlabel = fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"), 5, 55);
+    Benutzerlabel =
+        fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"), 5, 55);
     URLLabel = fetterLabel(flaeche, "URLLabel", QStringLiteral("Homepage"), 5, 75);
     QFont link = URLLabel->font();
     link.setUnderline(true);
     URLLabel->setFont(link);
     URLLabel->setStyleSheet(QStringLiteral("color: blue"));
     URLLabel->setCursor(Qt::PointingHandCursor);
-    for (QLabel* l : {Label1, Benutzerlabel}) l->setMinimumWidth(166);
+    for (QLabel* l : {Label1, Benutzerlabel})
+        l->setMinimumWidth(166);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -80,8 +82,9 @@ bool TForm1::Anmelden() {
         return true;
     }
     for (;;) {
-        const auto antwort = plattform().dialoge->kennwort(
-            QStringLiteral("Kennwort eingeben"), QStringLiteral("Geben Sie bitte Ihr Kennwort ein."));
+        const auto antwort =
+            plattform().dialoge->kennwort(QStringLiteral("Kennwort eingeben"),
+                                          QStringLiteral("Geben Sie bitte Ihr Kennwort ein."));
         if (!antwort) return false;
         if (KennwortPasst(b.Kennwort, *antwort)) {
             AktiverBenutzer = static_cast<uint8_t>(s);

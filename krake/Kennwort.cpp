@@ -16,7 +16,8 @@ constexpr size_t kSalz = 6;
 constexpr size_t kHash = 11;
 constexpr char kKennung[] = "$A";
 // Fills the 16-byte Argon2 salt after the six random bytes.
-constexpr std::array<unsigned char, 10> kSalzEtikett = {'K', 'o', 's', 't', 'e', 'n', 'k', 'r', 'a', 'k'};
+constexpr std::array<unsigned char, 10> kSalzEtikett = {'K', 'o', 's', 't', 'e',
+                                                        'n', 'k', 'r', 'a', 'k'};
 
 void sodiumBereit() {
     static const bool bereit = sodium_init() >= 0;
@@ -44,7 +45,8 @@ std::array<unsigned char, kHash> hashVon(const QByteArray& utf8, const unsigned 
 std::string kodiere(const unsigned char* salz6, const std::array<unsigned char, kHash>& hash) {
     QByteArray roh(reinterpret_cast<const char*>(salz6), kSalz);
     roh.append(reinterpret_cast<const char*>(hash.data()), kHash);
-    return kKennung + roh.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).toStdString();
+    return kKennung + roh.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+                          .toStdString();
 }
 
 } // namespace
@@ -54,8 +56,8 @@ bool IstDigest(const KennwortFeld& feld) {
     if (s.size() != kMaxKennwortlaenge || s.compare(0, 2, kKennung) != 0) return false;
     for (size_t i = 2; i < s.size(); ++i) {
         const char c = s[i];
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;

@@ -30,7 +30,8 @@ double SystemUhr::jetzt() const {
     const QDateTime jetzt = QDateTime::currentDateTime();
     const QDate d = jetzt.date();
     const QTime t = jetzt.time();
-    return kodiereDatumZeit({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
+    return kodiereDatumZeit(
+        {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
 }
 
 qint64 SystemUhr::monotonMs() const {
@@ -59,8 +60,7 @@ void einfacheBox(QMessageBox::Icon icon, const QString& titel, const QString& te
 } // namespace
 
 void QtDialoge::nachricht(const QString& text) {
-    einfacheBox(QMessageBox::NoIcon, QApplication::applicationName(), text,
-                QStringLiteral("OK"));
+    einfacheBox(QMessageBox::NoIcon, QApplication::applicationName(), text, QStringLiteral("OK"));
 }
 
 bool QtDialoge::bestaetigung(const QString& text) {
@@ -76,8 +76,7 @@ void QtDialoge::fehlerbox(const QString& text) {
 }
 
 void QtDialoge::ausnahme(const QString& text) {
-    einfacheBox(QMessageBox::Critical, QApplication::applicationName(), text,
-                QStringLiteral("OK"));
+    einfacheBox(QMessageBox::Critical, QApplication::applicationName(), text, QStringLiteral("OK"));
 }
 
 QString QtDialoge::eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) {

@@ -19,7 +19,8 @@ public:
     void ausnahme(const QString& text) override;
     QString eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) override;
     std::optional<QString> kennwort(const QString& titel, const QString& prompt) override;
-    QString speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter) override;
+    QString speicherDatei(QWidget* eltern, const QString& vorschlag,
+                          const QString& filter) override;
     bool druckDialog(QWidget* eltern, QPrinter& drucker) override;
 };
 

@@ -27,11 +27,13 @@ Signale::Signale(std::function<void()> beenden, std::function<void()> nachVorne,
     sa.sa_handler = behandeln;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) sigaction(s, &sa, nullptr);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
+        sigaction(s, &sa, nullptr);
 }
 
 Signale::~Signale() {
-    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) std::signal(s, SIG_DFL);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
+        std::signal(s, SIG_DFL);
 }
 
 void Signale::lesen() {

@@ -10,7 +10,8 @@ namespace kk {
 class Signale : public QObject {
     Q_OBJECT
 public:
-    Signale(std::function<void()> beenden, std::function<void()> nachVorne, QObject* parent = nullptr);
+    Signale(std::function<void()> beenden, std::function<void()> nachVorne,
+            QObject* parent = nullptr);
     ~Signale() override;
 
 private:

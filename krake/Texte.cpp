@@ -32,11 +32,14 @@ Dezimal zerlege(double wert) {
     const auto e = s.find('e');
     d.ziffern = s.substr(0, 1) + s.substr(2, e - 2);
     d.exponent = std::stoi(s.substr(e + 1)) + 1;
-    while (d.ziffern.size() > 1 && d.ziffern.back() == '0') d.ziffern.pop_back();
+    while (d.ziffern.size() > 1 && d.ziffern.back() == '0')
+        d.ziffern.pop_back();
     return d;
 }
 
-QString dezimalzeichen() { return QLocale().decimalPoint(); }
+QString dezimalzeichen() {
+    return QLocale().decimalPoint();
+}
 
 } // namespace
 
@@ -65,9 +68,13 @@ QString ZahlText(double wert) {
     return QString::fromStdString(out);
 }
 
-QString GeldText(double dm) { return ZahlText(dm) + QStringLiteral(" DM"); }
+QString GeldText(double dm) {
+    return ZahlText(dm) + QStringLiteral(" DM");
+}
 
-double AufPfennig(double dm) { return std::nearbyint(dm * 100) * 0.01; }
+double AufPfennig(double dm) {
+    return std::nearbyint(dm * 100) * 0.01;
+}
 
 QString ZeitText(double tage) {
     long long ms = dauerInMillisekunden(tage);
@@ -83,7 +90,8 @@ QString ZeitText(double tage) {
 
 QString KurzesDatumsformat() {
     QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return format;
 }
 
@@ -108,18 +116,24 @@ QString ZweiDezimalen(double wert) {
     if (stellen < 0) {
         ziffern = "0";
     } else {
-        ziffern = d.ziffern.substr(0, std::min<size_t>(d.ziffern.size(), static_cast<size_t>(stellen)));
+        ziffern =
+            d.ziffern.substr(0, std::min<size_t>(d.ziffern.size(), static_cast<size_t>(stellen)));
         ziffern += std::string(static_cast<size_t>(stellen) - ziffern.size(), '0');
-        const bool aufrunden = static_cast<size_t>(stellen) < d.ziffern.size() && d.ziffern[static_cast<size_t>(stellen)] >= '5';
+        const bool aufrunden = static_cast<size_t>(stellen) < d.ziffern.size() &&
+                               d.ziffern[static_cast<size_t>(stellen)] >= '5';
         if (aufrunden) {
             int i = static_cast<int>(ziffern.size()) - 1;
-            while (i >= 0 && ziffern[static_cast<size_t>(i)] == '9') ziffern[static_cast<size_t>(i--)] = '0';
-            if (i < 0) ziffern.insert(0, "1");
-            else ++ziffern[static_cast<size_t>(i)];
+            while (i >= 0 && ziffern[static_cast<size_t>(i)] == '9')
+                ziffern[static_cast<size_t>(i--)] = '0';
+            if (i < 0)
+                ziffern.insert(0, "1");
+            else
+                ++ziffern[static_cast<size_t>(i)];
         }
         if (ziffern.empty()) ziffern = "0";
     }
-    while (ziffern.size() < 3) ziffern.insert(0, "0");
+    while (ziffern.size() < 3)
+        ziffern.insert(0, "0");
     const bool nullwert = ziffern.find_first_not_of('0') == std::string::npos;
     std::string out = (d.negativ && !nullwert) ? "-" : "";
     out += ziffern.substr(0, ziffern.size() - 2) + "." + ziffern.substr(ziffern.size() - 2);
@@ -132,7 +146,8 @@ std::optional<double> ZahlLesen(const QString& text) {
     static thread_local QRegularExpression muster;
     if (letzterSep != sep) {
         letzterSep = sep;
-        muster = QRegularExpression(QStringLiteral("^\\s*([+-]?)(\\d*)(?:%1(\\d*))?(?:[eE]([+-]?\\d+))?\\s*$").arg(sep));
+        muster = QRegularExpression(
+            QStringLiteral("^\\s*([+-]?)(\\d*)(?:%1(\\d*))?(?:[eE]([+-]?\\d+))?\\s*$").arg(sep));
     }
     const auto treffer = muster.match(text);
     if (!treffer.hasMatch()) return std::nullopt;

@@ -7,8 +7,8 @@
 
 namespace kk {
 
-extern TDaten Daten;         // the account record
-extern TTarife Tarife;       // the tariff record
+extern TDaten Daten;            // the account record
+extern TTarife Tarife;          // the tariff record
 extern uint8_t AktiverBenutzer; // the signed-in user, 1..4
 extern TTarif AktuellerTarif;   // copy of the tariff in force
 

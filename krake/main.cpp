@@ -37,8 +37,16 @@ int main(int argc, char* argv[]) {
     if (!sperre) return 0;
 
     Form1 = new TForm1;
-    Signale signale([] { if (Form1) Form1->close(); }, [] { if (Form1) Form1->Wiederherstellen(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, [] { if (Form1) Form1->close(); });
+    Signale signale(
+        [] {
+            if (Form1) Form1->close();
+        },
+        [] {
+            if (Form1) Form1->Wiederherstellen();
+        });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [] {
+        if (Form1) Form1->close();
+    });
     if (!Form1->FormCreate()) {
         delete Form1;
         return 0;

@@ -22,11 +22,21 @@ std::string jsonText(const std::string& utf8) {
     std::string out = "\"";
     for (unsigned char c : utf8) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char b[8];
@@ -50,8 +60,8 @@ std::string jsonZahl(double v) {
 std::string isoZeit(double v) {
     const DatumZeit dz = dekodiereDatumZeit(v);
     char b[40];
-    std::snprintf(b, sizeof b, "\"%04d-%02d-%02dT%02d:%02d:%02d\"", dz.jahr, dz.monat, dz.tag, dz.stunde,
-                  dz.minute, dz.sekunde);
+    std::snprintf(b, sizeof b, "\"%04d-%02d-%02dT%02d:%02d:%02d\"", dz.jahr, dz.monat, dz.tag,
+                  dz.stunde, dz.minute, dz.sekunde);
     return b;
 }
 
@@ -61,9 +71,11 @@ void datenAusgeben(const TDaten& d, std::ostream& o) {
       << ",\n  \"MinimiertStarten\": " << int(d.MinimiertStarten) << ",\n  \"Benutzer\": [";
     for (int i = 1; i <= 4; ++i) {
         const TBenutzer& b = d.benutzer(i);
-        o << (i > 1 ? "," : "") << "\n    {\"Nummer\": " << i << ", \"Name\": " << jsonText(b.Name.text())
-          << ", \"Kennwort\": " << (b.Kennwort.leer() ? "false" : "true") << ", \"Tarif\": " << int(b.Tarif)
-          << ", \"Monat\": " << int(b.Monat) << ", \"Monate\": [";
+        o << (i > 1 ? "," : "") << "\n    {\"Nummer\": " << i
+          << ", \"Name\": " << jsonText(b.Name.text())
+          << ", \"Kennwort\": " << (b.Kennwort.leer() ? "false" : "true")
+          << ", \"Tarif\": " << int(b.Tarif) << ", \"Monat\": " << int(b.Monat)
+          << ", \"Monate\": [";
         for (size_t m = 0; m < kMonate; ++m) {
             const TMonat& mo = b.Monate[m];
             o << (m > 0 ? "," : "") << "\n      {\"Monat\": " << m
@@ -71,8 +83,10 @@ void datenAusgeben(const TDaten& d, std::ostream& o) {
               << ", \"Gesamtkosten\": " << jsonZahl(mo.Gesamtkosten) << ", \"Verbindungen\": [";
             for (size_t j = 0; j < mo.anzahlBelegt(); ++j) {
                 const TVerbindung& v = mo.Verbindungen[j];
-                o << (j > 0 ? "," : "") << "\n        {\"Tarifname\": " << jsonText(v.Tarifname.text())
-                  << ", \"Zeitpunkt\": " << jsonZahl(v.Zeitpunkt) << ", \"ZeitpunktText\": " << isoZeit(v.Zeitpunkt)
+                o << (j > 0 ? "," : "")
+                  << "\n        {\"Tarifname\": " << jsonText(v.Tarifname.text())
+                  << ", \"Zeitpunkt\": " << jsonZahl(v.Zeitpunkt)
+                  << ", \"ZeitpunktText\": " << isoZeit(v.Zeitpunkt)
                   << ", \"Dauer\": " << jsonZahl(v.Dauer) << ", \"DauerSekunden\": "
                   << jsonZahl(static_cast<double>(dauerInMillisekunden(v.Dauer)) / 1000.0)
                   << ", \"Kosten\": " << jsonZahl(v.Kosten) << "}";
@@ -90,8 +104,9 @@ void tarifeAusgeben(const TTarife& t, std::ostream& o) {
     for (int i = 1; i <= 99; ++i) {
         const TTarif& x = t.tarif(i);
         if (x.frei()) continue;
-        o << (erster ? "" : ",") << "\n    {\"Nummer\": " << i << ", \"Name\": " << jsonText(x.Name.text())
-          << ", \"Preis\": " << jsonZahl(x.Preis) << ", \"Grundgebuehr\": " << jsonZahl(x.Grundgebuehr)
+        o << (erster ? "" : ",") << "\n    {\"Nummer\": " << i
+          << ", \"Name\": " << jsonText(x.Name.text()) << ", \"Preis\": " << jsonZahl(x.Preis)
+          << ", \"Grundgebuehr\": " << jsonZahl(x.Grundgebuehr)
           << ", \"Einwahl\": " << jsonZahl(x.Einwahl) << "}";
         erster = false;
     }
@@ -110,7 +125,8 @@ int main(int argc, char* argv[]) {
         std::cerr << "kkdump: " << argv[1] << " kann nicht gelesen werden\n";
         return 1;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(datei)),
+                                     std::istreambuf_iterator<char>());
     if (bytes.size() == kDatenGroesse) {
         auto d = std::make_unique<TDaten>();
         dekodiereDaten(bytes.data(), *d);

@@ -17,7 +17,8 @@ namespace {
 void setzeDouble(std::vector<uint8_t>& b, size_t off, double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) b[off + i] = static_cast<uint8_t>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        b[off + i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 void setzeText(std::vector<uint8_t>& b, size_t off, const char* s, const char* rest = "") {
@@ -26,7 +27,9 @@ void setzeText(std::vector<uint8_t>& b, size_t off, const char* s, const char* r
     std::memcpy(&b[off + 1 + std::strlen(s)], rest, std::strlen(rest));
 }
 
-constexpr size_t benutzerOff(int i) { return 4 + static_cast<size_t>(i - 1) * 593088; }
+constexpr size_t benutzerOff(int i) {
+    return 4 + static_cast<size_t>(i - 1) * 593088;
+}
 constexpr size_t verbindungOff(int i, int m, int j) {
     return benutzerOff(i) + 80 + static_cast<size_t>(m) * 45616 + static_cast<size_t>(j) * 76;
 }
@@ -41,8 +44,9 @@ private slots:
         b[0] = 3;
         b[1] = 2;
         b[2] = 0xAB; // reserved
-        setzeText(b, benutzerOff(2), "Gr\xFC"
-                                     "n",
+        setzeText(b, benutzerOff(2),
+                  "Gr\xFC"
+                  "n",
                   "ALT"); // "Grün" with stale bytes behind it
         setzeText(b, benutzerOff(2) + 51, "geheim");
         b[benutzerOff(2) + 77] = 7;
@@ -76,8 +80,9 @@ private slots:
         QCOMPARE(v.Kosten, 1.35);
         QCOMPARE(u.Monate[3].Gesamtdauer, 2.0);
         QCOMPARE(u.Monate[3].Gesamtkosten, 9.99);
-        QCOMPARE(QString::fromStdString(d->benutzer(4).Monate[12].Verbindungen[599].Tarifname.text()),
-                 QStringLiteral("Letzter"));
+        QCOMPARE(
+            QString::fromStdString(d->benutzer(4).Monate[12].Verbindungen[599].Tarifname.text()),
+            QStringLiteral("Letzter"));
         QCOMPARE(int(d->ImVordergrund), 3);
         QCOMPARE(int(d->MinimiertStarten), 1);
 
@@ -102,7 +107,8 @@ private slots:
         QCOMPARE(t->tarif(7).Grundgebuehr, 15.0);
         QCOMPARE(t->tarif(7).Einwahl, 6.0);
         QVERIFY(t->tarif(6).frei());
-        QCOMPARE(QString::fromStdString(t->tarif(99).Name.text()), QStringLiteral("Neunundneunzig"));
+        QCOMPARE(QString::fromStdString(t->tarif(99).Name.text()),
+                 QStringLiteral("Neunundneunzig"));
         QVERIFY(kodiereTarife(*t) == b);
     }
 
@@ -110,13 +116,15 @@ private slots:
     void beliebigeBytesUnveraendert() {
         std::mt19937 zufall(4711);
         std::vector<uint8_t> b(2372360);
-        for (auto& x : b) x = static_cast<uint8_t>(zufall());
+        for (auto& x : b)
+            x = static_cast<uint8_t>(zufall());
         auto d = std::make_unique<TDaten>();
         dekodiereDaten(b.data(), *d);
         QVERIFY(kodiereDaten(*d) == b);
 
         std::vector<uint8_t> t(7524);
-        for (auto& x : t) x = static_cast<uint8_t>(zufall());
+        for (auto& x : t)
+            x = static_cast<uint8_t>(zufall());
         auto tt = std::make_unique<TTarife>();
         dekodiereTarife(t.data(), *tt);
         QVERIFY(kodiereTarife(*tt) == t);
@@ -125,7 +133,8 @@ private slots:
     void kurzString_data() {
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("umlaute") << QStringLiteral("Zubehör Ää ß") << QByteArray("Zubeh\xF6r \xC4\xE4 \xDF");
+        QTest::newRow("umlaute") << QStringLiteral("Zubehör Ää ß")
+                                 << QByteArray("Zubeh\xF6r \xC4\xE4 \xDF");
         QTest::newRow("euro") << QStringLiteral("5 €") << QByteArray("5 \x80");
         QTest::newRow("fehlt") << QStringLiteral("日本 Ω") << QByteArray("?? ?");
         QTest::newRow("60 Zeichen") << QString(60, QLatin1Char('x')) << QByteArray(50, 'x');
@@ -150,7 +159,8 @@ private slots:
 
     void cp1252Rueckweg() {
         std::string alle;
-        for (int i = 1; i < 256; ++i) alle += static_cast<char>(i);
+        for (int i = 1; i < 256; ++i)
+            alle += static_cast<char>(i);
         QCOMPARE(utf8ZuCp1252(cp1252ZuUtf8(alle)), alle);
     }
 

@@ -140,7 +140,8 @@ private slots:
 
     void fremdeGroesseWirdAufbewahrt() {
         QByteArray alt(686624, '\0');
-        for (int i = 0; i < alt.size(); i += 97) alt[i] = char(i % 251);
+        for (int i = 0; i < alt.size(); i += 97)
+            alt[i] = char(i % 251);
         schreiben(DatenPfad(), alt);
         DatenLaden();
         QCOMPARE(int(Daten.Anzahl), 0);
@@ -182,7 +183,8 @@ private slots:
         plattform().verzeichnis = &weg;
         DatenSpeichern();
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
-        QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("/nonexistent/kostenkrake/Daten.kkd")));
+        QVERIFY(p->dialoge.gezeigt[0].text.contains(
+            QStringLiteral("/nonexistent/kostenkrake/Daten.kkd")));
         plattform().verzeichnis = &p->verzeichnis;
     }
 
@@ -240,7 +242,8 @@ private slots:
             // Kill somewhere inside or after the k-th save.
             const qsizetype k = 1 + static_cast<qsizetype>(zufall() % 30);
             qsizetype gespeichert = 0;
-            while (gespeichert < k && kind.waitForReadyRead(5000)) gespeichert += kind.readAllStandardOutput().size();
+            while (gespeichert < k && kind.waitForReadyRead(5000))
+                gespeichert += kind.readAllStandardOutput().size();
             QVERIFY(gespeichert >= k);
             ::kill(static_cast<pid_t>(kind.processId()), SIGKILL);
             QVERIFY(kind.waitForFinished());
@@ -251,7 +254,8 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    if (argc == 3 && QByteArray(argv[1]) == "--schreiber") return schreiberSchleife(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--schreiber")
+        return schreiberSchleife(QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     DateienTest t;
     return QTest::qExec(&t, argc, argv);

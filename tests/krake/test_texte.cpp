@@ -78,9 +78,11 @@ private slots:
     void datumZeitText_data() {
         QTest::addColumn<double>("wert");
         QTest::addColumn<QString>("text");
-        QTest::newRow("mit zeit") << kodiereDatumZeit({2000, 3, 5, 14, 22, 10, 0}) << "05.03.2000 14:22:10";
+        QTest::newRow("mit zeit") << kodiereDatumZeit({2000, 3, 5, 14, 22, 10, 0})
+                                  << "05.03.2000 14:22:10";
         QTest::newRow("mitternacht") << kodiereDatumZeit({2000, 3, 5, 0, 0, 0, 0}) << "05.03.2000";
-        QTest::newRow("eine sekunde") << kodiereDatumZeit({1999, 12, 31, 0, 0, 1, 0}) << "31.12.1999 00:00:01";
+        QTest::newRow("eine sekunde")
+            << kodiereDatumZeit({1999, 12, 31, 0, 0, 1, 0}) << "31.12.1999 00:00:01";
     }
     void datumZeitText() {
         QFETCH(double, wert);

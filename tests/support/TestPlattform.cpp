@@ -16,7 +16,9 @@ void TestDialoge::zeige(const Gezeigt& g) {
     if (waehrend) waehrend(g);
 }
 
-void TestDialoge::nachricht(const QString& text) { zeige({QStringLiteral("nachricht"), {}, text, {}}); }
+void TestDialoge::nachricht(const QString& text) {
+    zeige({QStringLiteral("nachricht"), {}, text, {}});
+}
 
 bool TestDialoge::bestaetigung(const QString& text) {
     zeige({QStringLiteral("bestaetigung"), QStringLiteral("Bestätigen"), text, {}});
@@ -32,9 +34,12 @@ void TestDialoge::fehlerbox(const QString& text) {
     zeige({QStringLiteral("fehlerbox"), QStringLiteral("Fehler"), text, {}});
 }
 
-void TestDialoge::ausnahme(const QString& text) { zeige({QStringLiteral("ausnahme"), {}, text, {}}); }
+void TestDialoge::ausnahme(const QString& text) {
+    zeige({QStringLiteral("ausnahme"), {}, text, {}});
+}
 
-QString TestDialoge::eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) {
+QString TestDialoge::eingabe(const QString& titel, const QString& prompt,
+                             const QString& vorschlag) {
     zeige({QStringLiteral("eingabe"), titel, prompt, vorschlag});
     const QVariant v = naechste();
     return v.isValid() ? v.toString() : vorschlag;
@@ -61,7 +66,8 @@ bool TestDialoge::druckDialog(QWidget*, QPrinter& drucker) {
 
 QStringList TestDialoge::texte() const {
     QStringList l;
-    for (const auto& g : gezeigt) l << g.text;
+    for (const auto& g : gezeigt)
+        l << g.text;
     return l;
 }
 
@@ -69,7 +75,9 @@ TestPlattform::TestPlattform() {
     plattform() = Plattform{&uhr, &link, &dialoge, &oeffner, &verzeichnis};
 }
 
-TestPlattform::~TestPlattform() { plattform() = Plattform{}; }
+TestPlattform::~TestPlattform() {
+    plattform() = Plattform{};
+}
 
 double Zeitpunkt(int jahr, int monat, int tag, int stunde, int minute, int sekunde) {
     return kodiereDatumZeit({jahr, monat, tag, stunde, minute, sekunde, 0});

@@ -66,7 +66,8 @@ public:
     void ausnahme(const QString& text) override;
     QString eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) override;
     std::optional<QString> kennwort(const QString& titel, const QString& prompt) override;
-    QString speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter) override;
+    QString speicherDatei(QWidget* eltern, const QString& vorschlag,
+                          const QString& filter) override;
     bool druckDialog(QWidget* eltern, QPrinter& drucker) override;
     // The printer handed to the last print dialog is set up by this, if given
     // (e.g. to print to a PDF file).
