@@ -1,10 +1,14 @@
 #include "Haupt.h"
 
 #include "Abrechnung.h"
+#include "Anwendung.h"
 #include "Dateien.h"
+#include "IntDetect.h"
 #include "Kennwort.h"
+#include "KlickLabel.h"
 #include "Seams.h"
 #include "Texte.h"
+#include "TrayIcon.h"
 #include "Zustand.h"
 
 #include <QApplication>
@@ -20,8 +24,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QLabel* fetterLabel(QWidget* eltern, const char* name, const QString& text, int x, int y) {
-    auto* l = new QLabel(text, eltern);
+template <typename L = QLabel>
+L* fetterLabel(QWidget* eltern, const char* name, const QString& text, int x, int y) {
+    auto* l = new L(text, eltern);
     l->setObjectName(QLatin1String(name));
     QFont f(QStringLiteral("MS Sans Serif"), 10);
     f.setBold(true);
@@ -53,7 +58,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Label1 = fetterLabel(flaeche, "Label1", QStringLiteral("Diesen Monat: 0,00 DM"), 5, 30);
     Benutzerlabel =
         fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"), 5, 55);
-    URLLabel = fetterLabel(flaeche, "URLLabel", QStringLiteral("Homepage"), 5, 75);
+    URLLabel = fetterLabel<KlickLabel>(flaeche, "URLLabel", QStringLiteral("Homepage"), 5, 75);
     QFont link = URLLabel->font();
     link.setUnderline(true);
     URLLabel->setFont(link);
@@ -62,9 +67,21 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     for (QLabel* l : {Label1, Benutzerlabel})
         l->setMinimumWidth(166);
 
+    connect(URLLabel, &KlickLabel::geklickt, this, &TForm1::URLLabelClick);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    Anwendung::instanz().Hauptfenster = this;
+    MenuesAnlegen();
+    TrayIcon1 = new TTrayIcon(this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->SetIcon(QApplication::windowIcon());
+    TrayIcon1->SetHint(QStringLiteral("Kostenkrake - 0,00DM"));
+    TrayIcon1->SetPopupMenu(PopupMenu1);
+    TrayIcon1->OnDblClick = [this](QObject* s) { TrayIcon1DblClick(s); };
 
     move(226, 84);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -72,6 +89,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 TForm1::~TForm1() {
     if (Form1 == this) Form1 = nullptr;
+    auto& a = Anwendung::instanz();
+    if (a.Hauptfenster == this) a.Hauptfenster = nullptr;
+    a.OnMinimize = nullptr;
 }
 
 bool TForm1::Anmelden() {
@@ -85,7 +105,7 @@ bool TForm1::Anmelden() {
         const auto antwort =
             plattform().dialoge->kennwort(QStringLiteral("Kennwort eingeben"),
                                           QStringLiteral("Geben Sie bitte Ihr Kennwort ein."));
-        if (!antwort) return false;
+        if (!antwort || geschlossen_) return false;
         if (KennwortPasst(b.Kennwort, *antwort)) {
             AktiverBenutzer = static_cast<uint8_t>(s);
             return true;
@@ -97,6 +117,7 @@ bool TForm1::Anmelden() {
 bool TForm1::FormCreate() {
     DatenLaden();
     TarifeLaden();
+    Anwendung::instanz().OnMinimize = [this] { HideOnMinimize(); };
     startMinimiert_ = Daten.MinimiertStarten == 1;
     FensterstilSetzen();
 
@@ -107,6 +128,7 @@ bool TForm1::FormCreate() {
     }
     if (Daten.Startbenutzer < 1 || Daten.Startbenutzer > Daten.Anzahl) Daten.Startbenutzer = 1;
     if (!Anmelden()) return false;
+    angemeldet_ = true;
     Benutzerlabel->setText(QString::fromStdString(Angemeldeter().Name.text()));
 
     const int monat = MonatVon(plattform().uhr->jetzt());
@@ -120,6 +142,12 @@ bool TForm1::FormCreate() {
     const double summe = Monatssumme(Angemeldeter().Monate.at(static_cast<size_t>(monat)));
     Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(AufPfennig(summe)));
     Label1->adjustSize();
+
+    // The detector reports nothing before sign-in has ended.
+    InternetDetect1 = new TInternetDetect(this);
+    InternetDetect1->setObjectName(QStringLiteral("InternetDetect1"));
+    InternetDetect1->SetOnConnect([this](QObject* s) { InternetDetect1Connect(s); });
+    InternetDetect1->SetOnDisconnect([this](QObject* s) { InternetDetect1Disconnect(s); });
     return true;
 }
 
@@ -131,25 +159,29 @@ void TForm1::FensterstilSetzen() {
     if (sichtbar) show();
 }
 
-void TForm1::Wiederherstellen() {
-    showNormal();
-    raise();
-    activateWindow();
-}
-
 void TForm1::FormClose() {
     Timer1->stop();
+    if (InternetDetect1) InternetDetect1->SetConnected(false);
+    delete TrayIcon1;
+    TrayIcon1 = nullptr;
     DatenSpeichern();
     TarifeSpeichern();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Before sign-in has ended nothing is saved.
     if (!geschlossen_) {
         geschlossen_ = true;
-        FormClose();
+        if (angemeldet_) FormClose();
     }
     event->accept();
     QCoreApplication::quit();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !Anwendung::instanz().Minimiert())
+        Anwendung::instanz().Minimieren();
 }
 
 } // namespace kk

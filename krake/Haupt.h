@@ -2,12 +2,24 @@
 // The main window: start-up and sign-in, the online counter, the commands.
 #include <QMainWindow>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
 
 namespace kk {
+
+class KlickLabel;
+class TInternetDetect;
+class TTrayIcon;
+
+// Values of the running connection.
+extern double Beginn;        // wall-clock moment it was reported up
+extern double Ende;          // wall-clock moment it was reported down
+extern double Onlinedauer;   // days
+extern double Onlinekosten;  // DM, as of the latest tick
+extern qint64 BeginnMonoton; // monotonic milliseconds at Beginn
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -23,27 +35,61 @@ public:
     void FormClose();
     // Applies ImVordergrund (3: always on top, 0: normal) to the window.
     void FensterstilSetzen();
-    // Brings the program back from the notification area or the taskbar.
-    void Wiederherstellen();
+    // Brings the program to the front, from the notification area too.
+    void NachVorne();
+    // Shows the main window, or only the icon when starting minimised.
+    void Anzeigen();
+
+    // Online counter and booking.
+    void InternetDetect1Connect(QObject* Sender);
+    void Timer1Timer();
+    void InternetDetect1Disconnect(QObject* Sender);
+
+    // Commands.
+    void Konto1Click();
+    void Einstellungen1Click();
+    void Info1Click();
+    void Beenden1Click();
+    void ffnen1Click();
+    void Beenden2Click();
+    void TrayIcon1DblClick(QObject* Sender);
+    void URLLabelClick();
+    void HideOnMinimize();
 
     QLabel* ZeitLabel = nullptr;
     QLabel* KostenLabel = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Benutzerlabel = nullptr;
-    QLabel* URLLabel = nullptr;
+    KlickLabel* URLLabel = nullptr;
+    TInternetDetect* InternetDetect1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
+    QMenu* Kostenkrake1 = nullptr;
+    QAction* Konto1 = nullptr;
+    QAction* Einstellungen1 = nullptr;
+    QAction* Info1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Beenden1 = nullptr;
+    TTrayIcon* TrayIcon1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* ffnen1 = nullptr;
+    QAction* Beenden2 = nullptr;
     QTimer* Timer1 = nullptr;
 
+    // True once the window was closed or the program ended from the icon.
+    bool Geschlossen() const { return geschlossen_; }
     // True when the window is to start in the notification area.
     bool StartMinimiert() const { return startMinimiert_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool Anmelden();
+    void MenuesAnlegen();
 
     bool startMinimiert_ = false;
+    bool angemeldet_ = false;
     bool geschlossen_ = false;
 };
 

@@ -42,22 +42,20 @@ int main(int argc, char* argv[]) {
             if (Form1) Form1->close();
         },
         [] {
-            if (Form1) Form1->Wiederherstellen();
+            if (Form1) Form1->NachVorne();
         });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [] {
         if (Form1) Form1->close();
     });
-    if (!Form1->FormCreate()) {
+    // A signal during start-up closes the window before the message loop runs.
+    if (!Form1->FormCreate() || Form1->Geschlossen()) {
         delete Form1;
         return 0;
     }
     Form2 = new TForm2(Form1);
     Form3 = new TForm3(Form1);
     Form4 = new TForm4(Form1);
-    if (Form1->StartMinimiert())
-        Form1->showMinimized();
-    else
-        Form1->show();
+    Form1->Anzeigen();
     const int ergebnis = QApplication::exec();
     delete Form1;
     return ergebnis;

@@ -1,0 +1,77 @@
+// The online counter and the booking of a finished connection.
+#include "Abrechnung.h"
+#include "Dateien.h"
+#include "Haupt.h"
+#include "KlickLabel.h"
+#include "Seams.h"
+#include "Texte.h"
+#include "TrayIcon.h"
+#include "Zustand.h"
+
+#include <QTimer>
+
+namespace kk {
+
+double Beginn = 0;
+double Ende = 0;
+double Onlinedauer = 0;
+double Onlinekosten = 0;
+qint64 BeginnMonoton = 0;
+
+namespace {
+
+double vergangeneTage(qint64 ms) { return static_cast<double>(ms) / kMillisekundenProTag; }
+
+qint64 vergangeneMs() { return plattform().uhr->monotonMs() - BeginnMonoton; }
+
+} // namespace
+
+void TForm1::InternetDetect1Connect(QObject*) {
+    Beginn = plattform().uhr->jetzt();
+    BeginnMonoton = plattform().uhr->monotonMs();
+    Timer1->start();
+    Onlinekosten = 0;
+    ZeitLabel->setText(QStringLiteral("00:00:00"));
+    KostenLabel->setText(QStringLiteral("0,00 DM"));
+    KostenLabel->adjustSize();
+}
+
+void TForm1::Timer1Timer() {
+    // Worked out afresh from the start, so a late or missed tick changes nothing.
+    const qint64 ms = vergangeneMs();
+    Onlinekosten = Verbindungskosten(ms, AktuellerTarif);
+    const QString zeit = ZeitText(vergangeneTage(ms));
+    KostenLabel->setText(GeldText(Onlinekosten));
+    KostenLabel->adjustSize();
+    ZeitLabel->setText(zeit);
+    ZeitLabel->adjustSize();
+    if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + GeldText(Onlinekosten));
+}
+
+void TForm1::InternetDetect1Disconnect(QObject*) {
+    Timer1->stop();
+    Ende = plattform().uhr->jetzt();
+    Onlinedauer = vergangeneTage(vergangeneMs());
+    ZeitLabel->setText(ZeitText(Onlinedauer));
+    ZeitLabel->adjustSize();
+    KostenLabel->setText(GeldText(Onlinekosten));
+    KostenLabel->adjustSize();
+
+    TBenutzer& benutzer = Angemeldeter();
+    TMonat& slot = benutzer.Monate.at(benutzer.Monat);
+    const Buchung buchung = VerbindungBuchen(slot, AktuellerTarif, Onlinekosten, Onlinedauer, Ende);
+    const double monat = AufPfennig(Monatssumme(slot) + AktuellerTarif.Grundgebuehr);
+    Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(monat));
+    Label1->adjustSize();
+
+    // The text is made before the wait: a connection booked while the box is
+    // open changes the running values.
+    QString text = QStringLiteral("Die Verbindung kostete: ") + GeldText(Onlinekosten);
+    if (buchung.listeVoll())
+        text += QStringLiteral("\nDie Verbindungsliste dieses Monats ist voll (600 Einträge). Die "
+                               "Verbindung wurde nur in die Monatssummen übernommen.");
+    DatenSpeichern();
+    plattform().dialoge->nachricht(text);
+}
+
+} // namespace kk

@@ -1,0 +1,246 @@
+// The online counter and the booking, driven through the clock and the link
+// query seams and the detector's poll.
+#include "Codec.h"
+#include "Dateien.h"
+#include "Haupt.h"
+#include "IntDetect.h"
+#include "TestPlattform.h"
+#include "TrayIcon.h"
+#include "Zustand.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+using namespace kk;
+using namespace kk::test;
+
+class OnlineTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestPlattform> p;
+    std::unique_ptr<TForm1> form;
+
+    void verbinden() {
+        p->link.ip = QStringLiteral("192.0.2.1");
+        form->InternetDetect1->Poll(nullptr);
+    }
+    void trennen() {
+        p->link.ip.clear();
+        form->InternetDetect1->Poll(nullptr);
+    }
+    // Moves both clocks on and lets the counter tick.
+    void sekunden(qint64 s) {
+        p->uhr.weiter(s * 1000);
+        form->Timer1Timer();
+    }
+    TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
+    void starten(bool mitTarif = true) {
+        auto d = std::make_unique<TDaten>();
+        auto t = std::make_unique<TTarife>();
+        d->Anzahl = 1;
+        d->Startbenutzer = 1;
+        d->benutzer(1).Name.setzeText("Anna");
+        d->benutzer(1).Monat = 3;
+        d->benutzer(1).Tarif = mitTarif ? 2 : 0;
+        t->tarif(2).Name.setzeText("Abend");
+        t->tarif(2).Preis = 2.9;
+        t->tarif(2).Einwahl = 6;
+        t->tarif(2).Grundgebuehr = 15;
+        for (auto [pfad, bytes] : {std::pair{DatenPfad(), kodiereDaten(*d)}, std::pair{TarifePfad(), kodiereTarife(*t)}}) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        }
+        QVERIFY(form->FormCreate());
+        p->dialoge.gezeigt.clear();
+    }
+    std::unique_ptr<TDaten> aufDerPlatte() {
+        auto d = std::make_unique<TDaten>();
+        QFile f(DatenPfad());
+        if (!f.open(QIODevice::ReadOnly)) return d;
+        const QByteArray b = f.readAll();
+        if (b.size() == qsizetype(kDatenGroesse)) dekodiereDaten(reinterpret_cast<const uint8_t*>(b.constData()), *d);
+        return d;
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init() {
+        p = std::make_unique<TestPlattform>();
+        p->uhr.wand = Zeitpunkt(2000, 3, 15, 23, 55, 0);
+        ZustandZuruecksetzen();
+        DateienZuruecksetzen();
+        form = std::make_unique<TForm1>();
+    }
+    void cleanup() {
+        form.reset();
+        p.reset();
+    }
+
+    void zaehltUndBucht() {
+        starten();
+        verbinden();
+        QVERIFY(form->Timer1->isActive());
+        QCOMPARE(form->ZeitLabel->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,00 DM"));
+        sekunden(1);
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,09 DM"));
+        sekunden(599);
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,35 DM"));
+        sekunden(1); // spans midnight now
+        QCOMPARE(form->ZeitLabel->text(), QStringLiteral("00:10:01"));
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,38 DM"));
+        QCOMPARE(form->TrayIcon1->Hint(), QStringLiteral("00:10:01 - 0,38 DM"));
+
+        // The booking is on disk while the message waits.
+        int gespeichert = -1;
+        p->dialoge.waehrend = [&](const Gezeigt&) { gespeichert = int(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt()); };
+        p->uhr.weiter(500);
+        trennen();
+        QVERIFY(!form->Timer1->isActive());
+        QCOMPARE(p->dialoge.texte(), QStringList{QStringLiteral("Die Verbindung kostete: 0,38 DM")});
+        QCOMPARE(gespeichert, 1);
+        const TVerbindung& v = maerz().Verbindungen[0];
+        QCOMPARE(QString::fromStdString(v.Tarifname.text()), QStringLiteral("Abend"));
+        QCOMPARE(v.Kosten, 0.38);
+        QCOMPARE(v.Dauer, 601.5 / 86400);
+        QCOMPARE(v.Zeitpunkt, p->uhr.wand);
+        QCOMPARE(maerz().Gesamtkosten, 0.38);
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 15,38 DM"));
+        QCOMPARE(form->ZeitLabel->text(), QStringLiteral("00:10:01"));
+    }
+
+    void getrenntVorDemErstenTakt() {
+        starten();
+        verbinden();
+        p->uhr.weiter(700);
+        trennen();
+        QCOMPARE(maerz().Verbindungen[0].Kosten, 0.0);
+        QCOMPARE(maerz().Verbindungen[0].Dauer, 0.7 / 86400);
+        QCOMPARE(p->dialoge.texte(), QStringList{QStringLiteral("Die Verbindung kostete: 0 DM")});
+    }
+
+    void ueberEinenTagUndUhrumstellung() {
+        starten();
+        verbinden();
+        p->uhr.wand -= 1.0 / 24; // the system clock is put back an hour
+        sekunden(25 * 3600 + 1);
+        QCOMPARE(form->ZeitLabel->text(), QStringLiteral("25:00:01"));
+        // 1501 minutes at 2.9 Pf plus 6 Pf
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("43,59 DM"));
+        trennen();
+        QCOMPARE(maerz().Verbindungen[0].Dauer, 90001.0 / 86400);
+    }
+
+    void buchtInDenMonatDesStarts() {
+        starten();
+        p->uhr.wand = Zeitpunkt(2000, 4, 1, 0, 5, 0);
+        verbinden();
+        sekunden(60);
+        trennen();
+        QCOMPARE(maerz().anzahlBelegt(), size_t(1));
+        QCOMPARE(Daten.benutzer(1).Monate[4].anzahlBelegt(), size_t(0));
+    }
+
+    void ohneTarif() {
+        starten(false);
+        for (int i = 0; i < 2; ++i) {
+            verbinden();
+            sekunden(30);
+            trennen();
+        }
+        QCOMPARE(maerz().anzahlBelegt(), size_t(2));
+        QCOMPARE(QString::fromStdString(maerz().Verbindungen[1].Tarifname.text()), QStringLiteral("(kein Tarif)"));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 0 DM"));
+    }
+
+    void volleListe() {
+        starten();
+        for (size_t j = 0; j < 599; ++j) {
+            maerz().Verbindungen[j].Tarifname.setzeText("Abend");
+            maerz().Verbindungen[j].Kosten = 0.01;
+        }
+        verbinden();
+        sekunden(1);
+        trennen();
+        QCOMPARE(maerz().anzahlBelegt(), size_t(600));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 21,08 DM"));
+        const double summe = maerz().Gesamtkosten;
+        verbinden();
+        sekunden(1);
+        trennen();
+        QCOMPARE(maerz().Gesamtkosten, summe + 0.09);
+        QVERIFY(p->dialoge.texte().last().startsWith(QStringLiteral("Die Verbindung kostete: 0,09 DM\n")));
+        QVERIFY(p->dialoge.texte().last().contains(QStringLiteral("voll")));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 21,08 DM"));
+    }
+
+    // A connection that comes and goes while the cost message is still open.
+    void verschachtelteMeldung() {
+        starten();
+        bool innen = false;
+        p->dialoge.waehrend = [&](const Gezeigt&) {
+            if (innen) return;
+            innen = true;
+            verbinden();
+            sekunden(120);
+            trennen();
+        };
+        verbinden();
+        sekunden(61);
+        trennen();
+        QCOMPARE(p->dialoge.texte(), (QStringList{QStringLiteral("Die Verbindung kostete: 0,12 DM"),
+                                                  QStringLiteral("Die Verbindung kostete: 0,12 DM")}));
+        QCOMPARE(maerz().anzahlBelegt(), size_t(2));
+        QCOMPARE(maerz().Verbindungen[0].Dauer, 61.0 / 86400);
+        QCOMPARE(maerz().Verbindungen[1].Dauer, 120.0 / 86400);
+        QCOMPARE(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt(), size_t(2));
+    }
+
+    void schliessenBuchtNichtsUndSpeichert() {
+        starten();
+        verbinden();
+        sekunden(90);
+        form->close();
+        QVERIFY(!form->Timer1->isActive());
+        QVERIFY(!form->InternetDetect1->Connected());
+        QVERIFY(form->TrayIcon1 == nullptr);
+        QCOMPARE(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt(), size_t(0));
+        QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(kTarifeGroesse));
+        QVERIFY(p->dialoge.gezeigt.isEmpty());
+    }
+
+    void beendenUeberDasSymbolSpeichertNichts() {
+        starten();
+        const QByteArray tarifeVorher = [&] { QFile f(TarifePfad()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        Tarife.tarif(3).Name.setzeText("Neu");
+        form->Beenden2->trigger();
+        form.reset();
+        QFile f(TarifePfad());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), tarifeVorher);
+    }
+
+    void menues() {
+        QCOMPARE(form->Kostenkrake1->title(), QStringLiteral("&Kostenkrake"));
+        QStringList texte;
+        for (QAction* a : form->Kostenkrake1->actions()) texte << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texte, (QStringList{"Konto", "&Einstellungen", "&Info", "-", "&Beenden"}));
+        texte.clear();
+        for (QAction* a : form->PopupMenu1->actions()) texte << a->text();
+        QCOMPARE(texte, (QStringList{"Öffnen", "Beenden"}));
+        QVERIFY(form->findChild<QAction*>(QStringLiteral("ffnen1")));
+    }
+
+    void homepage() {
+        form->URLLabelClick();
+        QCOMPARE(p->oeffner.geoeffnet, QStringList{QStringLiteral(KK_HOMEPAGE)});
+    }
+};
+
+QTEST_MAIN(OnlineTest)
+#include "test_online.moc"

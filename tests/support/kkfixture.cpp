@@ -1,0 +1,33 @@
+// Writes small data files for end-to-end runs: one user with a tariff in force,
+// rolled to the given month.
+#include "Codec.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+int main(int argc, char* argv[]) {
+    if (argc != 3) {
+        std::fprintf(stderr, "Aufruf: kkfixture VERZEICHNIS MONAT\n");
+        return 2;
+    }
+    auto d = std::make_unique<kk::TDaten>();
+    auto t = std::make_unique<kk::TTarife>();
+    d->Anzahl = 1;
+    d->Startbenutzer = 1;
+    d->benutzer(1).Name.setzeText("Prüfer");
+    d->benutzer(1).Tarif = 1;
+    d->benutzer(1).Monat = static_cast<uint8_t>(std::atoi(argv[2]));
+    t->tarif(1).Name.setzeText("Testtarif");
+    t->tarif(1).Preis = 6;
+    t->tarif(1).Einwahl = 10;
+    const auto daten = kk::kodiereDaten(*d);
+    const auto tarife = kk::kodiereTarife(*t);
+    std::ofstream(std::string(argv[1]) + "/Daten.kkd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(daten.data()), static_cast<std::streamsize>(daten.size()));
+    std::ofstream(std::string(argv[1]) + "/Tarife.kkt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(tarife.data()), static_cast<std::streamsize>(tarife.size()));
+    return 0;
+}
