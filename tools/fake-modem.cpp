@@ -65,15 +65,26 @@ int elternVon(int pid) {
     return 0;
 }
 
+// In a user namespace of its own, the process has no rights over the
+// machine's network, whichever network namespace it is in.
+bool eigenerBenutzerraum() {
+    std::ifstream karte("/proc/self/uid_map");
+    unsigned long innen = 1, aussen = 1, anzahl = 0;
+    karte >> innen >> aussen >> anzahl;
+    return karte && !(innen == 0 && aussen == 0 && anzahl == 4294967295ul);
+}
+
 // True when this process provably runs in another network namespace than the
 // machine's own. Where init's namespace cannot be read, the kernel's fixed
-// number of the initial namespace and the namespaces of our ancestors decide.
+// number of the initial namespace, our user namespace and the namespaces of
+// our ancestors decide.
 bool imEigenenNetz() {
     const std::string eigenes = netzVon("self");
     if (eigenes.empty()) return false;
     const std::string anfang = netzVon("1");
     if (!anfang.empty()) return eigenes != anfang;
     if (eigenes == "net:[" + std::to_string(0xEFFFFFF9u) + "]") return false;
+    if (eigenerBenutzerraum()) return true;
     int pid = static_cast<int>(::getppid());
     for (int schritt = 0; pid > 1 && schritt < 64; ++schritt, pid = elternVon(pid)) {
         const std::string ahn = netzVon(std::to_string(pid));
