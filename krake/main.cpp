@@ -4,6 +4,7 @@
 #include "Info.h"
 #include "Konto.h"
 #include "Plattform.h"
+#include "PppLinkAbfrage.h"
 #include "Settings.h"
 #include "Signale.h"
 
@@ -28,7 +29,9 @@ int main(int argc, char* argv[]) {
     QtDialoge dialoge;
     DesktopLinkOeffner oeffner;
     ProgrammDatenVerzeichnis verzeichnis;
+    PppLinkAbfrage link;
     plattform().uhr = &uhr;
+    plattform().link = &link;
     plattform().dialoge = &dialoge;
     plattform().oeffner = &oeffner;
     plattform().verzeichnis = &verzeichnis;
