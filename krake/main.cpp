@@ -4,8 +4,10 @@
 #include "Info.h"
 #include "Konto.h"
 #include "Plattform.h"
+#include "PppLinkAbfrage.h"
 #include "Settings.h"
 #include "Signale.h"
+#include "Symbol.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,6 +20,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(ProgrammSymbol());
+    QGuiApplication::setDesktopFileName(QStringLiteral("kostenkrake"));
 
     QTranslator qtDeutsch;
     if (qtDeutsch.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -28,7 +32,9 @@ int main(int argc, char* argv[]) {
     QtDialoge dialoge;
     DesktopLinkOeffner oeffner;
     ProgrammDatenVerzeichnis verzeichnis;
+    PppLinkAbfrage link;
     plattform().uhr = &uhr;
+    plattform().link = &link;
     plattform().dialoge = &dialoge;
     plattform().oeffner = &oeffner;
     plattform().verzeichnis = &verzeichnis;

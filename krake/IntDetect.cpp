@@ -1,0 +1,49 @@
+#include "IntDetect.h"
+
+#include "Seams.h"
+
+#include <QTimer>
+
+namespace kk {
+
+TInternetDetect::TInternetDetect(QObject* AOwner)
+    : QObject(AOwner), FCheckInterval(1000), FConnected(false), FIP(QStringLiteral("127.0.0.1")),
+      FTimer(new QTimer(this)) {
+    FTimer->setObjectName(QStringLiteral("FTimer"));
+    FTimer->setInterval(1000);
+    connect(FTimer, &QTimer::timeout, this, [this] { Poll(FTimer); });
+    FTimer->start();
+}
+
+TInternetDetect::~TInternetDetect() {
+    delete FTimer;
+    FTimer = nullptr;
+}
+
+void TInternetDetect::Poll(QObject* Sender) {
+    QString adresse;
+    if (LinkAbfrage* link = plattform().link) adresse = link->ipText();
+
+    const bool vorher = FConnected;
+    FConnected = !(adresse.isEmpty() || adresse == QLatin1String("127.0.0.1") ||
+                   adresse == QLatin1String(" "));
+    FIP = adresse;
+
+    // The state is stored first: a poll nested inside a handler's modal box
+    // compares against it.
+    if (!vorher && FConnected)
+        DoConnect(Sender);
+    else if (vorher && !FConnected)
+        DoDisconnect(Sender);
+}
+
+// A copy is called, so a handler may replace itself while it runs.
+void TInternetDetect::DoConnect(QObject* Sender) {
+    if (TNotifyEvent handler = FOnConnect) handler(Sender);
+}
+
+void TInternetDetect::DoDisconnect(QObject* Sender) {
+    if (TNotifyEvent handler = FOnDisconnect) handler(Sender);
+}
+
+} // namespace kk

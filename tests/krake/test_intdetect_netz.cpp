@@ -1,0 +1,222 @@
+// The real link query against the fake modem, inside network namespaces of
+// the test's own: a fresh one for every test, so the machine's network is
+// never touched. Skips where namespaces or /dev/net/tun are not available.
+#include "IntDetect.h"
+#include "PppLinkAbfrage.h"
+
+#include "TestPlattform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+using namespace kk;
+using namespace kk::test;
+
+namespace {
+
+QString g_ohneNamensraum;   // why the tests cannot run, empty when they can
+int g_netzDesRechners = -1; // the network namespace the test started in
+
+bool schreiben(const char* pfad, const QByteArray& text) {
+    QFile f(QString::fromLatin1(pfad));
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+// Must run while the process is still single-threaded: a new user namespace
+// (the way in without root) requires that.
+void eigenesNetzBetreten() {
+    const int tun = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+    if (tun < 0) {
+        g_ohneNamensraum = QStringLiteral("/dev/net/tun nicht nutzbar: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    ::close(tun);
+    g_netzDesRechners = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (::unshare(CLONE_NEWNET) == 0) return;
+
+    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray gid = QByteArray::number(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
+        g_ohneNamensraum = QStringLiteral("kein eigener Netzwerk-Namensraum möglich: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    if (!schreiben("/proc/self/setgroups", "deny") ||
+        !schreiben("/proc/self/uid_map", "0 " + uid + " 1") ||
+        !schreiben("/proc/self/gid_map", "0 " + gid + " 1"))
+        g_ohneNamensraum = QStringLiteral("Benutzer-Namensraum lässt sich nicht einrichten");
+}
+
+QString fakeModem() {
+    const QString build = qEnvironmentVariable("KK_BUILD");
+    const QString basis = build.isEmpty() ? QCoreApplication::applicationDirPath() + "/.." : build;
+    return QDir::cleanPath(basis + "/tools/fake-modem");
+}
+
+struct Ergebnis {
+    int code = -1;
+    QString fehler;
+};
+
+Ergebnis ausfuehren(const QString& programm, const QStringList& argumente, int netz = -1) {
+    QProcess p;
+    if (netz >= 0)
+        p.setChildProcessModifier([netz] {
+            if (::setns(netz, CLONE_NEWNET) != 0) ::_exit(99);
+        });
+    p.start(programm, argumente);
+    if (!p.waitForFinished(20000)) return {-1, QStringLiteral("läuft nicht oder hängt")};
+    Ergebnis e;
+    e.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.fehler = QString::fromUtf8(p.readAllStandardError());
+    return e;
+}
+
+} // namespace
+
+class IntDetectNetzTest : public QObject {
+    Q_OBJECT
+
+    QString ip;
+
+    // "fake ARGS" runs the fake modem, anything else is an ip(8) command.
+    void befehl(const QString& zeile) {
+        QStringList teile = zeile.split(u' ', Qt::SkipEmptyParts);
+        const QString werkzeug = teile.takeFirst();
+        QString programm = ip;
+        if (werkzeug == QLatin1String("fake"))
+            programm = fakeModem();
+        else if (ip.isEmpty())
+            QSKIP("ip (iproute2) fehlt");
+        const Ergebnis e = ausfuehren(programm, teile);
+        QVERIFY2(e.code == 0, qPrintable(zeile + ": " + e.fehler));
+    }
+
+private slots:
+    void initTestCase() {
+        if (!g_ohneNamensraum.isEmpty()) QSKIP(qPrintable("Übersprungen: " + g_ohneNamensraum));
+        QVERIFY2(QFile::exists(fakeModem()), qPrintable(fakeModem() + " fehlt"));
+        ip = QStandardPaths::findExecutable(QStringLiteral("ip"));
+        if (ip.isEmpty()) ip = QStandardPaths::findExecutable(QStringLiteral("ip"), {"/sbin"});
+    }
+
+    // Every test starts in an empty namespace of its own; the previous one and
+    // its devices go away with it.
+    void init() { QVERIFY2(::unshare(CLONE_NEWNET) == 0, std::strerror(errno)); }
+
+    void abfrage_data() {
+        QTest::addColumn<QStringList>("befehle");
+        QTest::addColumn<QString>("erwartet");
+        const QString up0 = QStringLiteral("fake up ppp0 192.0.2.1 192.0.2.2");
+        const QString up1 = QStringLiteral("fake up ppp1 192.0.2.3 192.0.2.4");
+        const QStringList tunnel{"ip tuntap add dev tun0 mode tun",
+                                 "ip addr add 192.0.2.9 peer 192.0.2.10 dev tun0",
+                                 "ip link set tun0 up"};
+        const QStringList ethernet{"ip tuntap add dev tap0 mode tap",
+                                   "ip addr add 192.0.2.20/24 dev tap0", "ip link set tap0 up"};
+        QTest::newRow("nichts") << QStringList{} << "";
+        QTest::newRow("Verbindung mit Adresse") << QStringList{up0} << "192.0.2.1";
+        QTest::newRow("Verbindung ohne Adresse") << QStringList{"fake noaddr ppp0"} << "";
+        QTest::newRow("Adresse kommt später")
+            << QStringList{"fake noaddr ppp0", up0} << "192.0.2.1";
+        QTest::newRow("Adresse geht wieder") << QStringList{up0, "fake noaddr ppp0"} << "";
+        QTest::newRow("zwei Verbindungen") << QStringList{up0, up1} << "";
+        QTest::newRow("zweite noch ohne Adresse") << QStringList{up0, "fake noaddr ppp1"} << "";
+        QTest::newRow("zweite wieder weg")
+            << QStringList{up0, up1, "fake down ppp1"} << "192.0.2.1";
+        QTest::newRow("abgebaut") << QStringList{up0, "fake down ppp0"} << "";
+        QTest::newRow("ausgeschaltet") << QStringList{up0, "ip link set ppp0 down"} << "";
+        QTest::newRow("VPN-Tunnel") << tunnel << "";
+        QTest::newRow("VPN-Tunnel neben Verbindung") << (QStringList{up0} + tunnel) << "192.0.2.1";
+        QTest::newRow("Tunnel mit PPP-Namen")
+            << QStringList{"ip tuntap add dev ppp5 mode tun",
+                           "ip addr add 192.0.2.11 peer 192.0.2.12 dev ppp5", "ip link set ppp5 up"}
+            << "";
+        QTest::newRow("Ethernet") << ethernet << "";
+        QTest::newRow("Ethernet neben Verbindung") << (ethernet + QStringList{up0}) << "192.0.2.1";
+        QTest::newRow("Loopback") << QStringList{"ip link set lo up"} << "";
+        QTest::newRow("Loopback neben Verbindung")
+            << QStringList{"ip link set lo up", up0} << "192.0.2.1";
+    }
+    void abfrage() {
+        QFETCH(QStringList, befehle);
+        QFETCH(QString, erwartet);
+        for (const QString& b : befehle) {
+            befehl(b);
+            if (QTest::currentTestFailed()) return;
+        }
+        PppLinkAbfrage abfrage;
+        QCOMPARE(abfrage.ipText(), erwartet);
+        QCOMPARE(abfrage.ipText(), erwartet); // the socket kept open answers alike
+    }
+
+    // The detector on the real query: up, then down, one event each.
+    void detektorMitEchterAbfrage() {
+        TestPlattform p;
+        PppLinkAbfrage abfrage;
+        plattform().link = &abfrage;
+        QObject besitzer;
+        TInternetDetect d(&besitzer);
+        QStringList ereignisse;
+        d.SetOnConnect([&](QObject*) { ereignisse << "C " + d.IP(); });
+        d.SetOnDisconnect([&](QObject*) { ereignisse << "D " + d.IP(); });
+
+        d.Poll(nullptr);
+        befehl(QStringLiteral("fake up ppp0 192.0.2.1 192.0.2.2"));
+        d.Poll(nullptr);
+        d.Poll(nullptr);
+        befehl(QStringLiteral("fake down ppp0"));
+        d.Poll(nullptr);
+        QCOMPARE(ereignisse, (QStringList{"C 192.0.2.1", "D "}));
+    }
+
+    // In the namespace the test started in, the fake modem refuses unless it
+    // is told explicitly. Only a name that does not exist is used, so nothing
+    // changes even if the check were broken.
+    void schutzImNetzDesRechners() {
+        if (g_netzDesRechners < 0) QSKIP("Namensraum des Starts unbekannt");
+        char start[64] = {}, anfang[64] = {};
+        const QByteArray fd = "/proc/self/fd/" + QByteArray::number(g_netzDesRechners);
+        QVERIFY(::readlink(fd.constData(), start, sizeof start - 1) > 0);
+        // Without access to init's namespace, the kernel's fixed number of
+        // the initial one tells (where the kernel has it).
+        const bool istAnfang = ::readlink("/proc/1/ns/net", anfang, sizeof anfang - 1) > 0
+                                   ? std::strcmp(start, anfang) == 0
+                                   : std::strcmp(start, "net:[4026531833]") == 0;
+        if (!istAnfang) QSKIP("Der Start-Namensraum ist nicht nachweislich der des Rechners");
+
+        const QStringList probe{"down", "kkgibtsnicht0"};
+        const Ergebnis ohne = ausfuehren(fakeModem(), probe, g_netzDesRechners);
+        if (ohne.code == 99) QSKIP("Zurück in den Namensraum des Starts nicht möglich");
+        QCOMPARE(ohne.code, 3);
+        QVERIFY2(ohne.fehler.contains("Netzwerk-Namensraum des Rechners"), qPrintable(ohne.fehler));
+        QVERIFY(ohne.fehler.contains("--im-eigenen-netz"));
+
+        const Ergebnis mit =
+            ausfuehren(fakeModem(), QStringList{"--im-eigenen-netz"} + probe, g_netzDesRechners);
+        QCOMPARE(mit.code, 1);
+        QVERIFY2(mit.fehler.contains("kkgibtsnicht0 gibt es nicht"), qPrintable(mit.fehler));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    eigenesNetzBetreten();
+    QCoreApplication app(argc, argv);
+    IntDetectNetzTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_intdetect_netz.moc"

@@ -1,0 +1,267 @@
+// A dial-up link without a modem: a persistent TUN device of link type PPP
+// with a point-to-point address from 192.0.2.0/24. No traffic ever goes over
+// it. Runs only inside a network namespace of its own unless told otherwise,
+// so it never touches the machine's real network by accident.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/if_tun.h>
+#include <net/if.h>
+#include <net/if_arp.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFreigabe = "--im-eigenen-netz";
+
+void nutzung() {
+    std::fprintf(stderr,
+                 "Aufruf: fake-modem [%s] up NAME ADRESSE GEGENSTELLE\n"
+                 "        fake-modem [%s] noaddr NAME\n"
+                 "        fake-modem [%s] down NAME\n"
+                 "  up      PPP-Verbindung NAME (z. B. ppp0) mit Adresse und Gegenstelle\n"
+                 "          aus 192.0.2.0/24 anlegen und einschalten\n"
+                 "  noaddr  PPP-Verbindung NAME einschalten, noch ohne Adresse\n"
+                 "  down    PPP-Verbindung NAME entfernen\n"
+                 "Läuft nur in einem eigenen Netzwerk-Namensraum (z. B. unter unshare -n);\n"
+                 "%s erlaubt es im Netzwerk des Rechners. Braucht root oder CAP_NET_ADMIN.\n",
+                 kFreigabe, kFreigabe, kFreigabe, kFreigabe);
+}
+
+int fehler(const std::string& text) {
+    std::fprintf(stderr, "fake-modem: %s\n", text.c_str());
+    return 1;
+}
+
+int systemFehler(const std::string& was) {
+    const int e = errno;
+    std::string text = was + ": " + std::strerror(e);
+    if (e == EPERM || e == EACCES) text += " (fake-modem braucht root oder CAP_NET_ADMIN)";
+    return fehler(text);
+}
+
+std::string netzVon(const std::string& prozess) {
+    char ziel[64];
+    const ssize_t n = ::readlink(("/proc/" + prozess + "/ns/net").c_str(), ziel, sizeof ziel - 1);
+    return n > 0 ? std::string(ziel, static_cast<size_t>(n)) : std::string();
+}
+
+int elternVon(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string zeile;
+    while (std::getline(status, zeile))
+        if (zeile.rfind("PPid:", 0) == 0) return std::atoi(zeile.c_str() + 5);
+    return 0;
+}
+
+// In a user namespace of its own, the process has no rights over the
+// machine's network, whichever network namespace it is in.
+bool eigenerBenutzerraum() {
+    std::ifstream karte("/proc/self/uid_map");
+    unsigned long innen = 1, aussen = 1, anzahl = 0;
+    karte >> innen >> aussen >> anzahl;
+    return karte && !(innen == 0 && aussen == 0 && anzahl == 4294967295ul);
+}
+
+// True when this process provably runs in another network namespace than the
+// machine's own. Where init's namespace cannot be read, the kernel's fixed
+// number of the initial namespace, our user namespace and the namespaces of
+// our ancestors decide.
+bool imEigenenNetz() {
+    const std::string eigenes = netzVon("self");
+    if (eigenes.empty()) return false;
+    const std::string anfang = netzVon("1");
+    if (!anfang.empty()) return eigenes != anfang;
+    if (eigenes == "net:[" + std::to_string(0xEFFFFFF9u) + "]") return false;
+    if (eigenerBenutzerraum()) return true;
+    int pid = static_cast<int>(::getppid());
+    for (int schritt = 0; pid > 1 && schritt < 64; ++schritt, pid = elternVon(pid)) {
+        const std::string ahn = netzVon(std::to_string(pid));
+        if (!ahn.empty() && ahn != eigenes) return true;
+    }
+    return false;
+}
+
+bool gueltigerName(const std::string& name) {
+    if (name.empty() || name.size() >= IFNAMSIZ || name == "." || name == "..") return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return false;
+    return true;
+}
+
+bool testnetzAdresse(const std::string& text, in_addr& adresse) {
+    if (::inet_pton(AF_INET, text.c_str(), &adresse) != 1) return false;
+    return (ntohl(adresse.s_addr) & 0xFFFFFF00u) == 0xC0000200u; // 192.0.2.0/24
+}
+
+ifreq anfrage(const std::string& name) {
+    ifreq r{};
+    std::strncpy(r.ifr_name, name.c_str(), IFNAMSIZ - 1);
+    return r;
+}
+
+class Datei {
+public:
+    explicit Datei(int fd) : fd_(fd) {}
+    ~Datei() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Datei(const Datei&) = delete;
+    Datei& operator=(const Datei&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool istPpp(int sock, const std::string& name) {
+    ifreq r = anfrage(name);
+    return ::ioctl(sock, SIOCGIFHWADDR, &r) == 0 && r.ifr_hwaddr.sa_family == ARPHRD_PPP;
+}
+
+// Opens the TUN device NAME, creating it when it does not exist. An existing
+// interface is taken only when it is a persistent TUN device of type PPP, i.e.
+// one of ours.
+int tunOeffnen(int sock, const std::string& name, bool& neu) {
+    neu = ::if_nametoindex(name.c_str()) == 0;
+    if (!neu && !istPpp(sock, name)) {
+        fehler(name + " gibt es schon und ist keine Modem-Attrappe");
+        return -1;
+    }
+    const int fd = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        systemFehler("/dev/net/tun lässt sich nicht öffnen");
+        return -1;
+    }
+    ifreq r = anfrage(name);
+    r.ifr_flags = IFF_TUN | IFF_NO_PI;
+    if (::ioctl(fd, TUNSETIFF, &r) != 0) {
+        if (neu)
+            systemFehler("TUN-Gerät " + name + " lässt sich nicht anlegen");
+        else
+            fehler(name + " gibt es schon und ist keine Modem-Attrappe");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool adresseSetzen(int sock, const std::string& name, unsigned long ioctlNr, in_addr wert,
+                   const char* was) {
+    ifreq r = anfrage(name);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr = wert;
+    std::memcpy(&r.ifr_addr, &sa, sizeof sa);
+    if (::ioctl(sock, ioctlNr, &r) == 0) return true;
+    systemFehler(std::string(was) + " von " + name + " lässt sich nicht setzen");
+    return false;
+}
+
+bool einschalten(int sock, const std::string& name) {
+    ifreq r = anfrage(name);
+    if (::ioctl(sock, SIOCGIFFLAGS, &r) == 0) {
+        r.ifr_flags = static_cast<short>(r.ifr_flags | IFF_UP);
+        if (::ioctl(sock, SIOCSIFFLAGS, &r) == 0) return true;
+    }
+    systemFehler(name + " lässt sich nicht einschalten");
+    return false;
+}
+
+// up (with address and peer) and noaddr (without, removing one it had).
+int anlegen(const std::string& name, const in_addr* adresse, const in_addr* gegenstelle) {
+    Datei sock(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (sock.fd() < 0) return systemFehler("Socket");
+    bool neu = false;
+    Datei tun(tunOeffnen(sock.fd(), name, neu));
+    if (tun.fd() < 0) return 1;
+    if (neu) {
+        // The link type can only change while the device is down.
+        if (::ioctl(tun.fd(), TUNSETLINK, ARPHRD_PPP) != 0)
+            return systemFehler("Verbindungsart PPP für " + name);
+        if (::ioctl(tun.fd(), TUNSETPERSIST, 1) != 0)
+            return systemFehler(name + " lässt sich nicht dauerhaft anlegen");
+    }
+    if (adresse) {
+        in_addr maske{};
+        maske.s_addr = 0xFFFFFFFFu;
+        if (!adresseSetzen(sock.fd(), name, SIOCSIFADDR, *adresse, "Adresse") ||
+            !adresseSetzen(sock.fd(), name, SIOCSIFDSTADDR, *gegenstelle, "Gegenstelle") ||
+            !adresseSetzen(sock.fd(), name, SIOCSIFNETMASK, maske, "Netzmaske"))
+            return 1;
+    } else if (!neu) {
+        in_addr keine{};
+        if (!adresseSetzen(sock.fd(), name, SIOCSIFADDR, keine, "Adresse")) return 1;
+    }
+    return einschalten(sock.fd(), name) ? 0 : 1;
+}
+
+int entfernen(const std::string& name) {
+    if (::if_nametoindex(name.c_str()) == 0) return fehler(name + " gibt es nicht");
+    Datei sock(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (sock.fd() < 0) return systemFehler("Socket");
+    bool neu = false;
+    Datei tun(tunOeffnen(sock.fd(), name, neu));
+    if (tun.fd() < 0) return 1;
+    if (::ioctl(tun.fd(), TUNSETPERSIST, 0) != 0)
+        return systemFehler(name + " lässt sich nicht entfernen");
+    return 0; // closing the last descriptor removes the device
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool freigabe = false;
+    if (!args.empty() && args.front() == kFreigabe) {
+        freigabe = true;
+        args.erase(args.begin());
+    }
+    if (args.empty() || args.front() == "--help" || args.front() == "-h") {
+        nutzung();
+        return args.empty() ? 2 : 0;
+    }
+    if (!freigabe && !imEigenenNetz()) {
+        std::fprintf(stderr,
+                     "fake-modem: Abbruch: Dies ist der Netzwerk-Namensraum des Rechners selbst\n"
+                     "(oder das lässt sich nicht ausschließen). Die Modem-Attrappe würde das\n"
+                     "echte Netzwerk verändern. Bitte in einem eigenen Netzwerk-Namensraum\n"
+                     "starten, z. B. in einer Shell aus: sudo unshare -n bash\n"
+                     "Wer es wirklich im Netzwerk des Rechners will: %s angeben.\n",
+                     kFreigabe);
+        return 3;
+    }
+
+    const std::string& befehl = args.front();
+    const bool mitAdresse = befehl == "up";
+    if (!((mitAdresse && args.size() == 4) ||
+          ((befehl == "noaddr" || befehl == "down") && args.size() == 2))) {
+        nutzung();
+        return 2;
+    }
+    const std::string& name = args[1];
+    if (!gueltigerName(name))
+        return fehler("ungültiger Gerätename: " + name +
+                      " (höchstens 15 Zeichen: Buchstaben, Ziffern, _ - .)");
+    if (befehl == "down") return entfernen(name);
+    if (!mitAdresse) return anlegen(name, nullptr, nullptr);
+
+    in_addr adresse{}, gegenstelle{};
+    if (!testnetzAdresse(args[2], adresse))
+        return fehler("Adresse muss aus 192.0.2.0/24 sein: " + args[2]);
+    if (!testnetzAdresse(args[3], gegenstelle))
+        return fehler("Gegenstelle muss aus 192.0.2.0/24 sein: " + args[3]);
+    return anlegen(name, &adresse, &gegenstelle);
+}
