@@ -175,12 +175,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
         if (angemeldet_) FormClose();
     }
     event->accept();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !Anwendung::instanz().Minimiert())
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        !Anwendung::instanz().Minimiert())
         Anwendung::instanz().Minimieren();
 }
 

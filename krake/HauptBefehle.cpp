@@ -58,19 +58,27 @@ void TForm1::Info1Click() {
     if (Form3) Form3->exec();
 }
 
-void TForm1::Beenden1Click() { close(); }
+void TForm1::Beenden1Click() {
+    close();
+}
 
-void TForm1::ffnen1Click() { Anwendung::instanz().Wiederherstellen(); }
+void TForm1::ffnen1Click() {
+    Anwendung::instanz().Wiederherstellen();
+}
 
-void TForm1::TrayIcon1DblClick(QObject*) { Anwendung::instanz().Wiederherstellen(); }
+void TForm1::TrayIcon1DblClick(QObject*) {
+    Anwendung::instanz().Wiederherstellen();
+}
 
 void TForm1::Beenden2Click() {
     // Ends at once: the closing steps do not run and nothing is saved.
     geschlossen_ = true;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
-void TForm1::URLLabelClick() { plattform().oeffner->oeffnen(QStringLiteral(KK_HOMEPAGE)); }
+void TForm1::URLLabelClick() {
+    plattform().oeffner->oeffnen(QStringLiteral(KK_HOMEPAGE));
+}
 
 void TForm1::HideOnMinimize() {
     // Without a notification area the window stays on the taskbar, so the

@@ -1,13 +1,14 @@
 // The online counter and the booking of a finished connection.
 #include "Abrechnung.h"
 #include "Dateien.h"
+#include "DatumZeit.h"
 #include "Haupt.h"
-#include "KlickLabel.h"
 #include "Seams.h"
 #include "Texte.h"
 #include "TrayIcon.h"
 #include "Zustand.h"
 
+#include <QLabel>
 #include <QTimer>
 
 namespace kk {
@@ -20,9 +21,13 @@ qint64 BeginnMonoton = 0;
 
 namespace {
 
-double vergangeneTage(qint64 ms) { return static_cast<double>(ms) / kMillisekundenProTag; }
+double vergangeneTage(qint64 ms) {
+    return static_cast<double>(ms) / kMillisekundenProTag;
+}
 
-qint64 vergangeneMs() { return plattform().uhr->monotonMs() - BeginnMonoton; }
+qint64 vergangeneMs() {
+    return plattform().uhr->monotonMs() - BeginnMonoton;
+}
 
 } // namespace
 

@@ -15,7 +15,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit geklickt();
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            emit geklickt();
         QLabel::mouseReleaseEvent(e);
     }
 };

@@ -36,6 +36,7 @@ for signal in TERM INT HUP; do
     wait "$pid" || true
     [ "$(stat -c %s "$ARBEIT/Daten.kkd")" = 2372360 ] || { echo "SIG$signal: Daten.kkd nicht gespeichert"; exit 1; }
     [ "$(stat -c %s "$ARBEIT/Tarife.kkt")" = 7524 ] || { echo "SIG$signal: Tarife.kkt nicht gespeichert"; exit 1; }
-    "$BUILD/tools/kkdump" "$ARBEIT/Daten.kkd" | grep -q '"Name": "Standardbenutzer"'
+    "$BUILD/tools/kkdump" "$ARBEIT/Daten.kkd" >"$ARBEIT/daten.json"
+    grep -q '"Name": "Standardbenutzer"' "$ARBEIT/daten.json"
 done
 echo OK
