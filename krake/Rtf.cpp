@@ -35,10 +35,17 @@ QString grundFuer(const QSaveFile& datei, const QString& pfad) {
         return QStringLiteral("Die Datei ist schreibgeschützt.");
     if (!info.exists() && !ordner.isWritable())
         return QStringLiteral("Im Ordner darf nicht geschrieben werden.");
-    if (datei.error() == QFileDevice::WriteError)
-        return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten (ist der Datenträger "
-                              "voll?).");
-    return QStringLiteral("Das System meldet: ") + datei.errorString();
+    const QString system = QStringLiteral(" (") + datei.errorString() + QLatin1Char(')');
+    switch (datei.error()) {
+    case QFileDevice::WriteError:
+        return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten, vielleicht ist der "
+                              "Datenträger voll.") +
+               system;
+    case QFileDevice::RenameError:
+        return QStringLiteral("Die vorhandene Datei ließ sich nicht ersetzen.") + system;
+    default:
+        return QStringLiteral("Die Datei ließ sich nicht anlegen.") + system;
+    }
 }
 
 } // namespace
