@@ -38,8 +38,15 @@ std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeile
     const QRectF seite = drucker.pageRect(QPrinter::DevicePixel);
     dokument.setPageSize(seite.size());
     const int seiten = std::max(1, dokument.pageCount());
-    for (int i = 0; i < seiten; ++i) {
-        if (i > 0 && !drucker.newPage()) {
+    // A page range chosen in the print dialog is honoured.
+    int erste = 0, letzte = seiten - 1;
+    if (drucker.printRange() == QPrinter::PageRange && drucker.fromPage() > 0) {
+        erste = std::min(drucker.fromPage(), seiten) - 1;
+        letzte =
+            std::clamp(drucker.toPage() > 0 ? drucker.toPage() : seiten, erste + 1, seiten) - 1;
+    }
+    for (int i = erste; i <= letzte; ++i) {
+        if (i > erste && !drucker.newPage()) {
             maler.end();
             return fehler + QStringLiteral("Eine neue Seite ließ sich nicht beginnen.");
         }

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace kk {
 
 TForm4* Form4 = nullptr;
@@ -88,6 +90,11 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     BitBtn1->setDefault(true);
     Button1 = knopf(Panel1, "Button1", QStringLiteral("Monat drucken"), 400, 93);
     Button2 = knopf(Panel1, "Button2", QStringLiteral("Monat als Text sichern"), 515, 93);
+    // Fonts wider than the designed one would cut the captions: grow leftwards.
+    const int breite2 = std::max(116, Button2->sizeHint().width());
+    Button2->setGeometry(631 - breite2, 93, breite2, 25);
+    const int breite1 = std::max(116, Button1->sizeHint().width());
+    Button1->setGeometry(Button2->x() + 1 - breite1, 93, breite1, 25);
     Label1 = new QLabel(QStringLiteral("Im Monat: 00,00 DM"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont fett(QStringLiteral("MS Sans Serif"), 10);

@@ -53,6 +53,7 @@ private slots:
     void cleanup();
 
     void druckenInPdf();
+    void seitenbereich();
     void langeZeileWirdUmbrochen();
     void druckAbgebrochen();
     void druckFehler();
@@ -136,6 +137,31 @@ void TestKontoDruck::druckenInPdf() {
              qPrintable(info));
     const auto seiten = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     QVERIFY(seiten.captured(1).toInt() > 1);
+}
+
+void TestKontoDruck::seitenbereich() {
+    QList<Eintrag> eintraege;
+    for (int i = 0; i < 300; ++i)
+        eintraege << Eintrag{QStringLiteral("T"), Zeitpunkt(2000, 3, 1 + i / 10, 2, i % 10, 0),
+                             Minuten(1), 0.01};
+    SlotFuellen(slot(3), eintraege);
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(1));
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(2));
+    const QString pdf = dir().filePath(QStringLiteral("seite2.pdf"));
+    plattform_->dialoge.druckerEinrichten = [pdf](QPrinter& drucker) {
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setOutputFileName(pdf);
+        drucker.setPrintRange(QPrinter::PageRange);
+        drucker.setFromTo(2, 2);
+    };
+    plattform_->dialoge.antworten.push_back(true);
+    form->Button1->click();
+    const QString info = werkzeug(QStringLiteral("pdfinfo"), {pdf});
+    if (info.isNull()) QSKIP("pdfinfo (poppler-utils) is not installed");
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    const QString text = werkzeug(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(!text.contains(QStringLiteral("März 2000")));
+    QVERIFY(text.contains(QStringLiteral("Datum:")));
 }
 
 void TestKontoDruck::langeZeileWirdUmbrochen() {
