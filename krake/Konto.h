@@ -1,12 +1,66 @@
 #pragma once
+// The account view: one month of the signed-in user's connections, printed
+// or saved on request.
 #include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+class QTreeWidget;
 
 namespace kk {
+
+class KlickBild;
+class TTagesgrafik;
 
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
+    ~TForm4() override;
+
+    QTreeWidget* TreeView1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QTextEdit* Memo1 = nullptr;
+    TTagesgrafik* Tagesgrafik = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    KlickBild* Werbebanner = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Calendar month 1..12 whose slot the report shows.
+    int GewaehlterMonat = 1;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void TreeView1Change();
+    void MonatAnzeigen();
+    void Button1Click();
+    void Timer1Timer();
+    void Button2Click();
+    void WerbebannerClick();
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+private:
+    void zeigen(const QStringList& zeilen);
+    void schriftgroesse(int punkte);
+    int jahr() const;
+
+    QStringList bericht_; // the report lines of the last rebuild
+    std::unique_ptr<QPrinter> drucker_;
 };
 
 extern TForm4* Form4;

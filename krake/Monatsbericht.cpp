@@ -1,0 +1,88 @@
+#include "Monatsbericht.h"
+
+#include "DatumZeit.h"
+#include "Texte.h"
+
+#include <cstdint>
+
+namespace kk {
+
+const QStringList& MonatsNamen() {
+    static const QStringList namen{
+        QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("März"),
+        QStringLiteral("April"),   QStringLiteral("Mai"),      QStringLiteral("Juni"),
+        QStringLiteral("Juli"),    QStringLiteral("August"),   QStringLiteral("September"),
+        QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
+    return namen;
+}
+
+namespace {
+
+QString Tageszeile(int tag, int monat, double summe) {
+    return QStringLiteral("  Am %1.%2.: %3 DM").arg(tag).arg(monat).arg(ZweiDezimalen(summe));
+}
+
+QString Verbindungszeile(const TVerbindung& v) {
+    return QStringLiteral("Datum: ") + DatumZeitText(v.Zeitpunkt) + QStringLiteral("    Dauer: ") +
+           ZeitText(v.Dauer) + QStringLiteral("    Kosten: ") + ZweiDezimalen(v.Kosten) +
+           QStringLiteral(" DM    Tarif: ") + QString::fromStdString(v.Tarifname.text());
+}
+
+} // namespace
+
+Monatsbericht BerichtErstellen(const TMonat& monat) {
+    Monatsbericht b;
+    uint16_t summierterTag = 0; // 0: no day yet
+    double tagessumme = 0;
+    int letzterTag = 0, letzterMonat = 0;
+    for (const TVerbindung& v : monat.Verbindungen) {
+        if (v.frei()) break;
+        const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
+        if (summierterTag == 0) {
+            summierterTag = static_cast<uint16_t>(dz.tag);
+        } else if (dz.tag > summierterTag) {
+            b.zeilen.prepend(Tageszeile(letzterTag, letzterMonat, tagessumme));
+            summierterTag = static_cast<uint16_t>(dz.tag);
+            tagessumme = 0;
+        }
+        tagessumme += v.Kosten;
+        b.zeilen.prepend(Verbindungszeile(v));
+        b.kosten += v.Kosten;
+        b.dauer += v.Dauer;
+        letzterTag = dz.tag;
+        letzterMonat = dz.monat;
+    }
+    if (tagessumme > 0) b.zeilen.prepend(Tageszeile(letzterTag, letzterMonat, tagessumme));
+    return b;
+}
+
+QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr) {
+    return QStringLiteral("Im Monat: ") + GeldText(AufPfennig(bericht.kosten + grundgebuehr)) +
+           QStringLiteral(" - ") + ZeitText(bericht.dauer);
+}
+
+int JahrDesMonats(double heute, int monat) {
+    const DatumZeit dz = dekodiereDatumZeit(heute);
+    return dz.monat < monat ? dz.jahr - 1 : dz.jahr;
+}
+
+QString Ueberschrift(int monat, int jahr) {
+    return MonatsNamen().value(monat - 1) + QLatin1Char(' ') + QString::number(jahr);
+}
+
+QString Auftragsname(int monat, int jahr) {
+    return MonatsNamen().value(monat - 1) + QString::number(jahr);
+}
+
+QStringList Druckform(const QStringList& zeilen, const QString& ueberschrift) {
+    QStringList form{QString(), ueberschrift, QString()};
+    for (const QString& z : zeilen)
+        form << QStringLiteral("  ") + z;
+    return form;
+}
+
+QStringList Speicherform(const QStringList& zeilen, const QString& ueberschrift) {
+    return QStringList{QString(), ueberschrift, QString()} + zeilen;
+}
+
+} // namespace kk

@@ -1,0 +1,39 @@
+#pragma once
+// The lines of the account view for one month slot: logic without windows.
+#include "Records.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kk {
+
+// The twelve month names in calendar order (index 0 is January).
+const QStringList& MonatsNamen();
+
+struct Monatsbericht {
+    QStringList zeilen; // top to bottom: newest first, each day line above its day
+    double kosten = 0;  // sum of Kosten of the listed entries
+    double dauer = 0;   // sum of Dauer of the listed entries, days
+};
+
+// Lists the entries up to the first free one, with a subtotal line per day.
+Monatsbericht BerichtErstellen(const TMonat& monat);
+
+// "Im Monat: <amount> DM - <duration>", the amount including the base fee.
+QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr);
+
+// Year of the shown month: today's year, less one when the month lies later
+// in the year than today's month (its slot then still holds last year's).
+int JahrDesMonats(double heute, int monat);
+
+// "März 2000": heads printed and saved reports.
+QString Ueberschrift(int monat, int jahr);
+// "März2000": print job title and proposed file name.
+QString Auftragsname(int monat, int jahr);
+
+// The report as printed: empty line, heading, empty line, lines indented by two.
+QStringList Druckform(const QStringList& zeilen, const QString& ueberschrift);
+// The report as saved: empty line, heading, empty line, lines as shown.
+QStringList Speicherform(const QStringList& zeilen, const QString& ueberschrift);
+
+} // namespace kk

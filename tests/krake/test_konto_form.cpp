@@ -1,0 +1,206 @@
+// The account view as a window: month choice, rebuilding, banner, closing.
+#include "Konto.h"
+#include "KontoTestHilfe.h"
+#include "Monatsbericht.h"
+#include "Tagesgrafik.h"
+#include "Werbebanner.h"
+#include "Zustand.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kk;
+using namespace kk::test;
+
+class TestKontoForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init();
+    void cleanup();
+
+    void aufbau();
+    void ersteOeffnungZeigtHeutigenMonat();
+    void monatswahlBautNeu();
+    void spaetereOeffnungBehaeltMonatUndLiestNeu();
+    void grundgebuehrUndBenutzerwechsel();
+    void tagesgrafik_data();
+    void tagesgrafik();
+    void werbebanner_data();
+    void werbebanner();
+    void okSchliesst();
+
+private:
+    QStringList memo() const { return form->Memo1->toPlainText().split(QLatin1Char('\n')); }
+    TMonat& slot(int benutzer, int monat) {
+        return Daten.benutzer(benutzer).Monate.at(static_cast<size_t>(monat));
+    }
+
+    std::unique_ptr<TestPlattform> plattform_;
+    std::unique_ptr<TForm4> form;
+};
+
+void TestKontoForm::init() {
+    ZustandZuruecksetzen();
+    plattform_ = std::make_unique<TestPlattform>();
+    plattform_->uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
+    Daten.Anzahl = 2;
+    AktiverBenutzer = 1;
+    SlotFuellen(slot(1, 3), Beispielmonat());
+    form = std::make_unique<TForm4>();
+}
+
+void TestKontoForm::cleanup() {
+    form.reset();
+    plattform_.reset();
+    ZustandZuruecksetzen();
+}
+
+void TestKontoForm::aufbau() {
+    QCOMPARE(form->windowTitle(), QStringLiteral("Konto"));
+    QCOMPARE(form->GewaehlterMonat, 1);
+    QVERIFY(!form->TreeView1->currentItem());
+    QCOMPARE(form->TreeView1->topLevelItemCount(), 12);
+    QStringList namen;
+    for (int i = 0; i < 12; ++i)
+        namen << form->TreeView1->topLevelItem(i)->text(0);
+    QCOMPARE(namen, MonatsNamen());
+    QVERIFY(form->Memo1->isReadOnly());
+    QVERIFY(form->Memo1->toPlainText().isEmpty());
+    QCOMPARE(form->Memo1->font().pointSize(), 8);
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 00,00 DM"));
+    QCOMPARE(form->Button1->text(), QStringLiteral("Monat drucken"));
+    QCOMPARE(form->Button2->text(), QStringLiteral("Monat als Text sichern"));
+    QCOMPARE(form->BitBtn1->text(), QStringLiteral("OK"));
+    QVERIFY(form->BitBtn1->isDefault());
+    QCOMPARE(form->Timer1->interval(), 100);
+    QVERIFY(!form->Timer1->isActive());
+    for (const char* name : {"TreeView1", "Panel1", "Panel2", "Memo1", "Label1", "Werbebanner",
+                             "BitBtn1", "Button1", "Button2", "Timer1"})
+        QVERIFY2(form->findChild<QObject*>(QLatin1String(name)), name);
+}
+
+void TestKontoForm::ersteOeffnungZeigtHeutigenMonat() {
+    form->show();
+    QCOMPARE(form->TreeView1->currentItem()->text(0), QStringLiteral("März"));
+    QCOMPARE(form->GewaehlterMonat, 3);
+    QCOMPARE(memo(), BeispielZeilen());
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 3,73 DM - 01:00:00"));
+}
+
+void TestKontoForm::monatswahlBautNeu() {
+    SlotFuellen(slot(1, 11),
+                {{QStringLiteral("Tag"), Zeitpunkt(1999, 11, 2, 8, 0, 0), Minuten(4), 0.4}});
+    form->show();
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(10));
+    QCOMPARE(form->GewaehlterMonat, 11);
+    QCOMPARE(memo(), (QStringList{QStringLiteral("  Am 2.11.: 0.40 DM"),
+                                  QStringLiteral("Datum: 02.11.1999 08:00:00    Dauer: 00:04:00    "
+                                                 "Kosten: 0.40 DM    Tarif: Tag")}));
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 0,4 DM - 00:04:00"));
+
+    // A month without connections leaves the list empty.
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0));
+    QVERIFY(form->Memo1->toPlainText().isEmpty());
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 0 DM - 00:00:00"));
+}
+
+void TestKontoForm::spaetereOeffnungBehaeltMonatUndLiestNeu() {
+    form->show();
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(1));
+    form->hide();
+    // Booked while the view was hidden; the clock has moved on to April.
+    SlotFuellen(slot(1, 2),
+                {{QStringLiteral("Neu"), Zeitpunkt(2000, 2, 20, 20, 0, 0), Minuten(1), 1}});
+    plattform_->uhr.wand = Zeitpunkt(2000, 4, 2);
+    form->show();
+    QCOMPARE(form->TreeView1->currentItem()->text(0), QStringLiteral("Februar"));
+    QCOMPARE(memo().size(), 2);
+    QVERIFY(memo().at(1).endsWith(QStringLiteral("Tarif: Neu")));
+}
+
+void TestKontoForm::grundgebuehrUndBenutzerwechsel() {
+    AktuellerTarif.Grundgebuehr = 9.9;
+    form->show();
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 13,63 DM - 01:00:00"));
+    form->hide();
+
+    SlotFuellen(slot(2, 3),
+                {{QStringLiteral("(kein Tarif)"), Zeitpunkt(2000, 3, 1, 7, 0, 0), Minuten(2), 0}});
+    AktiverBenutzer = 2;
+    AktuellerTarif.Grundgebuehr = 0;
+    form->show();
+    QCOMPARE(memo(), (QStringList{QStringLiteral("Datum: 01.03.2000 07:00:00    Dauer: 00:02:00    "
+                                                 "Kosten: 0.00 DM    Tarif: (kein Tarif)")}));
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 0 DM - 00:02:00"));
+}
+
+void TestKontoForm::tagesgrafik_data() {
+    QTest::addColumn<double>("heute");
+    QTest::addColumn<int>("monat");
+    QTest::addColumn<int>("tage");
+    QTest::newRow("März") << Zeitpunkt(2000, 3, 15) << 3 << 31;
+    QTest::newRow("Februar im Schaltjahr") << Zeitpunkt(2000, 3, 15) << 2 << 29;
+    QTest::newRow("Februar des Vorjahres") << Zeitpunkt(2001, 1, 15) << 2 << 29;
+    QTest::newRow("Februar 2001") << Zeitpunkt(2001, 3, 15) << 2 << 28;
+    QTest::newRow("April") << Zeitpunkt(2000, 3, 15) << 4 << 30;
+}
+
+void TestKontoForm::tagesgrafik() {
+    QFETCH(double, heute);
+    QFETCH(int, monat);
+    QFETCH(int, tage);
+    plattform_->uhr.wand = heute;
+    SlotFuellen(slot(1, monat), Beispielmonat());
+    form->show();
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(monat - 1));
+    const QList<double> kosten = form->Tagesgrafik->kosten();
+    QCOMPARE(kosten.size(), tage);
+    QCOMPARE(kosten.at(4), 1.23);
+    QCOMPARE(kosten.at(5), 2.50);
+    QCOMPARE(kosten.at(6), 0.0);
+}
+
+void TestKontoForm::werbebanner_data() {
+    QTest::addColumn<bool>("ja");
+    QTest::addColumn<QStringList>("geoeffnet");
+    QTest::newRow("Ja") << true
+                        << QStringList{QStringLiteral("mailto:") + QStringLiteral(KK_EMAIL)};
+    QTest::newRow("Nein") << false << QStringList{};
+}
+
+void TestKontoForm::werbebanner() {
+    QFETCH(bool, ja);
+    QFETCH(QStringList, geoeffnet);
+    form->show();
+    plattform_->dialoge.antworten.push_back(ja);
+    QTest::mouseClick(form->Werbebanner, Qt::LeftButton, {}, QPoint(100, 40));
+    QCOMPARE(plattform_->dialoge.gezeigt.size(), 1);
+    const Gezeigt& g = plattform_->dialoge.gezeigt.first();
+    QCOMPARE(g.art, QStringLiteral("bestaetigung"));
+    QCOMPARE(g.text, QStringLiteral(
+                         "Diese Werbung ist günstiger als Sie denken. Das Programm ist bis jetzt "
+                         "ca. 5000 Mal heruntergeladen worden. Für genauere Informationen senden "
+                         "Sie uns bitte eine E-Mail. Möchten Sie dies jetzt tun?"));
+    QCOMPARE(plattform_->oeffner.geoeffnet, geoeffnet);
+}
+
+void TestKontoForm::okSchliesst() {
+    form->show();
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(5));
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    form->show();
+    QCOMPARE(form->GewaehlterMonat, 6);
+}
+
+QTEST_MAIN(TestKontoForm)
+#include "test_konto_form.moc"
