@@ -46,6 +46,7 @@ void TForm2::BenutzerSeiteAufbauen() {
     EPasswort = new QLineEdit(TabBenutzer);
     EPasswort->setObjectName(QStringLiteral("EPasswort"));
     EPasswort->setEchoMode(QLineEdit::Password);
+    EPasswort->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
     BenutzerwechselnBtn = new QPushButton(QStringLiteral("Benutzer wechseln"), TabBenutzer);
     BenutzerwechselnBtn->setObjectName(QStringLiteral("BenutzerwechselnBtn"));
     NeuerBenutzerBtn = new QPushButton(QStringLiteral("Neuer Benutzer"), TabBenutzer);

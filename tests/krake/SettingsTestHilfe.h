@@ -1,14 +1,17 @@
 #pragma once
 // A main window and the settings dialog on the test seams, over a small set of
 // users and tariffs.
+#include "BenutzerVerwaltung.h"
 #include "Codec.h"
 #include "Dateien.h"
 #include "Haupt.h"
 #include "Settings.h"
+#include "TarifVerwaltung.h"
 #include "TestPlattform.h"
 #include "Zustand.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace kk;
 using namespace kk::test;
@@ -303,6 +304,9 @@ private slots:
         QVERIFY(d->Label7->isVisibleTo(d));
         QVERIFY(d->EPasswort->isVisibleTo(d));
         QCOMPARE(d->EPasswort->echoMode(), QLineEdit::Password);
+        QCOMPARE(d->EPasswort->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                  d->EPasswort),
+                 int('*'));
         QCOMPARE(d->Label7->text(), QStringLiteral("Kennwort:"));
 
         e->haupt->KostenLabel->setText("1,35 DM");
