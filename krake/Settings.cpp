@@ -1,12 +1,174 @@
 #include "Settings.h"
 
+#include "BenutzerVerwaltung.h"
+#include "Dateien.h"
+#include "Seams.h"
+#include "Zustand.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTreeWidget>
+
 namespace kk {
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+QWidget* seiteAnlegen(QTabWidget* reiter, const char* name, const QString& titel) {
+    auto* seite = new QWidget;
+    seite->setObjectName(QLatin1String(name));
+    reiter->addTab(seite, titel);
+    return seite;
+}
+
+} // namespace
+
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Einstellungen"));
+    setSizeGripEnabled(true);
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setFixedWidth(136);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setRootIsDecorated(false);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const char* knoten : {"Tarife", "Programm", "Benutzer"})
+        TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromUtf8(knoten)}));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabTarife = seiteAnlegen(PageControl1, "TabTarife", QStringLiteral("Tarife"));
+    TabNewTarif = seiteAnlegen(PageControl1, "TabNewTarif", QStringLiteral("Neuer Tarif"));
+    TabUpdate = seiteAnlegen(PageControl1, "TabUpdate", QStringLiteral("Update"));
+    TabBenutzer = seiteAnlegen(PageControl1, "TabBenutzer", QStringLiteral("Benutzer"));
+    TabProgramm = seiteAnlegen(PageControl1, "TabProgramm", QStringLiteral("Programm"));
+    TarifSeitenAufbauen();
+    UpdateSeiteAufbauen();
+    BenutzerSeiteAufbauen();
+    ProgrammSeiteAufbauen();
+    PageControl1->setCurrentWidget(TabProgramm);
+
+    auto* rahmen = new QHBoxLayout(this);
+    rahmen->setContentsMargins(0, 0, 4, 4);
+    rahmen->addWidget(TreeView1);
+    rahmen->addWidget(PageControl1, 1);
+    resize(407, 235);
+
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* knoten) { TreeView1Change(knoten); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int seite) {
+        if (!seitenwechselIntern_) PageControl1Change(seite);
+    });
+
+    FormCreate();
+}
+
+void TForm2::FormCreate() {
+    if (Angemeldeter().Tarif != 0) TarifAktivieren(Angemeldeter().Tarif);
+    BenutzerListeFuellen();
+}
+
+void TForm2::TitelSetzen() {
+    setWindowTitle(QStringLiteral("Einstellungen - ") + BenutzerName(Angemeldeter()));
+}
+
+void TForm2::FormShow() {
+    TitelSetzen();
+    TreeView1->setFocus();
+    if (!TreeView1->currentItem()) TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+}
+
+void TForm2::FormActivate() {
+    TarifListeAufbauen();
+}
+
+void TForm2::FormClose() {
+    DatenSpeichern();
+}
+
+void TForm2::done(int ergebnis) {
+    FormClose();
+    QDialog::done(ergebnis);
+}
+
+void TForm2::showEvent(QShowEvent* ereignis) {
+    QDialog::showEvent(ereignis);
+    if (!ereignis->spontaneous()) FormShow();
+}
+
+void TForm2::changeEvent(QEvent* ereignis) {
+    QDialog::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+bool TForm2::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
+        auto* w = qobject_cast<QWidget*>(objekt);
+        if (w && w->isEnabled()) {
+            if (objekt == EName) ENameClick();
+            if (objekt == EPreis) EPreisClick();
+            if (objekt == EEinwahl) EEinwahlClick();
+            if (objekt == EGrundpreis) EGrundpreisClick();
+            if (objekt == URLLabel1) URLLabel1Click();
+            if (objekt == URLLabel2) URLLabel2Click();
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
+}
+
+void TForm2::SeiteAktivieren(QWidget* seite) {
+    seitenwechselIntern_ = true;
+    const int nr = PageControl1->indexOf(seite);
+    PageControl1->setTabVisible(nr, true);
+    PageControl1->setCurrentIndex(nr);
+    seitenwechselIntern_ = false;
+}
+
+void TForm2::EinzigeSeiteZeigen(QWidget* seite) {
+    SeiteAktivieren(seite);
+    seitenwechselIntern_ = true;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i) != seite) PageControl1->setTabVisible(i, false);
+    seitenwechselIntern_ = false;
+}
+
+void TForm2::TreeView1Change(QTreeWidgetItem* knoten) {
+    switch (TreeView1->indexOfTopLevelItem(knoten)) {
+    case 0:
+        EinzigeSeiteZeigen(TabTarife);
+        break;
+    case 1:
+        EinzigeSeiteZeigen(TabProgramm);
+        StartbenutzerAnzeigen();
+        CheckBox1->setChecked(Daten.ImVordergrund == 3);
+        MiniStartBox->setChecked(Daten.MinimiertStarten != 0);
+        break;
+    case 2:
+        EinzigeSeiteZeigen(TabBenutzer);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm2::PageControl1Change(int) {
+    StartbenutzerAnzeigen();
+}
+
+void TForm2::IndexFehler() {
+    plattform().dialoge->ausnahme(
+        QStringLiteral("Der Index der Liste überschreitet das Maximum (%1)").arg(-1));
 }
 
 } // namespace kk

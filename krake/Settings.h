@@ -1,5 +1,17 @@
 #pragma once
+// The settings dialog: tariffs, users and program options. Created once at
+// start-up, only hidden between openings, so its controls keep their state.
 #include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace kk {
 
@@ -7,6 +19,135 @@ class TForm2 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
+
+    // Frame.
+    QTreeWidget* TreeView1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabTarife = nullptr;
+    QWidget* TabNewTarif = nullptr;
+    QWidget* TabUpdate = nullptr;
+    QWidget* TabBenutzer = nullptr;
+    QWidget* TabProgramm = nullptr;
+
+    // Tarife page.
+    QListWidget* TarifList = nullptr;
+    QPushButton* SelectTarif = nullptr;
+    QPushButton* NewTarif = nullptr;
+    QPushButton* EditTarif = nullptr;
+    QPushButton* DeleteTarif = nullptr;
+    QPushButton* DeleteAllTarifs = nullptr;
+    QPushButton* SchliessenBtn1 = nullptr;
+
+    // Tariff entry page.
+    QLabel* TarifNameLabel = nullptr;
+    QLineEdit* EName = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* EPreis = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* EEinwahl = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* EGrundpreis = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* AbortBtn = nullptr;
+
+    // Update page.
+    QLabel* URLLabel1 = nullptr;
+    QLabel* URLLabel2 = nullptr;
+
+    // Benutzer page.
+    QListWidget* BenutzerList = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* EPasswort = nullptr;
+    QPushButton* BenutzerwechselnBtn = nullptr;
+    QPushButton* NeuerBenutzerBtn = nullptr;
+    QPushButton* BenutzerloeschenBtn = nullptr;
+    QPushButton* SchliessenBtn2 = nullptr;
+
+    // Programm page.
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* MiniStartBox = nullptr;
+    QLabel* Label8 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QPushButton* SchliessenBtn3 = nullptr;
+
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    // Saves the account file; every way of closing ends here.
+    void FormClose();
+
+    void StartbenutzerAnzeigen();
+    // Removes user k and refills the list; false when refused.
+    bool BenutzerEntfernen(int k);
+
+public slots:
+    void TreeView1Change(QTreeWidgetItem* knoten);
+    void PageControl1Change(int seite);
+
+    void TarifListeAufbauen();
+    void NewTarifClick();
+    void EditTarifClick();
+    void OKBtnClick();
+    void AbortBtnClick();
+    void DeleteTarifClick();
+    void DeleteAllTarifsClick();
+    void SelectTarifClick();
+    void SchliessenBtn1Click();
+    void ENameClick();
+    void EPreisClick();
+    void EEinwahlClick();
+    void EGrundpreisClick();
+
+    void BenutzerListeFuellen();
+    void BenutzerListClick();
+    void BenutzerListDblClick();
+    void BenutzerwechselnBtnClick();
+    void NeuerBenutzerBtnClick();
+    void BenutzerloeschenBtnClick();
+    void SchliessenBtn2Click();
+
+    void CheckBox1Click();
+    void MiniStartBoxClick();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void SchliessenBtn3Click();
+    void URLLabel1Click();
+    void URLLabel2Click();
+
+protected:
+    void done(int ergebnis) override;
+    void showEvent(QShowEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    void TarifSeitenAufbauen();
+    void UpdateSeiteAufbauen();
+    void BenutzerSeiteAufbauen();
+    void ProgrammSeiteAufbauen();
+
+    // Makes `seite` the only visible tab and the active one.
+    void EinzigeSeiteZeigen(QWidget* seite);
+    void SeiteAktivieren(QWidget* seite);
+    void EingabeSchliessen();
+    void TarifEingabeOeffnen(const QString& modus);
+    void IndexFehler();
+    void StartbenutzerSetzen(int nr);
+    void TitelSetzen();
+
+    // Slot that Tarif bearbeiten loaded last; 0 when none in this run.
+    int bearbeiteterTarif_ = 0;
+    // Set while the program itself changes the active page.
+    bool seitenwechselIntern_ = false;
+    bool listeWirdGefuellt_ = false;
 };
 
 extern TForm2* Form2;

@@ -1,0 +1,73 @@
+#include "BenutzerVerwaltung.h"
+
+#include "Kennwort.h"
+
+namespace kk {
+
+QString BenutzerName(const TBenutzer& benutzer) {
+    return QString::fromStdString(benutzer.Name.text());
+}
+
+QStringList BenutzerNamen(const TDaten& daten) {
+    QStringList namen;
+    for (int i = 1; i <= daten.Anzahl && i <= static_cast<int>(kMaxBenutzer); ++i)
+        namen << BenutzerName(daten.benutzer(i));
+    return namen;
+}
+
+int BenutzerVonZeile(const TDaten& daten, const QString& text) {
+    for (int i = 1; i <= daten.Anzahl && i <= static_cast<int>(kMaxBenutzer); ++i)
+        if (BenutzerName(daten.benutzer(i)) == text) return i;
+    return 0;
+}
+
+Entfernbar EntfernenPruefen(const TDaten& daten, int k, int aktiver) {
+    if (daten.Anzahl <= 1) return Entfernbar::LetzterBenutzer;
+    if (k == aktiver) return Entfernbar::Angemeldet;
+    return Entfernbar::Ja;
+}
+
+void BenutzerLeeren(TBenutzer& benutzer) {
+    benutzer.Name.leeren();
+    // Nothing of an old password stays in the record, not even past the length.
+    benutzer.Kennwort.roh.fill(0);
+    benutzer.Tarif = 0;
+    benutzer.Monat = 0;
+    for (TMonat& m : benutzer.Monate)
+        m.leeren();
+}
+
+bool BenutzerDatenEntfernen(TDaten& daten, int k, uint8_t& aktiver) {
+    const int anzahl = daten.Anzahl;
+    if (anzahl <= 1 || anzahl > static_cast<int>(kMaxBenutzer) || k < 1 || k > anzahl) return false;
+    for (int j = k; j < anzahl; ++j)
+        daten.benutzer(j) = daten.benutzer(j + 1);
+    BenutzerLeeren(daten.benutzer(anzahl));
+    daten.Anzahl = static_cast<uint8_t>(anzahl - 1);
+
+    if (aktiver > k) --aktiver;
+    if (daten.Startbenutzer == k)
+        daten.Startbenutzer = 1;
+    else if (daten.Startbenutzer > k)
+        --daten.Startbenutzer;
+    return true;
+}
+
+int BenutzerPlatzNehmen(TDaten& daten) {
+    if (daten.Anzahl >= kMaxBenutzer) return 0;
+    ++daten.Anzahl;
+    return daten.Anzahl;
+}
+
+NeuesKennwort NeuesKennwortPruefen(const QString& erstes, const QString& bestaetigung) {
+    if (erstes.size() > static_cast<qsizetype>(kMaxKennwortlaenge)) return NeuesKennwort::ZuLang;
+    if (erstes != bestaetigung.left(static_cast<qsizetype>(kMaxKennwortlaenge)))
+        return NeuesKennwort::Verschieden;
+    return NeuesKennwort::Ok;
+}
+
+bool DarfAnmelden(const TBenutzer& benutzer, const QString& eingabe) {
+    return benutzer.Kennwort.leer() || KennwortPasst(benutzer.Kennwort, eingabe);
+}
+
+} // namespace kk

@@ -1,0 +1,242 @@
+// The Benutzer page of the settings dialog: list, switch, add and remove.
+#include "Settings.h"
+
+#include "BenutzerVerwaltung.h"
+#include "Haupt.h"
+#include "Kennwort.h"
+#include "Seams.h"
+#include "Zustand.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace kk {
+
+namespace {
+
+// User of the highlighted line; 0 when no line is highlighted.
+int markierterBenutzer(const QListWidget* liste) {
+    const auto zeilen = liste->selectedItems();
+    return zeilen.isEmpty() ? 0 : BenutzerVonZeile(Daten, zeilen.first()->text());
+}
+
+void hauptfensterZuruecksetzen() {
+    if (!Form1) return;
+    Form1->Benutzerlabel->setText(BenutzerName(Angemeldeter()));
+    Form1->Label1->setText(QStringLiteral("Diesen Monat: 0,00 DM"));
+    Form1->ZeitLabel->setText(QStringLiteral("00:00:00"));
+    Form1->KostenLabel->setText(QStringLiteral("0,00 DM"));
+    for (QLabel* l : {Form1->Benutzerlabel, Form1->Label1, Form1->ZeitLabel, Form1->KostenLabel})
+        l->adjustSize();
+}
+
+} // namespace
+
+void TForm2::BenutzerSeiteAufbauen() {
+    BenutzerList = new QListWidget(TabBenutzer);
+    BenutzerList->setObjectName(QStringLiteral("BenutzerList"));
+    BenutzerList->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label7 = new QLabel(QStringLiteral("Kennwort:"), TabBenutzer);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    EPasswort = new QLineEdit(TabBenutzer);
+    EPasswort->setObjectName(QStringLiteral("EPasswort"));
+    EPasswort->setEchoMode(QLineEdit::Password);
+    EPasswort->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
+    BenutzerwechselnBtn = new QPushButton(QStringLiteral("Benutzer wechseln"), TabBenutzer);
+    BenutzerwechselnBtn->setObjectName(QStringLiteral("BenutzerwechselnBtn"));
+    NeuerBenutzerBtn = new QPushButton(QStringLiteral("Neuer Benutzer"), TabBenutzer);
+    NeuerBenutzerBtn->setObjectName(QStringLiteral("NeuerBenutzerBtn"));
+    BenutzerloeschenBtn = new QPushButton(QStringLiteral("Benutzer löschen"), TabBenutzer);
+    BenutzerloeschenBtn->setObjectName(QStringLiteral("BenutzerloeschenBtn"));
+    SchliessenBtn2 = new QPushButton(QStringLiteral("&Schließen"), TabBenutzer);
+    SchliessenBtn2->setObjectName(QStringLiteral("SchliessenBtn2"));
+    SchliessenBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(EPasswort),
+                       static_cast<QWidget*>(BenutzerwechselnBtn)})
+        w->setVisible(false);
+
+    auto* raster = new QGridLayout(TabBenutzer);
+    raster->addWidget(BenutzerList, 0, 0, 6, 1);
+    raster->addWidget(Label7, 0, 1);
+    raster->addWidget(EPasswort, 1, 1);
+    raster->addWidget(BenutzerwechselnBtn, 2, 1);
+    raster->addWidget(NeuerBenutzerBtn, 3, 1);
+    raster->addWidget(BenutzerloeschenBtn, 4, 1);
+    raster->addWidget(SchliessenBtn2, 5, 1, Qt::AlignBottom);
+    raster->setColumnStretch(0, 1);
+    raster->setRowStretch(5, 1);
+
+    connect(BenutzerList, &QListWidget::itemClicked, this, [this] { BenutzerListClick(); });
+    connect(BenutzerList, &QListWidget::currentRowChanged, this, [this](int zeile) {
+        // Moving the highlight with the keyboard counts as a click.
+        if (!listeWirdGefuellt_ && zeile >= 0 && BenutzerList->hasFocus()) BenutzerListClick();
+    });
+    connect(BenutzerList, &QListWidget::itemDoubleClicked, this,
+            [this] { BenutzerListDblClick(); });
+    connect(BenutzerwechselnBtn, &QPushButton::clicked, this, &TForm2::BenutzerwechselnBtnClick);
+    connect(NeuerBenutzerBtn, &QPushButton::clicked, this, &TForm2::NeuerBenutzerBtnClick);
+    connect(BenutzerloeschenBtn, &QPushButton::clicked, this, &TForm2::BenutzerloeschenBtnClick);
+    connect(SchliessenBtn2, &QPushButton::clicked, this, &TForm2::SchliessenBtn2Click);
+}
+
+void TForm2::BenutzerListeFuellen() {
+    listeWirdGefuellt_ = true;
+    BenutzerList->clear();
+    BenutzerList->addItems(BenutzerNamen(Daten));
+    listeWirdGefuellt_ = false;
+}
+
+void TForm2::BenutzerListClick() {
+    const int k = markierterBenutzer(BenutzerList);
+    if (k == 0) return;
+    if (k == AktiverBenutzer) {
+        BenutzerwechselnBtn->setVisible(false);
+        return;
+    }
+    const bool mitKennwort = !Daten.benutzer(k).Kennwort.leer();
+    Label7->setVisible(mitKennwort);
+    EPasswort->setVisible(mitKennwort);
+    EPasswort->clear();
+    if (mitKennwort) EPasswort->setFocus();
+    BenutzerwechselnBtn->setVisible(true);
+}
+
+void TForm2::BenutzerListDblClick() {
+    BenutzerwechselnBtnClick();
+}
+
+void TForm2::BenutzerwechselnBtnClick() {
+    const int k = markierterBenutzer(BenutzerList);
+    if (k == 0) {
+        IndexFehler();
+        return;
+    }
+    const int vorher = AktiverBenutzer;
+    const TBenutzer& ziel = Daten.benutzer(k);
+    if (!ziel.Kennwort.leer()) {
+        const bool passt = DarfAnmelden(ziel, EPasswort->text());
+        EPasswort->clear();
+        if (passt) {
+            AktiverBenutzer = static_cast<uint8_t>(k);
+            for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(EPasswort),
+                               static_cast<QWidget*>(BenutzerwechselnBtn)})
+                w->setVisible(false);
+        } else {
+            EPasswort->setFocus();
+            plattform().dialoge->nachricht(QStringLiteral("Falsches Kennwort"));
+        }
+    } else {
+        AktiverBenutzer = static_cast<uint8_t>(k);
+    }
+
+    hauptfensterZuruecksetzen();
+    TitelSetzen();
+
+    if (AktiverBenutzer == vorher) return;
+    TarifAktivieren(Angemeldeter().Tarif);
+    if (Angemeldeter().Tarif == 0) {
+        plattform().dialoge->nachricht(
+            QStringLiteral("Es ist kein Tarif gewählt, bitte tun Sie dies nun."));
+        QTreeWidgetItem* tarife = TreeView1->topLevelItem(0);
+        if (TreeView1->currentItem() == tarife)
+            TreeView1Change(tarife);
+        else
+            TreeView1->setCurrentItem(tarife);
+    }
+}
+
+void TForm2::NeuerBenutzerBtnClick() {
+    const int n = BenutzerPlatzNehmen(Daten);
+    if (n != 0) {
+        const QString name = plattform().dialoge->eingabe(
+            QStringLiteral("Neuer Benutzer - Name"),
+            QStringLiteral("Bitte geben Sie einen Namen für den Benutzer ein."),
+            QStringLiteral("Benutzer %1").arg(n));
+        if (!name.isEmpty()) Daten.benutzer(n).Name.setzeText(name.toStdString());
+
+        const QString erstes = plattform()
+                                   .dialoge
+                                   ->kennwort(QStringLiteral("Neuer Benutzer - Kennwort"),
+                                              QStringLiteral("Bitte geben Sie ein Kennwort ein."))
+                                   .value_or(QString());
+        const QString zweites =
+            plattform()
+                .dialoge
+                ->kennwort(QStringLiteral("Neuer Benutzer - Kennwort bestätigen"),
+                           QStringLiteral("Bitte wiederhohlen Sie Ihr Kennwort."))
+                .value_or(QString());
+        switch (NeuesKennwortPruefen(erstes, zweites)) {
+        case NeuesKennwort::ZuLang:
+            plattform().dialoge->nachricht(
+                QStringLiteral("Kennwort zu lang! Ihr Kennwort darf max. 25 Zeichen haben!"));
+            BenutzerEntfernen(n);
+            break;
+        case NeuesKennwort::Verschieden:
+            plattform().dialoge->nachricht(QStringLiteral(
+                "Die Kennwörter stimmen nicht überein! Bitte versuchen Sie es erneut."));
+            BenutzerEntfernen(n);
+            break;
+        case NeuesKennwort::Ok:
+            KennwortSetzen(Daten.benutzer(n).Kennwort, erstes);
+            break;
+        }
+    }
+    BenutzerListeFuellen();
+}
+
+void TForm2::BenutzerloeschenBtnClick() {
+    const int k = markierterBenutzer(BenutzerList);
+    if (k == 0) {
+        IndexFehler();
+        return;
+    }
+    switch (EntfernenPruefen(Daten, k, AktiverBenutzer)) {
+    case Entfernbar::LetzterBenutzer:
+        BenutzerEntfernen(k); // tells that one user must stay
+        return;
+    case Entfernbar::Angemeldet:
+        plattform().dialoge->nachricht(
+            QStringLiteral("Der angemeldete Benutzer kann nicht gelöscht werden. Bitte wechseln "
+                           "Sie zuerst zu einem anderen Benutzer."));
+        return;
+    case Entfernbar::Ja:
+        break;
+    }
+    const TBenutzer& b = Daten.benutzer(k);
+    if (!plattform().dialoge->bestaetigung(
+            QStringLiteral(
+                "Soll der Benutzer \"%1\" mit allen seinen Verbindungen gelöscht werden?")
+                .arg(BenutzerName(b))))
+        return;
+    if (!b.Kennwort.leer()) {
+        const auto eingabe = plattform().dialoge->kennwort(
+            QStringLiteral("Benutzer löschen - Kennwort"),
+            QStringLiteral("Bitte geben Sie das Kennwort von \"%1\" ein.").arg(BenutzerName(b)));
+        if (!eingabe) return;
+        if (!KennwortPasst(b.Kennwort, *eingabe)) {
+            plattform().dialoge->nachricht(QStringLiteral("Falsches Kennwort"));
+            return;
+        }
+    }
+    BenutzerEntfernen(k);
+}
+
+bool TForm2::BenutzerEntfernen(int k) {
+    const bool entfernt = BenutzerDatenEntfernen(Daten, k, AktiverBenutzer);
+    if (!entfernt && Daten.Anzahl <= 1)
+        plattform().dialoge->nachricht(QStringLiteral("Es muß mind. ein Benutzer existieren!"));
+    BenutzerListeFuellen();
+    BenutzerwechselnBtn->setVisible(Daten.Anzahl >= 2);
+    return entfernt;
+}
+
+void TForm2::SchliessenBtn2Click() {
+    close();
+}
+
+} // namespace kk

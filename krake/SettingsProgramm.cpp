@@ -1,0 +1,153 @@
+// The Programm page (start-up and window options) and the Update page.
+#include "Settings.h"
+
+#include "BenutzerVerwaltung.h"
+#include "Haupt.h"
+#include "Seams.h"
+#include "Zustand.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace kk {
+
+namespace {
+
+QLabel* linkLabel(QWidget* eltern, const char* name, const QString& text, const QString& hinweis) {
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QLatin1String(name));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setUnderline(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: blue"));
+    l->setAlignment(Qt::AlignCenter);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setToolTip(hinweis);
+    // No address for either page is known, so neither link is offered.
+    l->setEnabled(false);
+    return l;
+}
+
+} // namespace
+
+void TForm2::UpdateSeiteAufbauen() {
+    URLLabel1 = linkLabel(TabUpdate, "URLLabel1", QStringLiteral("Programm-Update"),
+                          QStringLiteral("Sucht nach einer neueren Programmversion"));
+    URLLabel2 = linkLabel(TabUpdate, "URLLabel2", QStringLiteral("Tarif-Update"),
+                          QStringLiteral("Sucht nach neuen Tarifen"));
+    for (QLabel* l : {URLLabel1, URLLabel2})
+        l->installEventFilter(this);
+    auto* spalte = new QVBoxLayout(TabUpdate);
+    spalte->addStretch(1);
+    spalte->addWidget(URLLabel1);
+    spalte->addWidget(URLLabel2);
+    spalte->addStretch(1);
+}
+
+void TForm2::ProgrammSeiteAufbauen() {
+    CheckBox1 = new QCheckBox(QStringLiteral("Immer im Vordergrund"), TabProgramm);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setToolTip(QStringLiteral("Kostenkrake vor allen anderen Programmen anzeigen"));
+    MiniStartBox = new QCheckBox(QStringLiteral("Minimiert starten"), TabProgramm);
+    MiniStartBox->setObjectName(QStringLiteral("MiniStartBox"));
+    MiniStartBox->setToolTip(QStringLiteral("Soll das Programm minimiert gestartet werden?"));
+    Label8 = new QLabel(QStringLiteral("Starten mit:"), TabProgramm);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    RadioButton1 = new QRadioButton(QStringLiteral("Standardbenutzer"), TabProgramm);
+    RadioButton2 = new QRadioButton(QStringLiteral("Benutzer 2"), TabProgramm);
+    RadioButton3 = new QRadioButton(QStringLiteral("Benutzer 3"), TabProgramm);
+    RadioButton4 = new QRadioButton(QStringLiteral("Benutzer 4"), TabProgramm);
+    RadioButton1->setChecked(true);
+    SchliessenBtn3 = new QPushButton(QStringLiteral("&Schließen"), TabProgramm);
+    SchliessenBtn3->setObjectName(QStringLiteral("SchliessenBtn3"));
+    SchliessenBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    auto* raster = new QGridLayout(TabProgramm);
+    raster->addWidget(CheckBox1, 0, 0);
+    raster->addWidget(MiniStartBox, 1, 0);
+    raster->addWidget(Label8, 0, 1);
+    const std::array<QRadioButton*, 4> knoepfe = {RadioButton1, RadioButton2, RadioButton3,
+                                                  RadioButton4};
+    for (int i = 0; i < 4; ++i) {
+        knoepfe[static_cast<size_t>(i)]->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        raster->addWidget(knoepfe[static_cast<size_t>(i)], i + 1, 1);
+    }
+    raster->addWidget(SchliessenBtn3, 5, 1, Qt::AlignRight | Qt::AlignBottom);
+    raster->setRowStretch(5, 1);
+
+    connect(CheckBox1, &QCheckBox::clicked, this, &TForm2::CheckBox1Click);
+    connect(MiniStartBox, &QCheckBox::clicked, this, &TForm2::MiniStartBoxClick);
+    connect(RadioButton1, &QRadioButton::clicked, this, &TForm2::RadioButton1Click);
+    connect(RadioButton2, &QRadioButton::clicked, this, &TForm2::RadioButton2Click);
+    connect(RadioButton3, &QRadioButton::clicked, this, &TForm2::RadioButton3Click);
+    connect(RadioButton4, &QRadioButton::clicked, this, &TForm2::RadioButton4Click);
+    connect(SchliessenBtn3, &QPushButton::clicked, this, &TForm2::SchliessenBtn3Click);
+}
+
+void TForm2::StartbenutzerAnzeigen() {
+    const std::array<QRadioButton*, 4> knoepfe = {RadioButton1, RadioButton2, RadioButton3,
+                                                  RadioButton4};
+    for (int i = 1; i < 4; ++i)
+        knoepfe[static_cast<size_t>(i)]->setVisible(false);
+    RadioButton1->setText(BenutzerName(Daten.benutzer(1)));
+    for (int i = 2; i <= Daten.Anzahl && i <= 4; ++i) {
+        knoepfe[static_cast<size_t>(i - 1)]->setText(BenutzerName(Daten.benutzer(i)));
+        knoepfe[static_cast<size_t>(i - 1)]->setVisible(true);
+    }
+    // A checked radio button cannot be unchecked while it is exclusive.
+    for (QRadioButton* k : knoepfe) {
+        k->setAutoExclusive(false);
+        k->setChecked(false);
+    }
+    const int start = Daten.Startbenutzer;
+    if (start >= 1 && start <= 4) knoepfe[static_cast<size_t>(start - 1)]->setChecked(true);
+    for (QRadioButton* k : knoepfe)
+        k->setAutoExclusive(true);
+}
+
+void TForm2::CheckBox1Click() {
+    Daten.ImVordergrund = CheckBox1->isChecked() ? 3 : 0;
+    if (Form1) Form1->FensterstilSetzen();
+}
+
+void TForm2::MiniStartBoxClick() {
+    Daten.MinimiertStarten = MiniStartBox->isChecked() ? 1 : 0;
+}
+
+void TForm2::StartbenutzerSetzen(int nr) {
+    Daten.Startbenutzer = static_cast<uint8_t>(nr);
+}
+
+void TForm2::RadioButton1Click() {
+    StartbenutzerSetzen(1);
+}
+void TForm2::RadioButton2Click() {
+    StartbenutzerSetzen(2);
+}
+void TForm2::RadioButton3Click() {
+    StartbenutzerSetzen(3);
+}
+void TForm2::RadioButton4Click() {
+    StartbenutzerSetzen(4);
+}
+
+void TForm2::SchliessenBtn3Click() {
+    close();
+}
+
+void TForm2::URLLabel1Click() {
+    plattform().oeffner->oeffnen(URLLabel1->text());
+}
+void TForm2::URLLabel2Click() {
+    plattform().oeffner->oeffnen(URLLabel2->text());
+}
+
+} // namespace kk

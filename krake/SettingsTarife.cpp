@@ -1,0 +1,273 @@
+// The two tariff pages of the settings dialog: the list and the entry page.
+#include "Settings.h"
+
+#include "Seams.h"
+#include "TarifVerwaltung.h"
+#include "Texte.h"
+#include "Zustand.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kk {
+
+namespace {
+
+const QString kNeu = QStringLiteral("Neuer Tarif");
+const QString kBearbeiten = QStringLiteral("Tarif bearbeiten");
+
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(QLatin1String(name));
+    return k;
+}
+
+QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text) {
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit* feld(QWidget* eltern, const char* name, const QString& text) {
+    auto* e = new QLineEdit(text, eltern);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+void keinTarif() {
+    plattform().dialoge->nachricht(QStringLiteral("Kein Tarif vorhanden"));
+}
+
+// Slot of the highlighted line; 0 when no line is highlighted.
+int markierterTarif(const QListWidget* liste) {
+    const auto zeilen = liste->selectedItems();
+    return zeilen.isEmpty() ? 0 : TarifVonZeile(Tarife, zeilen.first()->text());
+}
+
+} // namespace
+
+void TForm2::TarifSeitenAufbauen() {
+    TarifList = new QListWidget(TabTarife);
+    TarifList->setObjectName(QStringLiteral("TarifList"));
+    TarifList->setSelectionMode(QAbstractItemView::SingleSelection);
+    SelectTarif = knopf(TabTarife, "SelectTarif", QStringLiteral("Tarif wählen"));
+    NewTarif = knopf(TabTarife, "NewTarif", QStringLiteral("Neuer Tarif"));
+    EditTarif = knopf(TabTarife, "EditTarif", QStringLiteral("Tarif bearbeiten"));
+    DeleteTarif = knopf(TabTarife, "DeleteTarif", QStringLiteral("Tarif löschen"));
+    DeleteAllTarifs = knopf(TabTarife, "DeleteAllTarifs", QStringLiteral("Alle löschen"));
+    SchliessenBtn1 = knopf(TabTarife, "SchliessenBtn1", QStringLiteral("&Schließen"));
+    SchliessenBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    auto* knoepfe = new QVBoxLayout;
+    for (QPushButton* k : {SelectTarif, NewTarif, EditTarif, DeleteTarif, DeleteAllTarifs})
+        knoepfe->addWidget(k);
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(SchliessenBtn1);
+    auto* tarife = new QHBoxLayout(TabTarife);
+    tarife->addWidget(TarifList, 1);
+    tarife->addLayout(knoepfe);
+
+    TarifNameLabel =
+        beschriftung(TabNewTarif, "TarifNameLabel", QStringLiteral("Name des Tarifs:"));
+    EName = feld(TabNewTarif, "EName", QString());
+    Label1 = beschriftung(TabNewTarif, "Label1", QStringLiteral("Preis / Minute:"));
+    EPreis = feld(TabNewTarif, "EPreis", QStringLiteral("0,0"));
+    Label4 = beschriftung(TabNewTarif, "Label4", QStringLiteral("Pf."));
+    Label2 = beschriftung(TabNewTarif, "Label2", QStringLiteral("Einwahlkosten:"));
+    EEinwahl = feld(TabNewTarif, "EEinwahl", QStringLiteral("0,0"));
+    Label5 = beschriftung(TabNewTarif, "Label5", QStringLiteral("Pf."));
+    Label3 = beschriftung(TabNewTarif, "Label3", QStringLiteral("Grundgebühr / Monat:"));
+    EGrundpreis = feld(TabNewTarif, "EGrundpreis", QStringLiteral("0,0"));
+    Label6 = beschriftung(TabNewTarif, "Label6", QStringLiteral("DM"));
+    OKBtn = knopf(TabNewTarif, "OKBtn", QStringLiteral("OK"));
+    OKBtn->setFlat(true);
+    OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    AbortBtn = knopf(TabNewTarif, "AbortBtn", QStringLiteral("Abbrechen"));
+    AbortBtn->setFlat(true);
+    AbortBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    for (QLineEdit* e : {EName, EPreis, EEinwahl, EGrundpreis})
+        e->installEventFilter(this);
+
+    auto* eingabe = new QGridLayout(TabNewTarif);
+    eingabe->addWidget(TarifNameLabel, 0, 0);
+    eingabe->addWidget(EName, 0, 1, 1, 2);
+    eingabe->addWidget(Label1, 1, 0);
+    eingabe->addWidget(EPreis, 1, 1);
+    eingabe->addWidget(Label4, 1, 2);
+    eingabe->addWidget(Label2, 2, 0);
+    eingabe->addWidget(EEinwahl, 2, 1);
+    eingabe->addWidget(Label5, 2, 2);
+    eingabe->addWidget(Label3, 3, 0);
+    eingabe->addWidget(EGrundpreis, 3, 1);
+    eingabe->addWidget(Label6, 3, 2);
+    auto* okZeile = new QHBoxLayout;
+    okZeile->addStretch(1);
+    okZeile->addWidget(OKBtn);
+    okZeile->addWidget(AbortBtn);
+    eingabe->addLayout(okZeile, 4, 0, 1, 3);
+    eingabe->setRowStretch(5, 1);
+
+    connect(SelectTarif, &QPushButton::clicked, this, &TForm2::SelectTarifClick);
+    connect(NewTarif, &QPushButton::clicked, this, &TForm2::NewTarifClick);
+    connect(EditTarif, &QPushButton::clicked, this, &TForm2::EditTarifClick);
+    connect(DeleteTarif, &QPushButton::clicked, this, &TForm2::DeleteTarifClick);
+    connect(DeleteAllTarifs, &QPushButton::clicked, this, &TForm2::DeleteAllTarifsClick);
+    connect(SchliessenBtn1, &QPushButton::clicked, this, &TForm2::SchliessenBtn1Click);
+    connect(OKBtn, &QPushButton::clicked, this, &TForm2::OKBtnClick);
+    connect(AbortBtn, &QPushButton::clicked, this, &TForm2::AbortBtnClick);
+}
+
+void TForm2::TarifListeAufbauen() {
+    TarifList->clear();
+    TarifList->addItems(TarifNamen(Tarife));
+    const int zeile = TarifZeile(Tarife, Angemeldeter().Tarif);
+    if (zeile >= 0) TarifList->setCurrentRow(zeile);
+}
+
+void TForm2::TarifEingabeOeffnen(const QString& modus) {
+    PageControl1->setTabText(PageControl1->indexOf(TabNewTarif), modus);
+    SeiteAktivieren(TabNewTarif);
+}
+
+void TForm2::EingabeSchliessen() {
+    SeiteAktivieren(TabTarife);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabNewTarif), false);
+}
+
+void TForm2::NewTarifClick() {
+    TarifEingabeOeffnen(kNeu);
+    EName->clear();
+    for (QLineEdit* e : {EPreis, EEinwahl, EGrundpreis})
+        e->setText(QStringLiteral("0"));
+    EName->setFocus();
+}
+
+void TForm2::EditTarifClick() {
+    if (TarifList->count() == 0) {
+        keinTarif();
+        return;
+    }
+    // The line is checked before the page opens, so the page never shows
+    // fields that belong to another slot than the one OK would write.
+    const int slot = markierterTarif(TarifList);
+    if (slot == 0) {
+        IndexFehler();
+        return;
+    }
+    TarifEingabeOeffnen(kBearbeiten);
+    bearbeiteterTarif_ = slot;
+    const TTarif& t = Tarife.tarif(bearbeiteterTarif_);
+    EName->setText(TarifName(t));
+    EPreis->setText(ZahlText(t.Preis));
+    EEinwahl->setText(ZahlText(t.Einwahl));
+    EGrundpreis->setText(ZahlText(t.Grundgebuehr));
+}
+
+void TForm2::OKBtnClick() {
+    const QString modus = PageControl1->tabText(PageControl1->indexOf(TabNewTarif));
+    const bool neu = modus == kNeu;
+    int slot = neu ? FreierTarif(Tarife) : bearbeiteterTarif_;
+    if (neu && slot == 0) {
+        plattform().dialoge->nachricht(
+            QStringLiteral("Es gibt schon 99 Tarife! Sie können keinen weiteren hinzufügen!"));
+        EingabeSchliessen();
+        return;
+    }
+    if (slot != 0) {
+        // All three numbers are read before anything is stored: a field that
+        // is no number leaves the table as it was.
+        QString fehlerhaft;
+        const auto werte =
+            TarifWerteLesen({EPreis->text(), EEinwahl->text(), EGrundpreis->text()}, &fehlerhaft);
+        if (!werte) {
+            plattform().dialoge->ausnahme(KeinFliesskommawert(fehlerhaft));
+            return;
+        }
+        TTarif& tarif = Tarife.tarif(slot);
+        if (neu) {
+            TarifSchreiben(tarif, EName->text(), *werte);
+            TarifList->addItem(TarifName(tarif));
+        } else {
+            QListWidgetItem* zeile = nullptr;
+            for (int i = 0; i < TarifList->count() && !zeile; ++i)
+                if (TarifVonZeile(Tarife, TarifList->item(i)->text()) == slot)
+                    zeile = TarifList->item(i);
+            TarifSchreiben(tarif, EName->text(), *werte);
+            if (zeile) zeile->setText(TarifName(tarif));
+        }
+    }
+    EingabeSchliessen();
+}
+
+void TForm2::AbortBtnClick() {
+    EingabeSchliessen();
+}
+
+void TForm2::DeleteTarifClick() {
+    if (TarifList->count() == 0) {
+        keinTarif();
+    } else {
+        const int slot = markierterTarif(TarifList);
+        if (slot == 0) {
+            IndexFehler();
+            return;
+        }
+        Tarife.tarif(slot).leeren();
+    }
+    TarifListeAufbauen();
+}
+
+void TForm2::DeleteAllTarifsClick() {
+    if (!plattform().dialoge->bestaetigung(
+            QStringLiteral("Wollen Sie alle Tarife löschen? Dieser Schritt kann nicht rückgängig "
+                           "gemacht werden!")))
+        return;
+    if (!plattform().dialoge->warnung(
+            QStringLiteral("ACHTUNG! Sollen alle Tarifangaben unwiederruflich gelöscht werden?")))
+        return;
+    TarifList->clear();
+    AlleTarifeLoeschen(Tarife);
+    plattform().dialoge->nachricht(QStringLiteral("Es wurden alle Tarife gelöscht"));
+}
+
+void TForm2::SelectTarifClick() {
+    if (TarifList->count() == 0) {
+        keinTarif();
+        return;
+    }
+    const int slot = markierterTarif(TarifList);
+    if (slot == 0) {
+        IndexFehler();
+        return;
+    }
+    TarifAktivieren(slot);
+    Angemeldeter().Tarif = static_cast<uint8_t>(slot);
+}
+
+void TForm2::SchliessenBtn1Click() {
+    if (Angemeldeter().Tarif == 0)
+        plattform().dialoge->nachricht(QStringLiteral(
+            "Es ist kein Tarif aktiviert! Bitte wählen Sie einen mit dem Button \"Tarif wählen\""));
+    close();
+}
+
+void TForm2::ENameClick() {
+    EName->selectAll();
+}
+void TForm2::EPreisClick() {
+    EPreis->selectAll();
+}
+void TForm2::EEinwahlClick() {
+    EEinwahl->selectAll();
+}
+void TForm2::EGrundpreisClick() {
+    EGrundpreis->selectAll();
+}
+
+} // namespace kk

@@ -1,0 +1,205 @@
+// User operations without a window: removal with its renumbering, the
+// new-password rules and the sign-in check.
+#include "BenutzerVerwaltung.h"
+#include "Codec.h"
+#include "Kennwort.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace kk;
+
+namespace {
+
+// Fills every month slot with bookings that tell the user and the slot apart.
+void fuellen(TBenutzer& b, const char* name, int marke) {
+    b.Name.setzeText(name);
+    b.Tarif = static_cast<uint8_t>(marke);
+    b.Monat = static_cast<uint8_t>(marke % 12 + 1);
+    for (size_t m = 0; m < kMonate; ++m) {
+        TMonat& monat = b.Monate[m];
+        for (size_t j = 0; j < 3; ++j) {
+            monat.Verbindungen[j].Tarifname.setzeText(name);
+            monat.Verbindungen[j].Kosten = marke * 100 + static_cast<double>(m) + j * 0.01;
+            monat.Verbindungen[j].Dauer = 0.01;
+            monat.Verbindungen[j].Zeitpunkt = 36526 + static_cast<double>(m);
+        }
+        monat.Verbindungen[599].Tarifname.setzeText(name); // the last entry too
+        monat.Gesamtkosten = marke * 1000 + static_cast<double>(m);
+        monat.Gesamtdauer = 0.03;
+    }
+}
+
+std::vector<uint8_t> bytesVon(const TDaten& d, int nr) {
+    const auto alles = kodiereDaten(d);
+    const auto anfang = alles.begin() + 4 + static_cast<long>((nr - 1) * kBenutzerGroesse);
+    return {anfang, anfang + static_cast<long>(kBenutzerGroesse)};
+}
+
+} // namespace
+
+class BenutzerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TDaten> d;
+
+    void dreiBenutzer() {
+        d = std::make_unique<TDaten>();
+        fuellen(d->benutzer(1), "A", 1);
+        fuellen(d->benutzer(2), "B", 2);
+        fuellen(d->benutzer(3), "C", 3);
+        d->benutzer(3).Kennwort.setzeText("c-alt"); // plain, from an earlier file
+        d->Anzahl = 3;
+        d->Startbenutzer = 1;
+    }
+
+    void leer(const TBenutzer& b) {
+        QVERIFY(b.Name.leer());
+        QVERIFY(b.Kennwort.leer());
+        QCOMPARE(int(b.Tarif), 0);
+        QCOMPARE(int(b.Monat), 0);
+        for (const TMonat& m : b.Monate) {
+            QCOMPARE(m.anzahlBelegt(), size_t(0));
+            QVERIFY(m.Verbindungen[599].frei());
+            QCOMPARE(m.Gesamtkosten + m.Gesamtdauer, 0.0);
+        }
+    }
+
+private slots:
+    void mittlererRuecktNachUnten() {
+        dreiBenutzer();
+        const auto c = bytesVon(*d, 3);
+        const auto a = bytesVon(*d, 1);
+        uint8_t aktiver = 1;
+        QVERIFY(BenutzerDatenEntfernen(*d, 2, aktiver));
+        QCOMPARE(int(d->Anzahl), 2);
+        QVERIFY(bytesVon(*d, 1) == a);
+        QVERIFY(bytesVon(*d, 2) == c); // name, password, tariff, month, all 13 slots
+        // Slot 0 and the password go too: a user added later in this slot
+        // must not find C's bookings or password there.
+        leer(d->benutzer(3));
+        QVERIFY(std::all_of(d->benutzer(3).Kennwort.roh.begin(), d->benutzer(3).Kennwort.roh.end(),
+                            [](uint8_t b) { return b == 0; }));
+        QCOMPARE(BenutzerNamen(*d), (QStringList{"A", "C"}));
+    }
+
+    void letzterWirdGeleert() {
+        dreiBenutzer();
+        const auto a = bytesVon(*d, 1);
+        const auto b = bytesVon(*d, 2);
+        uint8_t aktiver = 1;
+        QVERIFY(BenutzerDatenEntfernen(*d, 3, aktiver));
+        QCOMPARE(int(d->Anzahl), 2);
+        QVERIFY(bytesVon(*d, 1) == a);
+        QVERIFY(bytesVon(*d, 2) == b);
+        leer(d->benutzer(3));
+    }
+
+    void einerBleibt() {
+        d = std::make_unique<TDaten>();
+        fuellen(d->benutzer(1), "A", 1);
+        d->Anzahl = 1;
+        const auto a = bytesVon(*d, 1);
+        uint8_t aktiver = 1;
+        QCOMPARE(EntfernenPruefen(*d, 1, 1), Entfernbar::LetzterBenutzer);
+        QVERIFY(!BenutzerDatenEntfernen(*d, 1, aktiver));
+        QCOMPARE(int(d->Anzahl), 1);
+        QVERIFY(bytesVon(*d, 1) == a);
+        dreiBenutzer();
+        QVERIFY(!BenutzerDatenEntfernen(*d, 4, aktiver)); // not in use
+        QVERIFY(!BenutzerDatenEntfernen(*d, 0, aktiver));
+        QCOMPARE(int(d->Anzahl), 3);
+    }
+
+    void nummernFolgenDenPersonen_data() {
+        QTest::addColumn<int>("entfernt");
+        QTest::addColumn<int>("aktiver");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("aktiverDanach");
+        QTest::addColumn<int>("startDanach");
+        QTest::newRow("unterer entfernt") << 1 << 3 << 3 << 2 << 2;
+        QTest::newRow("oberer entfernt") << 3 << 1 << 2 << 1 << 2;
+        QTest::newRow("Startbenutzer entfernt") << 2 << 1 << 2 << 1 << 1;
+        QTest::newRow("Start ueber dem entfernten") << 2 << 3 << 3 << 2 << 2;
+    }
+    void nummernFolgenDenPersonen() {
+        QFETCH(int, entfernt);
+        QFETCH(int, aktiver);
+        QFETCH(int, start);
+        QFETCH(int, aktiverDanach);
+        QFETCH(int, startDanach);
+        dreiBenutzer();
+        d->Startbenutzer = static_cast<uint8_t>(start);
+        const QString angemeldet = BenutzerName(d->benutzer(aktiver));
+        uint8_t a = static_cast<uint8_t>(aktiver);
+        QCOMPARE(EntfernenPruefen(*d, entfernt, aktiver), Entfernbar::Ja);
+        QVERIFY(BenutzerDatenEntfernen(*d, entfernt, a));
+        QCOMPARE(int(a), aktiverDanach);
+        QCOMPARE(BenutzerName(d->benutzer(a)), angemeldet);
+        QCOMPARE(int(d->Startbenutzer), startDanach);
+    }
+
+    void angemeldeterIstGeschuetzt() {
+        dreiBenutzer();
+        QCOMPARE(EntfernenPruefen(*d, 2, 2), Entfernbar::Angemeldet);
+    }
+
+    void gleicheNamenStehenFuerDenUnteren() {
+        dreiBenutzer();
+        d->benutzer(3).Name.setzeText("B");
+        d->benutzer(4).Name.setzeText("X"); // not in use
+        QCOMPARE(BenutzerVonZeile(*d, "B"), 2);
+        QCOMPARE(BenutzerVonZeile(*d, "X"), 0);
+        QCOMPARE(BenutzerVonZeile(*d, "b"), 0);
+    }
+
+    void hoechstensVier() {
+        d = std::make_unique<TDaten>();
+        d->Anzahl = 3;
+        QCOMPARE(BenutzerPlatzNehmen(*d), 4);
+        QCOMPARE(BenutzerPlatzNehmen(*d), 0);
+        QCOMPARE(int(d->Anzahl), 4);
+    }
+
+    void neuesKennwort_data() {
+        QTest::addColumn<QString>("erstes");
+        QTest::addColumn<QString>("zweites");
+        QTest::addColumn<NeuesKennwort>("ergebnis");
+        const QString k25 = QStringLiteral("abcdefghijklmnopqrstuvwxy");
+        QTest::newRow("beide leer") << ""
+                                    << "" << NeuesKennwort::Ok;
+        QTest::newRow("gleich") << "geheim"
+                                << "geheim" << NeuesKennwort::Ok;
+        QTest::newRow("26 Zeichen") << k25 + "z" << k25 + "z" << NeuesKennwort::ZuLang;
+        QTest::newRow("25 und 30") << k25 << k25 + "12345" << NeuesKennwort::Ok;
+        QTest::newRow("verschieden") << "geheim"
+                                     << "Geheim" << NeuesKennwort::Verschieden;
+        QTest::newRow("Bestaetigung kuerzer") << "geheim"
+                                              << "gehei" << NeuesKennwort::Verschieden;
+        QTest::newRow("nur erstes leer") << ""
+                                         << "x" << NeuesKennwort::Verschieden;
+    }
+    void neuesKennwort() {
+        QFETCH(QString, erstes);
+        QFETCH(QString, zweites);
+        QFETCH(NeuesKennwort, ergebnis);
+        QCOMPARE(NeuesKennwortPruefen(erstes, zweites), ergebnis);
+    }
+
+    void anmeldenPrueftKennwort() {
+        auto halter = std::make_unique<TBenutzer>();
+        TBenutzer& b = *halter;
+        QVERIFY(DarfAnmelden(b, QString()));
+        QVERIFY(DarfAnmelden(b, QStringLiteral("egal")));
+        b.Kennwort.setzeText("Alt"); // plain, compared exactly
+        QVERIFY(DarfAnmelden(b, QStringLiteral("Alt")));
+        QVERIFY(!DarfAnmelden(b, QStringLiteral("alt")));
+        KennwortSetzen(b.Kennwort, QStringLiteral("Neu"));
+        QVERIFY(DarfAnmelden(b, QStringLiteral("Neu")));
+        QVERIFY(!DarfAnmelden(b, QStringLiteral("Alt")));
+    }
+};
+
+QTEST_GUILESS_MAIN(BenutzerTest)
+#include "test_benutzer.moc"

@@ -1,0 +1,383 @@
+// The Benutzer page of the settings dialog, driven through the dialogs seam.
+#include "SettingsTestHilfe.h"
+
+#include "Kennwort.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+
+using namespace kk;
+using namespace kk::test;
+
+namespace {
+
+const QString kIndex = QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)");
+
+void buchen(TBenutzer& b, size_t monat, double kosten) {
+    TVerbindung& v = b.Monate[monat].Verbindungen[0];
+    v.Tarifname.setzeText("Abend");
+    v.Kosten = kosten;
+    v.Dauer = 0.01;
+    b.Monate[monat].Gesamtkosten = kosten;
+}
+
+std::vector<uint8_t> bytesVon(int nr) {
+    const auto alles = kodiereDaten(Daten);
+    const auto anfang = alles.begin() + 4 + static_cast<long>((nr - 1) * kBenutzerGroesse);
+    return {anfang, anfang + static_cast<long>(kBenutzerGroesse)};
+}
+
+} // namespace
+
+class SettingsBenutzerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Einstellungen> e;
+    TForm2* d = nullptr;
+
+    // Opens the dialog on the Benutzer page.
+    void starten() {
+        e->starten();
+        d = e->dlg;
+        e->oeffnen();
+        e->knoten(2);
+    }
+    void klicken(int zeile) {
+        QListWidget* l = d->BenutzerList;
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(zeile)).center());
+    }
+    // A real double-click: a click, then the second press that makes it double.
+    void doppelklicken(int zeile) {
+        klicken(zeile);
+        QListWidget* l = d->BenutzerList;
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {},
+                           l->visualItemRect(l->item(zeile)).center());
+    }
+    void antworten(const QVariantList& a) {
+        for (const QVariant& v : a)
+            e->plattform.dialoge.antworten.push_back(v);
+    }
+    QStringList arten() const {
+        QStringList l;
+        for (const auto& g : e->plattform.dialoge.gezeigt)
+            l << g.art;
+        return l;
+    }
+    void dreiBenutzer() {
+        benutzerAnlegen(2, "B", 2);
+        benutzerAnlegen(3, "C", 5);
+        Daten.benutzer(3).Kennwort.setzeText("c-alt");
+        for (size_t m = 0; m < kMonate; ++m)
+            buchen(Daten.benutzer(3), m, 1 + static_cast<double>(m));
+        benutzerAnlegen(1, "A", 1);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init() { e = std::make_unique<Einstellungen>(); }
+    void cleanup() {
+        e.reset();
+        d = nullptr;
+    }
+
+    void loeschenRuecktNachfolgerNach() {
+        dreiBenutzer();
+        const auto c = bytesVon(3);
+        starten();
+        QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "B", "C"}));
+        klicken(1);
+        antworten({true});
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(arten(), QStringList{"bestaetigung"});
+        QCOMPARE(e->texte(), QStringList{"Soll der Benutzer \"B\" mit allen seinen Verbindungen "
+                                         "gelöscht werden?"});
+        QCOMPARE(int(Daten.Anzahl), 2);
+        QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "C"}));
+        QVERIFY(bytesVon(2) == c); // name, password, tariff and every month slot
+        const TBenutzer& frei = Daten.benutzer(3);
+        QVERIFY(frei.Name.leer());
+        QVERIFY(frei.Kennwort.leer());
+        QCOMPARE(int(frei.Tarif), 0);
+        for (const TMonat& m : frei.Monate)
+            QCOMPARE(m.anzahlBelegt(), size_t(0));
+        QVERIFY(d->BenutzerwechselnBtn->isVisibleTo(d));
+        QCOMPARE(int(AktiverBenutzer), 1);
+    }
+
+    void loeschenFragtErst_data() {
+        QTest::addColumn<QVariantList>("antworten");
+        QTest::addColumn<QStringList>("arten");
+        QTest::addColumn<bool>("entfernt");
+        QTest::newRow("Nein") << QVariantList{false} << QStringList{"bestaetigung"} << false;
+        QTest::newRow("Kennwort abgebrochen")
+            << QVariantList{true, QVariant()} << QStringList{"bestaetigung", "kennwort"} << false;
+        QTest::newRow("falsches Kennwort")
+            << QVariantList{true, "c-neu"} << QStringList{"bestaetigung", "kennwort", "nachricht"}
+            << false;
+        QTest::newRow("richtiges Kennwort")
+            << QVariantList{true, "c-alt"} << QStringList{"bestaetigung", "kennwort"} << true;
+    }
+    void loeschenFragtErst() {
+        QFETCH(QVariantList, antworten);
+        QFETCH(QStringList, arten);
+        QFETCH(bool, entfernt);
+        dreiBenutzer();
+        starten();
+        klicken(2);
+        this->antworten(antworten);
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(this->arten(), arten);
+        if (arten.contains("nachricht"))
+            QCOMPARE(e->texte().last(), QStringLiteral("Falsches Kennwort"));
+        QCOMPARE(int(Daten.Anzahl), entfernt ? 2 : 3);
+        QCOMPARE(BenutzerVonZeile(Daten, "C"), entfernt ? 0 : 3);
+    }
+
+    void loeschenMitDigest() {
+        dreiBenutzer();
+        KennwortSetzen(Daten.benutzer(2).Kennwort, QStringLiteral("b-geheim"));
+        starten();
+        klicken(1);
+        antworten({true, "b-Geheim"});
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(int(Daten.Anzahl), 3);
+        antworten({true, "b-geheim"});
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "C"}));
+    }
+
+    void angemeldeterBleibt() {
+        dreiBenutzer();
+        AktiverBenutzer = 2;
+        starten();
+        const auto vorher = kodiereDaten(Daten);
+        klicken(1);
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(arten(), QStringList{"nachricht"});
+        QVERIFY(
+            e->texte().first().startsWith("Der angemeldete Benutzer kann nicht gelöscht werden."));
+        QVERIFY(kodiereDaten(Daten) == vorher);
+    }
+
+    void einerMussBleiben() {
+        starten();
+        klicken(0);
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(e->texte(), QStringList{"Es muß mind. ein Benutzer existieren!"});
+        QCOMPARE(int(Daten.Anzahl), 1);
+        QCOMPARE(zeilen(d->BenutzerList), QStringList{"Standardbenutzer"});
+        QVERIFY(!d->BenutzerwechselnBtn->isVisibleTo(d));
+    }
+
+    void loeschenHaeltNummernBeiDenPersonen() {
+        dreiBenutzer();
+        AktiverBenutzer = 3;
+        Daten.Startbenutzer = 3;
+        starten();
+        klicken(0);
+        antworten({true});
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(zeilen(d->BenutzerList), (QStringList{"B", "C"}));
+        QCOMPARE(int(AktiverBenutzer), 2);
+        QCOMPARE(BenutzerName(Angemeldeter()), QStringLiteral("C"));
+        QCOMPARE(int(Daten.Startbenutzer), 2);
+        d->close();
+        QCOMPARE(int(datenDatei()->Startbenutzer), 2);
+    }
+
+    void neuerBenutzer_data() {
+        QTest::addColumn<QVariantList>("antworten");
+        QTest::addColumn<QString>("name");     // empty: not added
+        QTest::addColumn<QString>("kennwort"); // typed later to sign in; empty: none
+        QTest::addColumn<QString>("meldung");
+        const QString k25 = QStringLiteral("abcdefghijklmnopqrstuvwxy");
+        const QString lang = QString(60, QLatin1Char('N'));
+        QTest::newRow("alles abgebrochen")
+            << QVariantList{QVariant(), QVariant(), QVariant()} << "Benutzer 2"
+            << ""
+            << "";
+        QTest::newRow("60 Zeichen Name") << QVariantList{lang, "", ""} << lang.left(50) << ""
+                                         << "";
+        QTest::newRow("26 Zeichen Kennwort")
+            << QVariantList{"Dora", k25 + "z", k25 + "z"} << ""
+            << ""
+            << "Kennwort zu lang! Ihr Kennwort darf max. 25 Zeichen haben!";
+        QTest::newRow("25 und 30 Zeichen")
+            << QVariantList{"Dora", k25, k25 + "12345"} << "Dora" << k25 << "";
+        QTest::newRow("verschieden")
+            << QVariantList{"Dora", "eins", "zwei"} << ""
+            << ""
+            << "Die Kennwörter stimmen nicht überein! Bitte versuchen Sie es erneut.";
+    }
+    void neuerBenutzer() {
+        QFETCH(QVariantList, antworten);
+        QFETCH(QString, name);
+        QFETCH(QString, kennwort);
+        QFETCH(QString, meldung);
+        starten();
+        this->antworten(antworten);
+        d->NeuerBenutzerBtn->click();
+
+        const auto& g = e->plattform.dialoge.gezeigt;
+        QCOMPARE(g[0].art, QStringLiteral("eingabe"));
+        QCOMPARE(g[0].titel, QStringLiteral("Neuer Benutzer - Name"));
+        QCOMPARE(g[0].text, QStringLiteral("Bitte geben Sie einen Namen für den Benutzer ein."));
+        QCOMPARE(g[0].vorschlag, QStringLiteral("Benutzer 2"));
+        QCOMPARE(g[1].art, QStringLiteral("kennwort"));
+        QCOMPARE(g[1].titel, QStringLiteral("Neuer Benutzer - Kennwort"));
+        QCOMPARE(g[1].text, QStringLiteral("Bitte geben Sie ein Kennwort ein."));
+        QCOMPARE(g[2].titel, QStringLiteral("Neuer Benutzer - Kennwort bestätigen"));
+        QCOMPARE(g[2].text, QStringLiteral("Bitte wiederhohlen Sie Ihr Kennwort."));
+        QCOMPARE(e->texte().mid(3), meldung.isEmpty() ? QStringList{} : QStringList{meldung});
+
+        if (name.isEmpty()) {
+            QCOMPARE(int(Daten.Anzahl), 1);
+            QCOMPARE(zeilen(d->BenutzerList), QStringList{"Standardbenutzer"});
+            QVERIFY(Daten.benutzer(2).Name.leer());
+            return;
+        }
+        QCOMPARE(int(Daten.Anzahl), 2);
+        QCOMPARE(zeilen(d->BenutzerList), (QStringList{"Standardbenutzer", name}));
+        const TBenutzer& neu = Daten.benutzer(2);
+        QCOMPARE(int(neu.Tarif), 0);
+        if (kennwort.isEmpty()) {
+            QVERIFY(neu.Kennwort.leer());
+        } else {
+            QVERIFY(IstDigest(neu.Kennwort));
+            QVERIFY(KennwortPasst(neu.Kennwort, kennwort));
+        }
+    }
+
+    void vierSindGenug() {
+        for (int i = 2; i <= 4; ++i)
+            benutzerAnlegen(i, qPrintable(QStringLiteral("U%1").arg(i)));
+        starten();
+        const auto vorher = kodiereDaten(Daten);
+        d->NeuerBenutzerBtn->click();
+        QVERIFY(e->plattform.dialoge.gezeigt.isEmpty());
+        QVERIFY(kodiereDaten(Daten) == vorher);
+        QCOMPARE(d->BenutzerList->count(), 4);
+    }
+
+    void wechselZuBenutzerOhneTarif() {
+        tarifAnlegen(5, "Fuenf");
+        benutzerAnlegen(1, "A", 5);
+        benutzerAnlegen(2, "B");
+        buchen(Daten.benutzer(2), 0, 9.5);
+        starten();
+        e->haupt->Label1->setText("Diesen Monat: 12,3 DM");
+        e->haupt->ZeitLabel->setText("00:05:12");
+        e->haupt->KostenLabel->setText("0,72 DM");
+        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Fuenf"));
+
+        klicken(1);
+        QVERIFY(d->BenutzerwechselnBtn->isVisibleTo(d));
+        QVERIFY(!d->EPasswort->isVisibleTo(d));
+        QVERIFY(!d->Label7->isVisibleTo(d));
+        d->BenutzerwechselnBtn->click();
+
+        QCOMPARE(int(AktiverBenutzer), 2);
+        QCOMPARE(e->texte(), QStringList{"Es ist kein Tarif gewählt, bitte tun Sie dies nun."});
+        QVERIFY(AktuellerTarif.Name.leer());
+        QCOMPARE(AktuellerTarif.Preis, 0.0);
+        QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+        QCOMPARE(d->TreeView1->currentItem(), d->TreeView1->topLevelItem(0));
+        QCOMPARE(e->haupt->Benutzerlabel->text(), QStringLiteral("B"));
+        QCOMPARE(e->haupt->Label1->text(), QStringLiteral("Diesen Monat: 0,00 DM"));
+        QCOMPARE(e->haupt->ZeitLabel->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(e->haupt->KostenLabel->text(), QStringLiteral("0,00 DM"));
+        QCOMPARE(d->windowTitle(), QStringLiteral("Einstellungen - B"));
+        QCOMPARE(int(Daten.Startbenutzer), 1); // the next start signs in the start user
+    }
+
+    void wechselMitKennwort() {
+        tarifAnlegen(1, "Eins");
+        tarifAnlegen(7, "Sieben", 2.9);
+        benutzerAnlegen(1, "A", 1);
+        benutzerAnlegen(2, "B", 7);
+        Daten.benutzer(2).Kennwort.setzeText("b-alt");
+        starten();
+        klicken(1);
+        QVERIFY(d->Label7->isVisibleTo(d));
+        QVERIFY(d->EPasswort->isVisibleTo(d));
+        QCOMPARE(d->EPasswort->echoMode(), QLineEdit::Password);
+        QCOMPARE(d->EPasswort->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                  d->EPasswort),
+                 int('*'));
+        QCOMPARE(d->Label7->text(), QStringLiteral("Kennwort:"));
+
+        e->haupt->KostenLabel->setText("1,35 DM");
+        QTest::keyClicks(d->EPasswort, "b-neu");
+        d->BenutzerwechselnBtn->click();
+        QCOMPARE(e->texte(), QStringList{"Falsches Kennwort"});
+        QCOMPARE(int(AktiverBenutzer), 1);
+        QCOMPARE(d->EPasswort->text(), QString());
+        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Eins"));
+        QCOMPARE(e->haupt->KostenLabel->text(), QStringLiteral("0,00 DM")); // reset all the same
+        QCOMPARE(e->haupt->Benutzerlabel->text(), QStringLiteral("A"));
+
+        QTest::keyClicks(d->EPasswort, "b-alt");
+        d->BenutzerwechselnBtn->click();
+        QCOMPARE(int(AktiverBenutzer), 2);
+        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Sieben"));
+        QCOMPARE(AktuellerTarif.Preis, 2.9);
+        QCOMPARE(e->texte().size(), 1); // no tariff reminder
+        for (QWidget* w : {static_cast<QWidget*>(d->Label7), static_cast<QWidget*>(d->EPasswort),
+                           static_cast<QWidget*>(d->BenutzerwechselnBtn)})
+            QVERIFY(!w->isVisibleTo(d));
+
+        // A password from an earlier file is in digest form once the dialog closed.
+        d->close();
+        const auto datei = datenDatei();
+        QVERIFY(IstDigest(datei->benutzer(2).Kennwort));
+        QVERIFY(KennwortPasst(datei->benutzer(2).Kennwort, QStringLiteral("b-alt")));
+    }
+
+    void wechselZumAngemeldeten() {
+        tarifAnlegen(3, "Drei");
+        benutzerAnlegen(2, "B");
+        starten();
+        AktuellerTarif = Tarife.tarif(3);
+        klicken(1);
+        QVERIFY(d->BenutzerwechselnBtn->isVisibleTo(d));
+        klicken(0);
+        QVERIFY(!d->BenutzerwechselnBtn->isVisibleTo(d));
+        doppelklicken(0);
+        QCOMPARE(int(AktiverBenutzer), 1);
+        QVERIFY(e->texte().isEmpty());
+        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Drei"));
+        QCOMPARE(e->haupt->Benutzerlabel->text(), QStringLiteral("Standardbenutzer"));
+
+        // A double-click switches while the button is hidden too.
+        doppelklicken(1);
+        QCOMPARE(int(AktiverBenutzer), 2);
+    }
+
+    void keineMarkierung_data() {
+        QTest::addColumn<QString>("weg");
+        for (const char* w : {"loeschen", "wechseln", "doppelklick"})
+            QTest::newRow(w) << w;
+    }
+    void keineMarkierung() {
+        QFETCH(QString, weg);
+        benutzerAnlegen(2, "B");
+        starten();
+        const auto vorher = kodiereDaten(Daten);
+        if (weg == "loeschen")
+            d->BenutzerloeschenBtn->click();
+        else if (weg == "wechseln")
+            d->BenutzerwechselnBtnClick();
+        else
+            d->BenutzerListDblClick();
+        QCOMPARE(arten(), QStringList{"ausnahme"});
+        QCOMPARE(e->texte(), QStringList{kIndex});
+        QVERIFY(kodiereDaten(Daten) == vorher);
+        QCOMPARE(int(AktiverBenutzer), 1);
+    }
+};
+
+QTEST_MAIN(SettingsBenutzerTest)
+#include "test_settings_benutzer.moc"

@@ -1,0 +1,412 @@
+// The tariff pages of the settings dialog, driven through the dialogs seam.
+#include "SettingsTestHilfe.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+using namespace kk;
+using namespace kk::test;
+
+namespace {
+
+const QString kKeinTarif = QStringLiteral("Kein Tarif vorhanden");
+const QString kIndex = QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)");
+
+// Everything of the table that an operation could change.
+QList<QVariantList> tabelle() {
+    QList<QVariantList> l;
+    for (const TTarif& t : Tarife.Tarife)
+        l << QVariantList{TarifName(t), t.Preis, t.Einwahl, t.Grundgebuehr};
+    return l;
+}
+
+} // namespace
+
+class SettingsTarifeTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Einstellungen> e;
+    TForm2* d = nullptr;
+
+    void starten() {
+        e->starten();
+        d = e->dlg;
+        e->oeffnen();
+    }
+    void eingeben(const QString& name, const QString& preis, const QString& einwahl,
+                  const QString& grund) {
+        d->EName->setText(name);
+        d->EPreis->setText(preis);
+        d->EEinwahl->setText(einwahl);
+        d->EGrundpreis->setText(grund);
+    }
+    QString modus() const { return d->PageControl1->tabText(1); }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init() { e = std::make_unique<Einstellungen>(); }
+    void cleanup() {
+        e.reset();
+        d = nullptr;
+    }
+
+    void listeUndMarkierung_data() {
+        QTest::addColumn<int>("tarif");
+        QTest::addColumn<int>("zeile");
+        QTest::newRow("freie Slots darunter") << 9 << 2;
+        QTest::newRow("erster") << 2 << 0;
+        QTest::newRow("keiner gewaehlt") << 0 << -1;
+        QTest::newRow("freigegebener Slot") << 4 << -1;
+    }
+    void listeUndMarkierung() {
+        QFETCH(int, tarif);
+        QFETCH(int, zeile);
+        tarifAnlegen(9, "Nacht");
+        tarifAnlegen(2, "Tag");
+        tarifAnlegen(5, "Abend");
+        benutzerAnlegen(1, "Standardbenutzer", tarif);
+        starten();
+        QCOMPARE(zeilen(d->TarifList), (QStringList{"Tag", "Abend", "Nacht"}));
+        QCOMPARE(markiert(d->TarifList), zeile);
+        QCOMPARE(d->SelectTarif->text(), QStringLiteral("Tarif wählen"));
+        QCOMPARE(d->DeleteAllTarifs->text(), QStringLiteral("Alle löschen"));
+    }
+
+    void volleTabelle() {
+        for (int i = 1; i <= 99; ++i)
+            tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)));
+        starten();
+        const auto vorher = tabelle();
+        const auto liste = zeilen(d->TarifList);
+        d->NewTarifClick();
+        QCOMPARE(modus(), QStringLiteral("Neuer Tarif"));
+        QCOMPARE(d->PageControl1->currentWidget(), d->TabNewTarif);
+        QCOMPARE(d->EName->text(), QString());
+        QCOMPARE(d->EPreis->text(), QStringLiteral("0"));
+        eingeben("Hundert", "1", "2", "3");
+        d->OKBtn->click();
+        QCOMPARE(e->texte(),
+                 QStringList{"Es gibt schon 99 Tarife! Sie können keinen weiteren hinzufügen!"});
+        QVERIFY(tabelle() == vorher);
+        QCOMPARE(zeilen(d->TarifList), liste);
+        QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+    }
+
+    void geloeschterSlotWirdWiederBelegt() {
+        for (int i = 1; i <= 5; ++i)
+            tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)), i);
+        benutzerAnlegen(1, "Standardbenutzer", 3);
+        starten();
+        const TTarif inKraft = AktuellerTarif;
+        QCOMPARE(TarifName(inKraft), QStringLiteral("T3"));
+        QCOMPARE(markiert(d->TarifList), 2);
+
+        d->DeleteTarif->click();
+        QVERIFY(Tarife.tarif(3).frei());
+        QCOMPARE(Tarife.tarif(3).Preis, 0.0);
+        for (int i : {1, 2, 4, 5})
+            QCOMPARE(TarifName(Tarife.tarif(i)), QStringLiteral("T%1").arg(i));
+        QCOMPARE(zeilen(d->TarifList), (QStringList{"T1", "T2", "T4", "T5"}));
+        QCOMPARE(int(Angemeldeter().Tarif), 3);
+        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("T3")); // untouched until chosen again
+
+        d->NewTarif->click();
+        eingeben("Neu", "2,9", "6", "15");
+        d->OKBtn->click();
+        QCOMPARE(TarifName(Tarife.tarif(3)), QStringLiteral("Neu"));
+        QCOMPARE(Tarife.tarif(3).Preis, 2.9);
+        QCOMPARE(Tarife.tarif(3).Einwahl, 6.0);
+        QCOMPARE(Tarife.tarif(3).Grundgebuehr, 15.0);
+        QCOMPARE(zeilen(d->TarifList), (QStringList{"T1", "T2", "T4", "T5", "Neu"}));
+        QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+        QCOMPARE(AktuellerTarif.Preis, inKraft.Preis);
+
+        d->FormActivate();
+        QCOMPARE(zeilen(d->TarifList), (QStringList{"T1", "T2", "Neu", "T4", "T5"}));
+        QCOMPARE(markiert(d->TarifList), 2); // the user's slot 3 holds the new tariff now
+        QVERIFY(e->texte().isEmpty());
+    }
+
+    void langerNameWirdGekuerzt() {
+        starten();
+        const QString lang =
+            QStringLiteral("Sechzig Zeichen lang ist dieser Tarifname, ganz genau so la.");
+        QCOMPARE(lang.size(), 60);
+        d->NewTarifClick();
+        eingeben(lang, "1", "0", "0");
+        d->OKBtnClick();
+        QCOMPARE(TarifName(Tarife.tarif(1)), lang.left(50));
+        QCOMPARE(zeilen(d->TarifList), QStringList{lang.left(50)});
+    }
+
+    void gleicheNamenWirkenAufDenUnteren() {
+        tarifAnlegen(2, "Tele", 1);
+        tarifAnlegen(4, "Tele", 4);
+        starten();
+        QCOMPARE(zeilen(d->TarifList), (QStringList{"Tele", "Tele"}));
+
+        d->TarifList->setCurrentRow(1);
+        d->SelectTarif->click();
+        QCOMPARE(int(Angemeldeter().Tarif), 2);
+        QCOMPARE(AktuellerTarif.Preis, 1.0);
+
+        d->TarifList->setCurrentRow(1);
+        d->EditTarif->click();
+        QCOMPARE(d->EPreis->text(), QStringLiteral("1"));
+        d->EPreis->setText("1,25");
+        d->OKBtn->click();
+        QCOMPARE(Tarife.tarif(2).Preis, 1.25);
+        QCOMPARE(Tarife.tarif(4).Preis, 4.0);
+
+        d->TarifList->setCurrentRow(1);
+        d->DeleteTarif->click();
+        QVERIFY(Tarife.tarif(2).frei());
+        QCOMPARE(TarifName(Tarife.tarif(4)), QStringLiteral("Tele"));
+    }
+
+    void bearbeitenBehaeltSlot() {
+        tarifAnlegen(3, "Alt", 2.5, 6, 15);
+        tarifAnlegen(7, "Sieben");
+        benutzerAnlegen(1, "Standardbenutzer", 3);
+        starten();
+        d->EditTarif->click();
+        QCOMPARE(modus(), QStringLiteral("Tarif bearbeiten"));
+        QCOMPARE(d->PageControl1->currentWidget(), d->TabNewTarif);
+        QCOMPARE(sichtbareReiter(d->PageControl1), (QStringList{"TabTarife", "TabNewTarif"}));
+        QCOMPARE(d->EName->text(), QStringLiteral("Alt"));
+        QCOMPARE(d->EPreis->text(), QStringLiteral("2,5"));
+        QCOMPARE(d->EEinwahl->text(), QStringLiteral("6"));
+        QCOMPARE(d->EGrundpreis->text(), QStringLiteral("15"));
+
+        eingeben("Zeta", "3,75", "0", "12,5");
+        d->OKBtn->click();
+        QCOMPARE(TarifName(Tarife.tarif(3)), QStringLiteral("Zeta"));
+        QCOMPARE(Tarife.tarif(3).Preis, 3.75);
+        QCOMPARE(Tarife.tarif(3).Grundgebuehr, 12.5);
+        QCOMPARE(int(Angemeldeter().Tarif), 3);
+        QCOMPARE(zeilen(d->TarifList), (QStringList{"Zeta", "Sieben"}));
+        QCOMPARE(markiert(d->TarifList), 0);
+        // The running charge keeps the tariff as it was chosen.
+        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Alt"));
+        QCOMPARE(AktuellerTarif.Preis, 2.5);
+        d->SelectTarif->click();
+        QCOMPARE(AktuellerTarif.Preis, 3.75);
+    }
+
+    void zahlenfelder_data() {
+        QTest::addColumn<bool>("neu");
+        QTest::addColumn<QString>("preis");
+        QTest::addColumn<QString>("grund");
+        QTest::addColumn<QString>("fehler"); // empty: stored
+        QTest::newRow("neu Komma") << true << "7,5"
+                                   << "0"
+                                   << "";
+        QTest::newRow("neu Punkt") << true << "7.5"
+                                   << "0"
+                                   << "'7.5' ist kein gültiger Fließkommawert";
+        QTest::newRow("neu letztes Feld") << true << "7,5"
+                                          << "x"
+                                          << "'x' ist kein gültiger Fließkommawert";
+        QTest::newRow("bearbeiten Komma") << false << "7,5"
+                                          << "-1"
+                                          << "";
+        QTest::newRow("bearbeiten Punkt") << false << "7.5"
+                                          << "0"
+                                          << "'7.5' ist kein gültiger Fließkommawert";
+    }
+    void zahlenfelder() {
+        QFETCH(bool, neu);
+        QFETCH(QString, preis);
+        QFETCH(QString, grund);
+        QFETCH(QString, fehler);
+        tarifAnlegen(1, "Da", 1, 2, 3);
+        benutzerAnlegen(1, "Standardbenutzer", 1);
+        starten();
+        const auto vorher = tabelle();
+        if (neu)
+            d->NewTarifClick();
+        else
+            d->EditTarifClick();
+        eingeben("Eingabe", preis, "6", grund);
+        d->OKBtnClick();
+        if (fehler.isEmpty()) {
+            const int slot = neu ? 2 : 1;
+            QCOMPARE(TarifName(Tarife.tarif(slot)), QStringLiteral("Eingabe"));
+            QCOMPARE(Tarife.tarif(slot).Preis, 7.5);
+            QCOMPARE(Tarife.tarif(slot).Einwahl, 6.0);
+            QCOMPARE(e->texte(), QStringList());
+            return;
+        }
+        QCOMPARE(e->plattform.dialoge.gezeigt.size(), 1);
+        QCOMPARE(e->plattform.dialoge.gezeigt[0].art, QStringLiteral("ausnahme"));
+        QCOMPARE(e->texte(), QStringList{fehler});
+        // Nothing at all is stored, the page stays open with the texts as typed,
+        // and a second OK cannot leave a second copy behind.
+        QVERIFY(tabelle() == vorher);
+        QCOMPARE(zeilen(d->TarifList), QStringList{"Da"});
+        QCOMPARE(d->PageControl1->currentWidget(), d->TabNewTarif);
+        QCOMPARE(d->EPreis->text(), preis);
+        d->OKBtnClick();
+        QVERIFY(tabelle() == vorher);
+        d->EPreis->setText("7,5");
+        d->EGrundpreis->setText("0");
+        d->OKBtnClick();
+        QCOMPARE(TarifNamen(Tarife).count(QStringLiteral("Eingabe")), 1);
+        QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+    }
+
+    void abbrechenSpeichertNichts() {
+        tarifAnlegen(1, "Da");
+        benutzerAnlegen(1, "Standardbenutzer", 1);
+        starten();
+        const auto vorher = tabelle();
+        for (auto oeffnen : {&TForm2::NewTarifClick, &TForm2::EditTarifClick}) {
+            (d->*oeffnen)();
+            eingeben("Anders", "9", "9", "9");
+            d->AbortBtn->click();
+            QVERIFY(tabelle() == vorher);
+            QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+        }
+    }
+
+    void alleLoeschen_data() {
+        QTest::addColumn<QVariantList>("antworten");
+        QTest::addColumn<int>("fragen");
+        QTest::addColumn<bool>("geloescht");
+        QTest::newRow("Nein") << QVariantList{false} << 1 << false;
+        QTest::newRow("Ja dann Nein") << QVariantList{true, false} << 2 << false;
+        QTest::newRow("Ja und Ja") << QVariantList{true, true} << 2 << true;
+    }
+    void alleLoeschen() {
+        QFETCH(QVariantList, antworten);
+        QFETCH(int, fragen);
+        QFETCH(bool, geloescht);
+        tarifAnlegen(1, "Eins");
+        tarifAnlegen(50, "Fuenfzig");
+        benutzerAnlegen(1, "Standardbenutzer", 50);
+        starten();
+        const auto vorher = tabelle();
+        for (const QVariant& a : antworten)
+            e->plattform.dialoge.antworten.push_back(a);
+        d->DeleteAllTarifs->click();
+
+        const auto& gezeigt = e->plattform.dialoge.gezeigt;
+        QCOMPARE(gezeigt[0].art, QStringLiteral("bestaetigung"));
+        QCOMPARE(gezeigt[0].text, QStringLiteral("Wollen Sie alle Tarife löschen? Dieser Schritt "
+                                                 "kann nicht rückgängig gemacht werden!"));
+        if (fragen == 2) {
+            QCOMPARE(gezeigt[1].art, QStringLiteral("warnung"));
+            QCOMPARE(gezeigt[1].text, QStringLiteral("ACHTUNG! Sollen alle Tarifangaben "
+                                                     "unwiederruflich gelöscht werden?"));
+        }
+        if (!geloescht) {
+            QCOMPARE(gezeigt.size(), fragen);
+            QVERIFY(tabelle() == vorher);
+            QCOMPARE(d->TarifList->count(), 2);
+            return;
+        }
+        QCOMPARE(gezeigt.size(), 3);
+        QCOMPARE(gezeigt[2].text, QStringLiteral("Es wurden alle Tarife gelöscht"));
+        QCOMPARE(FreierTarif(Tarife), 1);
+        QVERIFY(TarifNamen(Tarife).isEmpty());
+        QCOMPARE(d->TarifList->count(), 0);
+        QCOMPARE(int(Angemeldeter().Tarif), 50);
+        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Fuenfzig"));
+    }
+
+    void leereListe_data() {
+        QTest::addColumn<QString>("knopf");
+        for (const char* k : {"EditTarif", "DeleteTarif", "SelectTarif"})
+            QTest::newRow(k) << k;
+    }
+    void leereListe() {
+        QFETCH(QString, knopf);
+        starten();
+        d->findChild<QPushButton*>(knopf)->click();
+        QCOMPARE(e->texte(), QStringList{kKeinTarif});
+        QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+        QCOMPARE(int(Angemeldeter().Tarif), 0);
+    }
+
+    void keineMarkierung_data() { leereListe_data(); }
+    void keineMarkierung() {
+        QFETCH(QString, knopf);
+        tarifAnlegen(1, "Eins");
+        tarifAnlegen(2, "Zwei");
+        starten();
+        QCOMPARE(markiert(d->TarifList), -1);
+        const auto vorher = tabelle();
+        d->findChild<QPushButton*>(knopf)->click();
+        QCOMPARE(e->plattform.dialoge.gezeigt.size(), 1);
+        QCOMPARE(e->plattform.dialoge.gezeigt[0].art, QStringLiteral("ausnahme"));
+        QCOMPARE(e->texte(), QStringList{kIndex});
+        QVERIFY(tabelle() == vorher);
+        QCOMPARE(int(Angemeldeter().Tarif), 0);
+        QVERIFY(AktuellerTarif.Name.leer());
+        // The entry page does not open on fields that belong to no slot.
+        QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+    }
+
+    void waehlenUndSchliessen() {
+        for (int i = 1; i <= 8; ++i)
+            tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)), i);
+        starten();
+        d->TarifList->setCurrentRow(6);
+        d->SelectTarif->click();
+        QCOMPARE(int(Angemeldeter().Tarif), 7);
+        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("T7"));
+        QCOMPARE(AktuellerTarif.Preis, 7.0);
+        QVERIFY(e->texte().isEmpty());
+        QVERIFY(!datenDatei()); // reaches the file when the dialog closes
+
+        d->SchliessenBtn1->click();
+        QVERIFY(e->texte().isEmpty());
+        QVERIFY(!d->isVisible());
+        QCOMPARE(int(datenDatei()->benutzer(1).Tarif), 7);
+        QCOMPARE(dateiGroesse(TarifePfad()), -1);
+
+        e->haupt->FormClose();
+        QCOMPARE(dateiGroesse(TarifePfad()), qint64(kTarifeGroesse));
+    }
+
+    void erinnerungBeimSchliessen_data() {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<int>("tarif");
+        QTest::addColumn<bool>("erinnert");
+        QTest::newRow("Tarife ohne Tarif") << "SchliessenBtn1" << 0 << true;
+        QTest::newRow("Tarife mit freiem Slot") << "SchliessenBtn1" << 9 << false;
+        QTest::newRow("Benutzer ohne Tarif") << "SchliessenBtn2" << 0 << false;
+        QTest::newRow("Programm ohne Tarif") << "SchliessenBtn3" << 0 << false;
+    }
+    void erinnerungBeimSchliessen() {
+        QFETCH(QString, knopf);
+        QFETCH(int, tarif);
+        QFETCH(bool, erinnert);
+        benutzerAnlegen(1, "Standardbenutzer", tarif);
+        starten();
+        d->findChild<QPushButton*>(knopf)->click();
+        QCOMPARE(e->texte(),
+                 erinnert ? QStringList{"Es ist kein Tarif aktiviert! Bitte wählen Sie einen mit "
+                                        "dem Button \"Tarif wählen\""}
+                          : QStringList{});
+        QVERIFY(!d->isVisible());
+        QVERIFY(datenDatei());
+    }
+
+    void klickInFeldMarkiertAlles() {
+        tarifAnlegen(1, "Eins", 2.5);
+        benutzerAnlegen(1, "Standardbenutzer", 1);
+        starten();
+        d->EditTarifClick();
+        for (QLineEdit* feld : {d->EName, d->EPreis, d->EEinwahl, d->EGrundpreis}) {
+            QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(2, feld->height() / 2));
+            QCOMPARE(feld->selectedText(), feld->text());
+        }
+        QCOMPARE(d->TarifNameLabel->text(), QStringLiteral("Name des Tarifs:"));
+        QCOMPARE(d->Label3->text(), QStringLiteral("Grundgebühr / Monat:"));
+    }
+};
+
+QTEST_MAIN(SettingsTarifeTest)
+#include "test_settings_tarife.moc"
