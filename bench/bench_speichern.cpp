@@ -23,7 +23,8 @@ void DatenSpeichernVoll(benchmark::State& state) {
     Verzeichnis v;
     kk::plattform().verzeichnis = &v;
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
-    for (auto _ : state) kk::DatenSpeichern();
+    for (auto _ : state)
+        kk::DatenSpeichern();
     kk::plattform().verzeichnis = nullptr;
 }
 BENCHMARK(DatenSpeichernVoll)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -35,7 +36,8 @@ void RohSchreibenUndFsync(benchmark::State& state) {
     const QByteArray pfad = (v.pfad() + QStringLiteral("/roh.bin")).toLocal8Bit();
     for (auto _ : state) {
         const int fd = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) state.SkipWithError("write");
+        if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            state.SkipWithError("write");
         ::fsync(fd);
         ::close(fd);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Non-visual component that reports when the dial-up link comes up and when it
 // goes down. It asks the link query once per second.
+#include "Ereignisse.h"
+
 #include <QObject>
 #include <QString>
 
@@ -9,9 +11,6 @@
 class QTimer;
 
 namespace kk {
-
-// Handler taking the sender object.
-using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 class TInternetDetect : public QObject {
     Q_OBJECT

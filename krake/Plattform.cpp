@@ -94,6 +94,9 @@ std::optional<QString> QtDialoge::kennwort(const QString& titel, const QString& 
     d.setWindowTitle(titel);
     d.setLabelText(prompt);
     d.setTextEchoMode(QLineEdit::Password);
+    // One '*' per typed character, whatever the style's own echo character.
+    if (auto* feld = d.findChild<QLineEdit*>())
+        feld->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     d.setOkButtonText(QStringLiteral("OK"));
     d.setCancelButtonText(QStringLiteral("Abbrechen"));
     if (d.exec() != QDialog::Accepted) return std::nullopt;

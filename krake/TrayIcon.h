@@ -2,6 +2,8 @@
 // The program's icon in the notification area: tooltip and picture, the mouse
 // notifications turned into events, the popup menu while the program is
 // hidden, and the application's minimise and restore hooks.
+#include "Ereignisse.h"
+
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -25,7 +27,6 @@ inline constexpr TShiftState ssMiddle = 1u << 5;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
-using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int X, int Y)>;
 using TMouseEvent =
     std::function<void(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
