@@ -43,7 +43,7 @@ std::string ExecArgument(std::string_view argument) {
 std::string DesktopDatei(const Desktopeintrag& e) {
     std::string s = "[Desktop Entry]\n"
                     "Type=Application\n"
-                    "Version=1.5\n";
+                    "Version=1.0\n";
     s += "Name=" + DesktopString(e.name) + "\n";
     s += "Comment=Online-Zeit und Kosten der Wählverbindung\n";
     s += "Exec=" + DesktopString(ExecArgument(e.programm)) + "\n";
