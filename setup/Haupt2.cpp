@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
@@ -50,6 +51,8 @@ TForm2::TForm2(DdeGespraech* gespraech, QWidget* parent) : QDialog(parent), DDEC
     knoepfe->addWidget(BitBtn2);
     layout->addLayout(knoepfe, 2, 0, 1, 2);
 
+    // The edit field keeps the Return key from the dialog; it means "Weiter" here too.
+    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace kk::setup::test {
+namespace kk::setup::pruefung {
 
 // A conversation that records what was sent and answers "Groups" from a script.
 class AufzeichnendesGespraech : public DdeGespraech {
@@ -44,4 +44,4 @@ inline void SetupZuruecksetzen() {
     Form3 = nullptr;
 }
 
-} // namespace kk::setup::test
+} // namespace kk::setup::pruefung

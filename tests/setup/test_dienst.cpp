@@ -17,7 +17,7 @@
 
 using namespace kk;
 using namespace kk::setup;
-using namespace kk::setup::test;
+using namespace kk::setup::pruefung;
 
 namespace {
 

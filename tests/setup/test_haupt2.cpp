@@ -9,7 +9,7 @@
 
 using namespace kk;
 using namespace kk::setup;
-using namespace kk::setup::test;
+using namespace kk::setup::pruefung;
 
 class TestHaupt2 : public QObject {
     Q_OBJECT
