@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +73,13 @@ private slots:
     }
 
     void umgebung() {
+        const QByteArray home = qgetenv("HOME"), daten = qgetenv("XDG_DATA_HOME"),
+                         konfig = qgetenv("XDG_CONFIG_HOME");
+        auto zurueck = qScopeGuard([&] {
+            qputenv("HOME", home);
+            daten.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", daten);
+            konfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", konfig);
+        });
         qputenv("HOME", "/home/h");
         qputenv("XDG_DATA_HOME", "/d");
         qunsetenv("XDG_CONFIG_HOME");
