@@ -1,0 +1,20 @@
+#pragma once
+// Block copy of one file, as the copy step installs the program.
+#include <QString>
+
+class QIODevice;
+
+namespace kk::setup {
+
+constexpr qint64 kBlockGroesse = 4096;
+
+// Moves everything from quelle to ziel in blocks of up to kBlockGroesse bytes
+// through one buffer; false at the first read or write failure.
+bool BloeckeKopieren(QIODevice& quelle, QIODevice& ziel);
+
+// Copies the file quelle onto ziel (created, or emptied if it exists) and
+// gives ziel the permissions of quelle. On failure: the error box naming both
+// paths, and false. A source that cannot be opened leaves ziel untouched.
+bool DateiKopieren(const QString& quelle, const QString& ziel);
+
+} // namespace kk::setup

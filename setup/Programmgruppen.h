@@ -1,0 +1,46 @@
+#pragma once
+// The program-group service: takes the request "Groups" and the command texts
+// of the conversation and carries them out on the freedesktop menu below a
+// home of its own (the user's, or a temporary one in tests).
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kk::setup {
+
+struct MenueOrte {
+    QString daten;  // e.g. ~/.local/share
+    QString konfig; // e.g. ~/.config
+    // From XDG_DATA_HOME, XDG_CONFIG_HOME and HOME.
+    static MenueOrte ausUmgebung();
+};
+
+class ProgrammgruppenDienst {
+public:
+    explicit ProgrammgruppenDienst(MenueOrte orte);
+
+    // "Groups": every group name followed by CR LF; nullopt for other items.
+    std::optional<QString> Anfrage(const QString& element) const;
+    // Carries out the commands in order; false at the first one that is not
+    // understood, refused or fails.
+    bool Ausfuehren(const QString& befehle);
+
+    // The group that CreateGroup or ShowGroup made active last; "" for none.
+    QString AktiveGruppe() const { return aktiv_; }
+    QStringList Gruppen() const;
+
+    QString AnwendungsOrdner() const;
+    QString IconDatei() const;
+
+private:
+    bool createGroup(const QString& name);
+    bool showGroup(const QString& name);
+    bool addItem(const QString& programm, const QString& name);
+    QString kategorie(const QString& gruppe) const;
+
+    MenueOrte orte_;
+    QString aktiv_;
+};
+
+} // namespace kk::setup

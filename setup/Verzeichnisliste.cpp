@@ -1,0 +1,75 @@
+#include "Verzeichnisliste.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QStorageInfo>
+
+namespace kk::setup {
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent)
+    : QTreeView(parent), modell_(new QFileSystemModel(this)) {
+    modell_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    modell_->setRootPath(QDir::rootPath());
+    setModel(modell_);
+    for (int spalte = 1; spalte < modell_->columnCount(); ++spalte)
+        hideColumn(spalte);
+    setHeaderHidden(true);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& aktuell) {
+                if (aktuell.isValid()) pfad_ = modell_->filePath(aktuell);
+            });
+    connect(this, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& i) { setDirectory(modell_->filePath(i)); });
+    setDirectory(QDir::currentPath());
+}
+
+void TDirectoryListBox::setDirectory(const QString& pfad) {
+    pfad_ = QDir::cleanPath(pfad);
+    const QModelIndex i = modell_->index(pfad_);
+    if (!i.isValid()) return;
+    setCurrentIndex(i);
+    expand(i);
+    scrollTo(i);
+}
+
+void TDirectoryListBox::Update() {
+    // The model follows the disk by itself; this only brings the view back to
+    // the current path.
+    const QModelIndex i = modell_->index(pfad_);
+    if (i.isValid()) setCurrentIndex(i);
+}
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady()) continue;
+        QString text = v.rootPath();
+        if (!v.displayName().isEmpty() && v.displayName() != v.rootPath())
+            text += QStringLiteral(" [") + v.displayName() + QLatin1Char(']');
+        addItem(text, v.rootPath());
+    }
+    connect(this, &QComboBox::activated, this, [this](int i) {
+        if (liste_) liste_->setDirectory(itemData(i).toString());
+    });
+}
+
+void TDriveComboBox::setDirList(TDirectoryListBox* liste) {
+    liste_ = liste;
+    // Show the volume that holds the list's path.
+    int beste = -1;
+    qsizetype laenge = -1;
+    for (int i = 0; i < count(); ++i) {
+        const QString wurzel = itemData(i).toString();
+        const bool passt = liste->Directory() == wurzel ||
+                           liste->Directory().startsWith(wurzel.endsWith(QLatin1Char('/'))
+                                                             ? wurzel
+                                                             : wurzel + QLatin1Char('/'));
+        if (passt && wurzel.size() > laenge) {
+            beste = i;
+            laenge = wurzel.size();
+        }
+    }
+    setCurrentIndex(beste);
+}
+
+} // namespace kk::setup

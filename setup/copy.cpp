@@ -1,0 +1,93 @@
+#include "copy.h"
+
+#include "Animation.h"
+#include "Haupt.h"
+#include "Haupt2.h"
+#include "Kopieren.h"
+#include "Seams.h"
+#include "Uebernahme.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace kk::setup {
+
+namespace {
+
+bool vorhanden(const QString& pfad) {
+    const QFileInfo info(pfad);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TForm3"));
+    setWindowTitle(QStringLiteral("Setup - Dateien kopieren"));
+    resize(289, 116);
+    ProgrammQuelle = QCoreApplication::applicationDirPath() + QStringLiteral("/Krake");
+
+    Animate1 = new TAnimate(this);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Animate1, 1);
+    layout->addWidget(ProgressBar1);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Runs once the window is up, from the message loop of its modal showing.
+    if (!gelaufen_) {
+        gelaufen_ = true;
+        QMetaObject::invokeMethod(this, &TForm3::FormActivate, Qt::QueuedConnection);
+    }
+}
+
+void TForm3::FormActivate() {
+    Dialoge& d = *plattform().dialoge;
+    Animate1->setActive(true);
+
+    const QString daten = Zielverzeichnis + QStringLiteral("/Daten.kkd");
+    const QString tarife = Zielverzeichnis + QStringLiteral("/Tarife.kkt");
+    if ((vorhanden(daten) && !DatenUebernehmen(daten)) ||
+        (vorhanden(tarife) && !TarifeUebernehmen(tarife))) {
+        Animate1->setActive(false);
+        SetupBeenden();
+        return;
+    }
+
+    const QString programm = Zielverzeichnis + QStringLiteral("/Krake");
+    if (vorhanden(programm) && !QFile::remove(programm)) {
+        d.nachricht(QStringLiteral("Konnte alte Datei \"Krake\" nicht löschen! Bitte überprüfen "
+                                   "Sie ob das Programm geschlossen ist. Setup wird jetzt "
+                                   "beendet!"));
+        SetupBeenden();
+        return;
+    }
+
+    if (!DateiKopieren(ProgrammQuelle, programm)) {
+        Animate1->setActive(false);
+        d.nachricht(QStringLiteral("Fehler beim Kopieren der Dateien! Bitte versuchen Sie es "
+                                   "erneut"));
+        SetupBeenden();
+        return;
+    }
+
+    Animate1->setActive(false);
+    d.nachricht(QStringLiteral("Datei(en) wurde(n) erfolgreich kopiert"));
+    hide();
+    if (Form2) Form2->exec();
+}
+
+void TForm3::reject() {
+    SetupBeenden();
+    QDialog::reject();
+}
+
+} // namespace kk::setup

@@ -1,0 +1,47 @@
+#pragma once
+// Helpers for the installer's window tests.
+#include "DdeGespraech.h"
+#include "Haupt.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
+
+#include <optional>
+
+namespace kk::setup::pruefung {
+
+// A conversation that records what was sent and answers "Groups" from a script.
+class AufzeichnendesGespraech : public DdeGespraech {
+public:
+    std::optional<QString> gruppen;
+    QStringList protokoll; // "link PROGMAN PROGMAN", "open", "request Groups", "close"
+    QStringList befehle;   // executed command texts
+
+    void VerbindungSetzen(const QString& dienst, const QString& thema) override {
+        protokoll << QStringLiteral("link ") + dienst + QLatin1Char(' ') + thema;
+    }
+    void Oeffnen() override { protokoll << QStringLiteral("open"); }
+    std::optional<QString> Anfordern(const QString& element) override {
+        protokoll << QStringLiteral("request ") + element;
+        return gruppen;
+    }
+    void Ausfuehren(const QString& befehl) override { befehle << befehl; }
+    void Schliessen() override { protokoll << QStringLiteral("close"); }
+};
+
+// Ending the setup stops every message loop of the process. A test that ended
+// it lets the application run once so later modal windows work again.
+inline void SetupZuruecksetzen() {
+    if (SetupBeendet) {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    SetupBeendet = false;
+    Zielverzeichnis.clear();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+}
+
+} // namespace kk::setup::pruefung

@@ -1,0 +1,213 @@
+// The copy step and the flow through the three windows.
+#include "Animation.h"
+#include "Haupt.h"
+#include "Haupt2.h"
+#include "SetupTestHilfe.h"
+#include "TestPlattform.h"
+#include "Verzeichnisliste.h"
+#include "copy.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+using namespace kk;
+using namespace kk::setup;
+using namespace kk::setup::pruefung;
+
+namespace {
+
+QByteArray lesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+const QString kErfolg = QStringLiteral("Datei(en) wurde(n) erfolgreich kopiert");
+
+} // namespace
+
+class TestCopy : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir quellDir_;
+    QTemporaryDir zielDir_;
+    QString quelle() const { return quellDir_.filePath("Krake"); }
+    QString ziel() const { return zielDir_.path(); }
+
+private slots:
+    void init() {
+        QApplication::setApplicationName(QStringLiteral("Setup - Kostenkrake"));
+        QDir(ziel()).removeRecursively();
+        QDir().mkpath(ziel());
+        schreiben(quelle(), "#!/bin/sh\necho Krake\n");
+        QFile::setPermissions(quelle(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Zielverzeichnis = ziel();
+    }
+    void cleanup() { SetupZuruecksetzen(); }
+
+    void fenster() {
+        TForm3 f;
+        QCOMPARE(f.windowTitle(), QStringLiteral("Setup - Dateien kopieren"));
+        QCOMPARE(f.findChild<TAnimate*>("Animate1"), f.Animate1);
+        QVERIFY(!f.Animate1->Active());
+        QCOMPARE(f.ProgressBar1->minimum(), 0);
+        QCOMPARE(f.ProgressBar1->maximum(), 100);
+        QCOMPARE(f.ProgressBar1->value(), 0);
+        QCOMPARE(f.ProgrammQuelle, QCoreApplication::applicationDirPath() + "/Krake");
+    }
+
+    void ohneDatendateien() {
+        test::TestPlattform p;
+        TForm3 f;
+        f.ProgrammQuelle = quelle();
+        f.FormActivate();
+        QCOMPARE(p.dialoge.texte(), QStringList{kErfolg});
+        QCOMPARE(lesen(ziel() + "/Krake"), lesen(quelle()));
+        QVERIFY(QFileInfo(ziel() + "/Krake").isExecutable());
+        QVERIFY(!f.Animate1->Active());
+        QCOMPARE(f.Animate1->Frame(), 0);
+        QVERIFY(!SetupBeendet);
+    }
+
+    void alteDateienUndAltesProgramm() {
+        test::TestPlattform p;
+        QByteArray daten(686624, 0);
+        const double tarif = 4.0;
+        std::memcpy(daten.data(), &tarif, 8);
+        schreiben(ziel() + "/Daten.kkd", daten);
+        schreiben(ziel() + "/Tarife.kkt", QByteArray(27720, 0));
+        schreiben(ziel() + "/Krake", "alte Fassung, viel laenger als die neue");
+        TForm3 f;
+        f.ProgrammQuelle = quelle();
+        f.FormActivate();
+        QCOMPARE(p.dialoge.texte(), QStringList{kErfolg});
+        QCOMPARE(QFileInfo(ziel() + "/Daten.kkd").size(), 2372360);
+        QCOMPARE(QFileInfo(ziel() + "/Tarife.kkt").size(), 7524);
+        QCOMPARE(lesen(ziel() + "/Daten.kkd.alt"), daten);
+        QCOMPARE(QFileInfo(ziel() + "/Tarife.kkt.alt").size(), 27720);
+        QCOMPARE(lesen(ziel() + "/Krake"), lesen(quelle()));
+    }
+
+    void fragenInReihenfolge() {
+        test::TestPlattform p;
+        p.dialoge.antworten = {false, true};
+        schreiben(ziel() + "/Daten.kkd", {});
+        schreiben(ziel() + "/Tarife.kkt", QByteArray(1000, 'x'));
+        TForm3 f;
+        f.ProgrammQuelle = quelle();
+        f.FormActivate();
+        QCOMPARE(p.dialoge.texte(),
+                 (QStringList{"Daten konnten nicht übernommen werden! Soll die Datei jetzt "
+                              "gelöscht werden?",
+                              "Tarife konnten nicht übernommen werden! Soll die Datei jetzt "
+                              "gelöscht werden?",
+                              kErfolg}));
+        QVERIFY(QFile::exists(ziel() + "/Daten.kkd"));
+        QVERIFY(!QFile::exists(ziel() + "/Tarife.kkt"));
+    }
+
+    void programmFehlt() {
+        test::TestPlattform p;
+        AufzeichnendesGespraech g;
+        TForm2 form2(&g);
+        Form2 = &form2;
+        TForm3 f;
+        f.ProgrammQuelle = quellDir_.filePath("fehlt/Krake");
+        f.FormActivate();
+        QCOMPARE(p.dialoge.gezeigt.size(), 2);
+        QCOMPARE(p.dialoge.gezeigt[0].art, QStringLiteral("fehlerbox"));
+        QCOMPARE(p.dialoge.gezeigt[0].text,
+                 "Fehler beim Kopieren von " + f.ProgrammQuelle + " nach " + ziel() + "/Krake!");
+        QCOMPARE(p.dialoge.gezeigt[1].text,
+                 QStringLiteral("Fehler beim Kopieren der Dateien! Bitte versuchen Sie es erneut"));
+        QVERIFY(SetupBeendet);
+        QVERIFY(!form2.isVisible());
+        QVERIFY(g.befehle.isEmpty());
+        QVERIFY(!f.Animate1->Active());
+    }
+
+    void altesProgrammNichtLoeschbar() {
+        test::TestPlattform p;
+        // A non-empty directory in the program's place cannot be removed.
+        QDir().mkpath(ziel() + "/Krake/drin");
+        TForm3 f;
+        f.ProgrammQuelle = quelle();
+        f.FormActivate();
+        QCOMPARE(p.dialoge.texte(),
+                 QStringList{"Konnte alte Datei \"Krake\" nicht löschen! Bitte überprüfen Sie ob "
+                             "das Programm geschlossen ist. Setup wird jetzt beendet!"});
+        QVERIFY(SetupBeendet);
+    }
+
+    void groesseNichtLesbar() {
+        test::TestPlattform p;
+        QDir().mkpath(ziel() + "/Daten.kkd");
+        schreiben(ziel() + "/Tarife.kkt", QByteArray(27720, 0));
+        TForm3 f;
+        f.ProgrammQuelle = quelle();
+        f.FormActivate();
+        QCOMPARE(p.dialoge.gezeigt.size(), 1);
+        QVERIFY(p.dialoge.gezeigt[0].text.endsWith("Setup wird jetzt beendet!"));
+        QVERIFY(SetupBeendet);
+        // Nothing further ran.
+        QCOMPARE(QFileInfo(ziel() + "/Tarife.kkt").size(), 27720);
+        QVERIFY(!QFile::exists(ziel() + "/Krake"));
+    }
+
+    // The whole way through the windows: "Weiter", the copy step, the
+    // program-group window and its "Weiter".
+    void ablauf() {
+        test::TestPlattform p;
+        AufzeichnendesGespraech g;
+        g.gruppen = QStringLiteral("Zubehör\r\nInternet\r\n");
+        TForm1 form1;
+        TForm2 form2(&g);
+        TForm3 form3;
+        Form1 = &form1;
+        Form2 = &form2;
+        Form3 = &form3;
+        form3.ProgrammQuelle = quelle();
+        form1.DirectoryListBox1->setDirectory(ziel());
+        form1.show();
+        bool gruppenfensterGesehen = false;
+        p.dialoge.waehrend = [&](const test::Gezeigt& box) {
+            if (box.text != kErfolg) return;
+            QVERIFY(form3.isVisible());
+            QTimer::singleShot(0, [&] {
+                gruppenfensterGesehen =
+                    form2.isVisible() && !form3.isVisible() && !form1.isVisible();
+                form2.BitBtn1->click();
+            });
+        };
+        QTimer::singleShot(10000, [&] { QCoreApplication::exit(1); }); // never hang
+        form1.BitBtn1->click();
+        QVERIFY(SetupBeendet);
+        QVERIFY(gruppenfensterGesehen);
+        QCOMPARE(Zielverzeichnis, ziel());
+        QCOMPARE(p.dialoge.texte(), (QStringList{kErfolg, "Installation beendet!"}));
+        QCOMPARE(g.befehle.size(), 2);
+        QCOMPARE(g.befehle[0], QStringLiteral("[ShowGroup(\"Zubehör\" ,2)]"));
+        QVERIFY(g.befehle[1].startsWith("[AddItem(\"" + ziel() + "/Krake\""));
+        QCOMPARE(lesen(ziel() + "/Krake"), lesen(quelle()));
+    }
+
+    void schliessenBeendet() {
+        test::TestPlattform p;
+        TForm3 f;
+        f.ProgrammQuelle = quelle();
+        f.reject();
+        QVERIFY(SetupBeendet);
+    }
+};
+
+QTEST_MAIN(TestCopy)
+#include "test_copy.moc"

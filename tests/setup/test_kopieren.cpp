@@ -1,0 +1,125 @@
+// Block copy of the program file.
+#include "Kopieren.h"
+#include "TestPlattform.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kk;
+using namespace kk::setup;
+
+namespace {
+
+// Records the size of every write it gets.
+class ZaehlendesZiel : public QIODevice {
+public:
+    QList<qint64> bloecke;
+    QByteArray inhalt;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* daten, qint64 laenge) override {
+        bloecke << laenge;
+        inhalt.append(daten, laenge);
+        return laenge;
+    }
+};
+
+QByteArray muster(int laenge) {
+    QByteArray b(laenge, Qt::Uninitialized);
+    for (int i = 0; i < laenge; ++i)
+        b[i] = static_cast<char>(i * 7 + i / 251);
+    return b;
+}
+
+void schreiben(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+} // namespace
+
+class TestKopieren : public QObject {
+    Q_OBJECT
+private slots:
+    void bloecke_data() {
+        QTest::addColumn<int>("laenge");
+        QTest::addColumn<QList<qint64>>("bloecke");
+        QTest::newRow("10000") << 10000 << QList<qint64>{4096, 4096, 1808};
+        QTest::newRow("genau ein Block") << 4096 << QList<qint64>{4096};
+        QTest::newRow("leer") << 0 << QList<qint64>{};
+    }
+    void bloecke() {
+        QFETCH(int, laenge);
+        QFETCH(QList<qint64>, bloecke);
+        QByteArray daten = muster(laenge);
+        QBuffer quelle(&daten);
+        QVERIFY(quelle.open(QIODevice::ReadOnly));
+        ZaehlendesZiel ziel;
+        QVERIFY(ziel.open(QIODevice::WriteOnly));
+        QVERIFY(BloeckeKopieren(quelle, ziel));
+        QCOMPARE(ziel.bloecke, bloecke);
+        QCOMPARE(ziel.inhalt, daten);
+    }
+
+    void datei() {
+        test::TestPlattform p;
+        QTemporaryDir dir;
+        const QString quelle = dir.filePath("Krake");
+        const QString ziel = dir.filePath("ziel/Krake");
+        QDir().mkpath(dir.filePath("ziel"));
+        schreiben(quelle, muster(10000));
+        QFile::setPermissions(quelle, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // An existing target is emptied first.
+        schreiben(ziel, muster(20000));
+        QVERIFY(DateiKopieren(quelle, ziel));
+        QFile f(ziel);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), muster(10000));
+        QVERIFY(QFile::permissions(ziel) & QFile::ExeOwner);
+        QVERIFY(p.dialoge.gezeigt.isEmpty());
+    }
+
+    void leereDatei() {
+        test::TestPlattform p;
+        QTemporaryDir dir;
+        schreiben(dir.filePath("leer"), {});
+        QVERIFY(DateiKopieren(dir.filePath("leer"), dir.filePath("kopie")));
+        QCOMPARE(QFileInfo(dir.filePath("kopie")).size(), 0);
+    }
+
+    void quelleFehlt() {
+        test::TestPlattform p;
+        QTemporaryDir dir;
+        const QString quelle = dir.filePath("gibtsnicht/Krake");
+        const QString ziel = dir.filePath("Krake");
+        schreiben(ziel, "alt");
+        QVERIFY(!DateiKopieren(quelle, ziel));
+        QCOMPARE(p.dialoge.gezeigt.size(), 1);
+        QCOMPARE(p.dialoge.gezeigt[0].art, QStringLiteral("fehlerbox"));
+        QCOMPARE(p.dialoge.gezeigt[0].text,
+                 "Fehler beim Kopieren von " + quelle + " nach " + ziel + "!");
+        // The target was not touched.
+        QFile f(ziel);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("alt"));
+    }
+
+    void zielNichtBeschreibbar() {
+        test::TestPlattform p;
+        QTemporaryDir dir;
+        schreiben(dir.filePath("Krake"), "x");
+        // A directory in the place of the target cannot be written.
+        QDir().mkpath(dir.filePath("ziel/Krake"));
+        QVERIFY(!DateiKopieren(dir.filePath("Krake"), dir.filePath("ziel/Krake")));
+        QCOMPARE(p.dialoge.texte(),
+                 QStringList{"Fehler beim Kopieren von " + dir.filePath("Krake") + " nach " +
+                             dir.filePath("ziel/Krake") + "!"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKopieren)
+#include "test_kopieren.moc"
