@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -25,14 +26,12 @@ TForm1* Form1 = nullptr;
 namespace {
 
 template <typename L = QLabel>
-L* fetterLabel(QWidget* eltern, const char* name, const QString& text, int x, int y) {
+L* fetterLabel(QWidget* eltern, const char* name, const QString& text) {
     auto* l = new L(text, eltern);
     l->setObjectName(QLatin1String(name));
     QFont f(QStringLiteral("MS Sans Serif"), 10);
     f.setBold(true);
     l->setFont(f);
-    l->move(x, y);
-    l->adjustSize();
     return l;
 }
 
@@ -50,22 +49,30 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
+    // A grid in place of fixed positions: the window grows with long names,
+    // amounts and hours instead of cutting them off.
     auto* flaeche = new QWidget(this);
-    flaeche->setFixedSize(171, 97);
+    flaeche->setMinimumSize(171, 97);
     setCentralWidget(flaeche);
-    ZeitLabel = fetterLabel(flaeche, "ZeitLabel", QStringLiteral("00:00:00"), 5, 5);
-    KostenLabel = fetterLabel(flaeche, "KostenLabel", QStringLiteral("0,00 DM"), 80, 5);
-    Label1 = fetterLabel(flaeche, "Label1", QStringLiteral("Diesen Monat: 0,00 DM"), 5, 30);
-    Benutzerlabel =
-        fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"), 5, 55);
-    URLLabel = fetterLabel<KlickLabel>(flaeche, "URLLabel", QStringLiteral("Homepage"), 5, 75);
+    ZeitLabel = fetterLabel(flaeche, "ZeitLabel", QStringLiteral("00:00:00"));
+    KostenLabel = fetterLabel(flaeche, "KostenLabel", QStringLiteral("0,00 DM"));
+    Label1 = fetterLabel(flaeche, "Label1", QStringLiteral("Diesen Monat: 0,00 DM"));
+    Benutzerlabel = fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"));
+    URLLabel = fetterLabel<KlickLabel>(flaeche, "URLLabel", QStringLiteral("Homepage"));
     QFont link = URLLabel->font();
     link.setUnderline(true);
     URLLabel->setFont(link);
     URLLabel->setStyleSheet(QStringLiteral("color: blue"));
     URLLabel->setCursor(Qt::PointingHandCursor);
-    for (QLabel* l : {Label1, Benutzerlabel})
-        l->setMinimumWidth(166);
+    auto* raster = new QGridLayout(flaeche);
+    raster->setContentsMargins(5, 5, 5, 2);
+    raster->setHorizontalSpacing(12);
+    raster->addWidget(ZeitLabel, 0, 0);
+    raster->addWidget(KostenLabel, 0, 1);
+    raster->addWidget(Label1, 1, 0, 1, 2);
+    raster->addWidget(Benutzerlabel, 2, 0, 1, 2);
+    raster->addWidget(URLLabel, 3, 0, 1, 2, Qt::AlignLeft);
+    raster->setColumnStretch(1, 1);
 
     connect(URLLabel, &KlickLabel::geklickt, this, &TForm1::URLLabelClick);
 
@@ -141,7 +148,6 @@ bool TForm1::FormCreate() {
 
     const double summe = Monatssumme(Angemeldeter().Monate.at(static_cast<size_t>(monat)));
     Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(AufPfennig(summe)));
-    Label1->adjustSize();
 
     // The detector reports nothing before sign-in has ended.
     InternetDetect1 = new TInternetDetect(this);

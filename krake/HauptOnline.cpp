@@ -38,7 +38,6 @@ void TForm1::InternetDetect1Connect(QObject*) {
     Onlinekosten = 0;
     ZeitLabel->setText(QStringLiteral("00:00:00"));
     KostenLabel->setText(QStringLiteral("0,00 DM"));
-    KostenLabel->adjustSize();
 }
 
 void TForm1::Timer1Timer() {
@@ -47,9 +46,7 @@ void TForm1::Timer1Timer() {
     Onlinekosten = Verbindungskosten(ms, AktuellerTarif);
     const QString zeit = ZeitText(vergangeneTage(ms));
     KostenLabel->setText(GeldText(Onlinekosten));
-    KostenLabel->adjustSize();
     ZeitLabel->setText(zeit);
-    ZeitLabel->adjustSize();
     if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + GeldText(Onlinekosten));
 }
 
@@ -58,16 +55,13 @@ void TForm1::InternetDetect1Disconnect(QObject*) {
     Ende = plattform().uhr->jetzt();
     Onlinedauer = vergangeneTage(vergangeneMs());
     ZeitLabel->setText(ZeitText(Onlinedauer));
-    ZeitLabel->adjustSize();
     KostenLabel->setText(GeldText(Onlinekosten));
-    KostenLabel->adjustSize();
 
     TBenutzer& benutzer = Angemeldeter();
     TMonat& slot = benutzer.Monate.at(benutzer.Monat);
     const Buchung buchung = VerbindungBuchen(slot, AktuellerTarif, Onlinekosten, Onlinedauer, Ende);
     const double monat = AufPfennig(Monatssumme(slot) + AktuellerTarif.Grundgebuehr);
     Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(monat));
-    Label1->adjustSize();
 
     // The text is made before the wait: a connection booked while the box is
     // open changes the running values.
