@@ -2,6 +2,7 @@
 
 #include "Abrechnung.h"
 #include "Drucken.h"
+#include "KlickLabel.h"
 #include "Monatsbericht.h"
 #include "Rtf.h"
 #include "Seams.h"
@@ -78,7 +79,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(121);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Werbebanner = new KlickBild(Panel1);
+    Werbebanner = new KlickLabel(Panel1);
     Werbebanner->setObjectName(QStringLiteral("Werbebanner"));
     Werbebanner->setPixmap(QPixmap::fromImage(WerbebannerBild()));
     Werbebanner->setGeometry(0, 0, 640, 93);
@@ -121,7 +122,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
-    connect(Werbebanner, &KlickBild::geklickt, this, &TForm4::WerbebannerClick);
+    connect(Werbebanner, &KlickLabel::geklickt, this, &TForm4::WerbebannerClick);
     connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
 
     setGeometry(111, 16, 640, 556);

@@ -16,7 +16,7 @@ class QTreeWidget;
 
 namespace kk {
 
-class KlickBild;
+class KlickLabel;
 class TTagesgrafik;
 
 class TForm4 : public QDialog {
@@ -31,7 +31,7 @@ public:
     TTagesgrafik* Tagesgrafik = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
-    KlickBild* Werbebanner = nullptr;
+    KlickLabel* Werbebanner = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

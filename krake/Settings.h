@@ -140,6 +140,9 @@ private:
     void EingabeSchliessen();
     void TarifEingabeOeffnen(const QString& modus);
     void IndexFehler();
+    // Slot of the highlighted tariff line; 0 after telling the user why there
+    // is none (an empty list, or no line highlighted).
+    int MarkierterTarifOderMeldung();
     void StartbenutzerSetzen(int nr);
     void TitelSetzen();
 

@@ -140,6 +140,16 @@ void TForm2::EingabeSchliessen() {
     PageControl1->setTabVisible(PageControl1->indexOf(TabNewTarif), false);
 }
 
+int TForm2::MarkierterTarifOderMeldung() {
+    if (TarifList->count() == 0) {
+        keinTarif();
+        return 0;
+    }
+    const int slot = markierterTarif(TarifList);
+    if (slot == 0) IndexFehler();
+    return slot;
+}
+
 void TForm2::NewTarifClick() {
     TarifEingabeOeffnen(kNeu);
     EName->clear();
@@ -149,17 +159,10 @@ void TForm2::NewTarifClick() {
 }
 
 void TForm2::EditTarifClick() {
-    if (TarifList->count() == 0) {
-        keinTarif();
-        return;
-    }
     // The line is checked before the page opens, so the page never shows
     // fields that belong to another slot than the one OK would write.
-    const int slot = markierterTarif(TarifList);
-    if (slot == 0) {
-        IndexFehler();
-        return;
-    }
+    const int slot = MarkierterTarifOderMeldung();
+    if (slot == 0) return;
     TarifEingabeOeffnen(kBearbeiten);
     bearbeiteterTarif_ = slot;
     const TTarif& t = Tarife.tarif(bearbeiteterTarif_);
@@ -210,16 +213,11 @@ void TForm2::AbortBtnClick() {
 }
 
 void TForm2::DeleteTarifClick() {
-    if (TarifList->count() == 0) {
-        keinTarif();
-    } else {
-        const int slot = markierterTarif(TarifList);
-        if (slot == 0) {
-            IndexFehler();
-            return;
-        }
-        Tarife.tarif(slot).leeren();
-    }
+    // An empty list is still rebuilt; the index error stops before that.
+    const bool leer = TarifList->count() == 0;
+    const int slot = MarkierterTarifOderMeldung();
+    if (slot == 0 && !leer) return;
+    if (slot != 0) Tarife.tarif(slot).leeren();
     TarifListeAufbauen();
 }
 
@@ -237,15 +235,8 @@ void TForm2::DeleteAllTarifsClick() {
 }
 
 void TForm2::SelectTarifClick() {
-    if (TarifList->count() == 0) {
-        keinTarif();
-        return;
-    }
-    const int slot = markierterTarif(TarifList);
-    if (slot == 0) {
-        IndexFehler();
-        return;
-    }
+    const int slot = MarkierterTarifOderMeldung();
+    if (slot == 0) return;
     TarifAktivieren(slot);
     Angemeldeter().Tarif = static_cast<uint8_t>(slot);
 }

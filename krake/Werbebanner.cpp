@@ -54,10 +54,4 @@ QImage WerbebannerBild() {
     return bild;
 }
 
-void KlickBild::mouseReleaseEvent(QMouseEvent* ereignis) {
-    if (ereignis->button() == Qt::LeftButton && rect().contains(ereignis->position().toPoint()))
-        emit geklickt();
-    QLabel::mouseReleaseEvent(ereignis);
-}
-
 } // namespace kk

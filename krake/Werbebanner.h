@@ -9,17 +9,4 @@ namespace kk {
 // of bold italic capitals.
 QImage WerbebannerBild();
 
-// An image that reports a click of the left mouse button.
-class KlickBild : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-signals:
-    void geklickt();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* ereignis) override;
-};
-
 } // namespace kk

@@ -1,4 +1,5 @@
 #include "Haupt.h"
+#include "Knoepfe.h"
 
 #include "Seams.h"
 #include "Verzeichnisliste.h"
@@ -41,17 +42,9 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DriveComboBox1->setDirList(DirectoryListBox1);
 
-    Button1 = new QPushButton(QStringLiteral("Neues Verzeichnis"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("Weiter"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                              QStringLiteral("Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    Button1 = Knopf(this, "Button1", QStringLiteral("Neues Verzeichnis"));
+    BitBtn1 = WeiterKnopf(this);
+    BitBtn2 = AbbrechenKnopf(this);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(Button1);

@@ -1,4 +1,5 @@
 #include "Haupt2.h"
+#include "Knoepfe.h"
 
 #include "DdeGespraech.h"
 #include "Gruppenbefehle.h"
@@ -29,17 +30,9 @@ TForm2::TForm2(DdeGespraech* gespraech, QWidget* parent) : QDialog(parent), DDEC
     ComboBox1->setEditable(true);
     // Typed text names no group; only a chosen entry does.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    Button1 = new QPushButton(QStringLiteral("Neue Gruppe"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("Weiter"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                              QStringLiteral("Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    Button1 = Knopf(this, "Button1", QStringLiteral("Neue Gruppe"));
+    BitBtn1 = WeiterKnopf(this);
+    BitBtn2 = AbbrechenKnopf(this);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0, 1, 2);

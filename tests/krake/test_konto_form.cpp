@@ -1,4 +1,5 @@
 // The account view as a window: month choice, rebuilding, banner, closing.
+#include "KlickLabel.h"
 #include "Konto.h"
 #include "KontoTestHilfe.h"
 #include "Monatsbericht.h"
