@@ -186,9 +186,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
-        !Anwendung::instanz().Minimiert())
-        Anwendung::instanz().Minimieren();
+    // Reported once the state change is complete: hiding the window inside
+    // it would be undone by the rest of the minimise.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized() && !Anwendung::instanz().Minimiert())
+                    Anwendung::instanz().Minimieren();
+            },
+            Qt::QueuedConnection);
 }
 
 } // namespace kk
