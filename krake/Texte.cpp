@@ -54,9 +54,13 @@ QString ZahlText(double wert) {
     if (d.exponent > 15 || betrag < 0.00001) {
         out += d.ziffern.substr(0, 1);
         if (d.ziffern.size() > 1) out += sep + d.ziffern.substr(1);
-        out += "E" + std::to_string(d.exponent - 1);
+        out += 'E';
+        out += std::to_string(d.exponent - 1);
     } else if (d.exponent <= 0) {
-        out += "0" + sep + std::string(static_cast<size_t>(-d.exponent), '0') + d.ziffern;
+        out += '0';
+        out += sep;
+        out.append(static_cast<size_t>(-d.exponent), '0');
+        out += d.ziffern;
     } else {
         const auto ganz = static_cast<size_t>(d.exponent);
         if (d.ziffern.size() <= ganz) {
@@ -114,7 +118,7 @@ QString ZweiDezimalen(double wert) {
     const int stellen = d.exponent + 2;
     std::string ziffern;
     if (stellen < 0) {
-        ziffern = "0";
+        ziffern.assign(1, '0');
     } else {
         ziffern =
             d.ziffern.substr(0, std::min<size_t>(d.ziffern.size(), static_cast<size_t>(stellen)));
@@ -126,14 +130,13 @@ QString ZweiDezimalen(double wert) {
             while (i >= 0 && ziffern[static_cast<size_t>(i)] == '9')
                 ziffern[static_cast<size_t>(i--)] = '0';
             if (i < 0)
-                ziffern.insert(0, "1");
+                ziffern.insert(ziffern.begin(), '1');
             else
                 ++ziffern[static_cast<size_t>(i)];
         }
-        if (ziffern.empty()) ziffern = "0";
+        if (ziffern.empty()) ziffern.push_back('0');
     }
-    while (ziffern.size() < 3)
-        ziffern.insert(0, "0");
+    if (ziffern.size() < 3) ziffern.insert(ziffern.begin(), 3 - ziffern.size(), '0');
     const bool nullwert = ziffern.find_first_not_of('0') == std::string::npos;
     std::string out = (d.negativ && !nullwert) ? "-" : "";
     out += ziffern.substr(0, ziffern.size() - 2) + "." + ziffern.substr(ziffern.size() - 2);
