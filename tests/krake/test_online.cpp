@@ -50,7 +50,8 @@ class OnlineTest : public QObject {
         t->tarif(2).Preis = 2.9;
         t->tarif(2).Einwahl = 6;
         t->tarif(2).Grundgebuehr = 15;
-        for (auto [pfad, bytes] : {std::pair{DatenPfad(), kodiereDaten(*d)}, std::pair{TarifePfad(), kodiereTarife(*t)}}) {
+        for (auto [pfad, bytes] : {std::pair{DatenPfad(), kodiereDaten(*d)},
+                                   std::pair{TarifePfad(), kodiereTarife(*t)}}) {
             QFile f(pfad);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
@@ -63,7 +64,8 @@ class OnlineTest : public QObject {
         QFile f(DatenPfad());
         if (!f.open(QIODevice::ReadOnly)) return d;
         const QByteArray b = f.readAll();
-        if (b.size() == qsizetype(kDatenGroesse)) dekodiereDaten(reinterpret_cast<const uint8_t*>(b.constData()), *d);
+        if (b.size() == qsizetype(kDatenGroesse))
+            dekodiereDaten(reinterpret_cast<const uint8_t*>(b.constData()), *d);
         return d;
     }
 
@@ -98,11 +100,14 @@ private slots:
 
         // The booking is on disk while the message waits.
         int gespeichert = -1;
-        p->dialoge.waehrend = [&](const Gezeigt&) { gespeichert = int(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt()); };
+        p->dialoge.waehrend = [&](const Gezeigt&) {
+            gespeichert = int(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt());
+        };
         p->uhr.weiter(500);
         trennen();
         QVERIFY(!form->Timer1->isActive());
-        QCOMPARE(p->dialoge.texte(), QStringList{QStringLiteral("Die Verbindung kostete: 0,38 DM")});
+        QCOMPARE(p->dialoge.texte(),
+                 QStringList{QStringLiteral("Die Verbindung kostete: 0,38 DM")});
         QCOMPARE(gespeichert, 1);
         const TVerbindung& v = maerz().Verbindungen[0];
         QCOMPARE(QString::fromStdString(v.Tarifname.text()), QStringLiteral("Abend"));
@@ -112,6 +117,24 @@ private slots:
         QCOMPARE(maerz().Gesamtkosten, 0.38);
         QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 15,38 DM"));
         QCOMPARE(form->ZeitLabel->text(), QStringLiteral("00:10:01"));
+    }
+
+    // A tariff chosen in the settings while online counts from the next tick,
+    // for the whole connection.
+    void neuerTarifAbDemNaechstenTakt() {
+        starten();
+        verbinden();
+        sekunden(120);
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,12 DM"));
+        Tarife.tarif(5).Name.setzeText("Mond");
+        Tarife.tarif(5).Preis = 1;
+        TarifAktivieren(5);
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,12 DM"));
+        sekunden(1);
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,03 DM"));
+        trennen();
+        QCOMPARE(QString::fromStdString(maerz().Verbindungen[0].Tarifname.text()),
+                 QStringLiteral("Mond"));
     }
 
     void getrenntVorDemErstenTakt() {
@@ -154,7 +177,8 @@ private slots:
             trennen();
         }
         QCOMPARE(maerz().anzahlBelegt(), size_t(2));
-        QCOMPARE(QString::fromStdString(maerz().Verbindungen[1].Tarifname.text()), QStringLiteral("(kein Tarif)"));
+        QCOMPARE(QString::fromStdString(maerz().Verbindungen[1].Tarifname.text()),
+                 QStringLiteral("(kein Tarif)"));
         QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 0 DM"));
     }
 
@@ -174,7 +198,8 @@ private slots:
         sekunden(1);
         trennen();
         QCOMPARE(maerz().Gesamtkosten, summe + 0.09);
-        QVERIFY(p->dialoge.texte().last().startsWith(QStringLiteral("Die Verbindung kostete: 0,09 DM\n")));
+        QVERIFY(p->dialoge.texte().last().startsWith(
+            QStringLiteral("Die Verbindung kostete: 0,09 DM\n")));
         QVERIFY(p->dialoge.texte().last().contains(QStringLiteral("voll")));
         QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 21,08 DM"));
     }
@@ -193,8 +218,9 @@ private slots:
         verbinden();
         sekunden(61);
         trennen();
-        QCOMPARE(p->dialoge.texte(), (QStringList{QStringLiteral("Die Verbindung kostete: 0,12 DM"),
-                                                  QStringLiteral("Die Verbindung kostete: 0,12 DM")}));
+        QCOMPARE(p->dialoge.texte(),
+                 (QStringList{QStringLiteral("Die Verbindung kostete: 0,12 DM"),
+                              QStringLiteral("Die Verbindung kostete: 0,12 DM")}));
         QCOMPARE(maerz().anzahlBelegt(), size_t(2));
         QCOMPARE(maerz().Verbindungen[0].Dauer, 61.0 / 86400);
         QCOMPARE(maerz().Verbindungen[1].Dauer, 120.0 / 86400);
@@ -216,7 +242,11 @@ private slots:
 
     void beendenUeberDasSymbolSpeichertNichts() {
         starten();
-        const QByteArray tarifeVorher = [&] { QFile f(TarifePfad()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray tarifeVorher = [&] {
+            QFile f(TarifePfad());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         Tarife.tarif(3).Name.setzeText("Neu");
         form->Beenden2->trigger();
         form.reset();
@@ -228,10 +258,12 @@ private slots:
     void menues() {
         QCOMPARE(form->Kostenkrake1->title(), QStringLiteral("&Kostenkrake"));
         QStringList texte;
-        for (QAction* a : form->Kostenkrake1->actions()) texte << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : form->Kostenkrake1->actions())
+            texte << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(texte, (QStringList{"Konto", "&Einstellungen", "&Info", "-", "&Beenden"}));
         texte.clear();
-        for (QAction* a : form->PopupMenu1->actions()) texte << a->text();
+        for (QAction* a : form->PopupMenu1->actions())
+            texte << a->text();
         QCOMPARE(texte, (QStringList{"Öffnen", "Beenden"}));
         QVERIFY(form->findChild<QAction*>(QStringLiteral("ffnen1")));
     }
