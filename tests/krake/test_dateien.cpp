@@ -21,22 +21,6 @@ using namespace kk::test;
 
 namespace {
 
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-void schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(inhalt);
-}
-
-QByteArray bytes(const std::vector<uint8_t>& v) {
-    return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
-}
-
 // Runs as a child: saves two alternating records until killed.
 int schreiberSchleife(const QString& verzeichnis) {
     struct Fest : DatenVerzeichnis {
@@ -113,7 +97,7 @@ private slots:
         d->Anzahl = 1;
         d->Startbenutzer = 1;
         const QByteArray ende("ANHANG-DAS-BLEIBT");
-        schreiben(DatenPfad(), bytes(kodiereDaten(*d)) + ende);
+        schreiben(DatenPfad(), alsBytes(kodiereDaten(*d)) + ende);
         DatenLaden();
         QCOMPARE(int(Daten.Anzahl), 1);
         Daten.benutzer(1).Name.setzeText("Neu");
@@ -196,7 +180,7 @@ private slots:
         d->benutzer(1).Tarif = 200;
         d->benutzer(2).Monat = 13;
         d->benutzer(3).Monat = 12;
-        schreiben(DatenPfad(), bytes(kodiereDaten(*d)));
+        schreiben(DatenPfad(), kodiereDaten(*d));
         DatenLaden();
         QCOMPARE(int(Daten.Anzahl), 4);
         QCOMPARE(int(Daten.Startbenutzer), 1);
@@ -231,7 +215,7 @@ private slots:
         const QByteArray omega = lesen(DatenPfad());
         Daten.benutzer(1).Name.setzeText("Alpha");
         Daten.MinimiertStarten = 1;
-        const QByteArray alpha = bytes(kodiereDaten(Daten));
+        const QByteArray alpha = alsBytes(kodiereDaten(Daten));
 
         std::mt19937 zufall(12345);
         for (int runde = 0; runde < 8; ++runde) {

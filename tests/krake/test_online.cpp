@@ -50,20 +50,14 @@ class OnlineTest : public QObject {
         t->tarif(2).Preis = 2.9;
         t->tarif(2).Einwahl = 6;
         t->tarif(2).Grundgebuehr = 15;
-        for (auto [pfad, bytes] : {std::pair{DatenPfad(), kodiereDaten(*d)},
-                                   std::pair{TarifePfad(), kodiereTarife(*t)}}) {
-            QFile f(pfad);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-        }
+        schreiben(DatenPfad(), kodiereDaten(*d));
+        schreiben(TarifePfad(), kodiereTarife(*t));
         QVERIFY(form->FormCreate());
         p->dialoge.gezeigt.clear();
     }
     std::unique_ptr<TDaten> aufDerPlatte() {
         auto d = std::make_unique<TDaten>();
-        QFile f(DatenPfad());
-        if (!f.open(QIODevice::ReadOnly)) return d;
-        const QByteArray b = f.readAll();
+        const QByteArray b = lesen(DatenPfad());
         if (b.size() == qsizetype(kDatenGroesse))
             dekodiereDaten(reinterpret_cast<const uint8_t*>(b.constData()), *d);
         return d;
@@ -242,17 +236,11 @@ private slots:
 
     void beendenUeberDasSymbolSpeichertNichts() {
         starten();
-        const QByteArray tarifeVorher = [&] {
-            QFile f(TarifePfad());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        const QByteArray tarifeVorher = lesen(TarifePfad());
         Tarife.tarif(3).Name.setzeText("Neu");
         form->Beenden2->trigger();
         form.reset();
-        QFile f(TarifePfad());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), tarifeVorher);
+        QCOMPARE(lesen(TarifePfad()), tarifeVorher);
     }
 
     void menues() {

@@ -1,6 +1,7 @@
 // The RTF writer: what it writes, what a real RTF reader makes of it, and
 // files that cannot be written.
 #include "Rtf.h"
+#include "TestPlattform.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +13,7 @@
 #include <unistd.h>
 
 using namespace kk;
-
-namespace {
-
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using namespace kk::test;
 
 class TestRtf : public QObject {
     Q_OBJECT

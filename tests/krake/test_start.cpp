@@ -37,13 +37,8 @@ class StartTest : public QObject {
 
     // Writes the prepared records as the files the program finds.
     void dateienAblegen() {
-        auto schreibe = [](const QString& pfad, const std::vector<uint8_t>& b) {
-            QFile f(pfad);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(reinterpret_cast<const char*>(b.data()), static_cast<qint64>(b.size()));
-        };
-        schreibe(DatenPfad(), kodiereDaten(*d));
-        schreibe(TarifePfad(), kodiereTarife(*t));
+        schreiben(DatenPfad(), kodiereDaten(*d));
+        schreiben(TarifePfad(), kodiereTarife(*t));
     }
 
 private slots:

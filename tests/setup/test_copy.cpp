@@ -15,21 +15,11 @@
 #include <cstring>
 
 using namespace kk;
+using namespace kk::test;
 using namespace kk::setup;
 using namespace kk::setup::pruefung;
 
 namespace {
-
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
 
 const QString kErfolg = QStringLiteral("Datei(en) wurde(n) erfolgreich kopiert");
 
@@ -100,7 +90,7 @@ private slots:
     void fragenInReihenfolge() {
         test::TestPlattform p;
         p.dialoge.antworten = {false, true};
-        schreiben(ziel() + "/Daten.kkd", {});
+        schreiben(ziel() + "/Daten.kkd", QByteArray());
         schreiben(ziel() + "/Tarife.kkt", QByteArray(1000, 'x'));
         TForm3 f;
         f.ProgrammQuelle = quelle();

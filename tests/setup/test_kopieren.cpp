@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using namespace kk;
+using namespace kk::test;
 using namespace kk::setup;
 
 namespace {
@@ -32,12 +33,6 @@ QByteArray muster(int laenge) {
     for (int i = 0; i < laenge; ++i)
         b[i] = static_cast<char>(i * 7 + i / 251);
     return b;
-}
-
-void schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
 }
 
 } // namespace
@@ -86,7 +81,7 @@ private slots:
     void leereDatei() {
         test::TestPlattform p;
         QTemporaryDir dir;
-        schreiben(dir.filePath("leer"), {});
+        schreiben(dir.filePath("leer"), QByteArray());
         QVERIFY(DateiKopieren(dir.filePath("leer"), dir.filePath("kopie")));
         QCOMPARE(QFileInfo(dir.filePath("kopie")).size(), 0);
     }

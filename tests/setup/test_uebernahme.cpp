@@ -10,20 +10,10 @@
 #include <cstring>
 
 using namespace kk;
+using namespace kk::test;
 using namespace kk::setup;
 
 namespace {
-
-QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
 
 // Earlier account file with Tarif 2.0, Monat 5.0 and one connection in May
 // (month 5 @ 16 + 5 * 52816, name "Alt" and Kosten 1.5 @ +80).

@@ -2,6 +2,9 @@
 
 #include "DatumZeit.h"
 
+#include <QFile>
+#include <QTest>
+
 namespace kk::test {
 
 QVariant TestDialoge::naechste() {
@@ -77,6 +80,26 @@ TestPlattform::TestPlattform() {
 
 TestPlattform::~TestPlattform() {
     plattform() = Plattform{};
+}
+
+QByteArray lesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(inhalt), inhalt.size());
+}
+
+QByteArray alsBytes(const std::vector<uint8_t>& inhalt) {
+    return QByteArray(reinterpret_cast<const char*>(inhalt.data()),
+                      static_cast<qsizetype>(inhalt.size()));
+}
+
+void schreiben(const QString& pfad, const std::vector<uint8_t>& inhalt) {
+    schreiben(pfad, alsBytes(inhalt));
 }
 
 double Zeitpunkt(int jahr, int monat, int tag, int stunde, int minute, int sekunde) {

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace kk::test {
 
@@ -102,6 +103,13 @@ public:
     TestOeffner oeffner;
     TestVerzeichnis verzeichnis;
 };
+
+// Whole content of a file; empty when it cannot be read.
+QByteArray lesen(const QString& pfad);
+// Writes a file anew; a failure fails the running test.
+void schreiben(const QString& pfad, const QByteArray& inhalt);
+void schreiben(const QString& pfad, const std::vector<uint8_t>& inhalt);
+QByteArray alsBytes(const std::vector<uint8_t>& inhalt);
 
 // Date-time double of a local date and time.
 double Zeitpunkt(int jahr, int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0);

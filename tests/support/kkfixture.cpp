@@ -26,8 +26,10 @@ int main(int argc, char* argv[]) {
     const auto daten = kk::kodiereDaten(*d);
     const auto tarife = kk::kodiereTarife(*t);
     std::ofstream(std::string(argv[1]) + "/Daten.kkd", std::ios::binary)
-        .write(reinterpret_cast<const char*>(daten.data()), static_cast<std::streamsize>(daten.size()));
+        .write(reinterpret_cast<const char*>(daten.data()),
+               static_cast<std::streamsize>(daten.size()));
     std::ofstream(std::string(argv[1]) + "/Tarife.kkt", std::ios::binary)
-        .write(reinterpret_cast<const char*>(tarife.data()), static_cast<std::streamsize>(tarife.size()));
+        .write(reinterpret_cast<const char*>(tarife.data()),
+               static_cast<std::streamsize>(tarife.size()));
     return 0;
 }
