@@ -36,11 +36,11 @@ warte() { # seconds, condition...
     done
 }
 
-ANZEIGE=:$(( 90 + RANDOM % 100 ))
-Xvfb "$ANZEIGE" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$ARBEIT/anzeige" 2>/dev/null &
 PIDS+=($!)
-export DISPLAY=$ANZEIGE
-warte 20 xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb startet nicht"; exit 1; }
+warte 20 test -s "$ARBEIT/anzeige" || { echo "Xvfb startet nicht"; exit 1; }
+export DISPLAY=":$(head -n1 "$ARBEIT/anzeige")"
 trayer --edge top --align right --widthtype pixel --width 100 >/dev/null 2>&1 &
 PIDS+=($!)
 
