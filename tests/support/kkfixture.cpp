@@ -1,10 +1,9 @@
 // Writes small data files for end-to-end runs: one user with a tariff in force,
 // rolled to the given month.
-#include "Codec.h"
+#include "Dateibild.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -23,13 +22,9 @@ int main(int argc, char* argv[]) {
     t->tarif(1).Name.setzeText("Testtarif");
     t->tarif(1).Preis = 6;
     t->tarif(1).Einwahl = 10;
-    const auto daten = kk::kodiereDaten(*d);
-    const auto tarife = kk::kodiereTarife(*t);
-    std::ofstream(std::string(argv[1]) + "/Daten.kkd", std::ios::binary)
-        .write(reinterpret_cast<const char*>(daten.data()),
-               static_cast<std::streamsize>(daten.size()));
-    std::ofstream(std::string(argv[1]) + "/Tarife.kkt", std::ios::binary)
-        .write(reinterpret_cast<const char*>(tarife.data()),
-               static_cast<std::streamsize>(tarife.size()));
+    if (!kk::DatenUndTarifeSchreiben(argv[1], *d, *t)) {
+        std::fprintf(stderr, "Dateien in %s konnten nicht geschrieben werden\n", argv[1]);
+        return 1;
+    }
     return 0;
 }
