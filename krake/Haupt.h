@@ -77,8 +77,6 @@ public:
 
     // True once the window was closed or the program ended from the icon.
     bool Geschlossen() const { return geschlossen_; }
-    // True when the window is to start in the notification area.
-    bool StartMinimiert() const { return startMinimiert_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
