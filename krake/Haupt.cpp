@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace kk {
 
 TForm1* Form1 = nullptr;
@@ -167,11 +169,41 @@ void TForm1::FensterstilSetzen() {
 
 void TForm1::FormClose() {
     Timer1->stop();
+    online_ = false;
     if (InternetDetect1) InternetDetect1->SetConnected(false);
     delete TrayIcon1;
     TrayIcon1 = nullptr;
-    DatenSpeichern();
-    TarifeSpeichern();
+    SpeichernBeimBeenden();
+}
+
+bool TForm1::SpeichernBeimBeenden() {
+    bool datenOk = false;
+    bool tarifeOk = false;
+    for (;;) {
+        QStringList fehler;
+        if (!datenOk) {
+            const Gespeichert g = DatenSpeichern(Melden::Nicht);
+            datenOk = g.ok;
+            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(DatenPfad(), g.grund);
+        }
+        if (!tarifeOk) {
+            const Gespeichert g = TarifeSpeichern(Melden::Nicht);
+            tarifeOk = g.ok;
+            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(TarifePfad(), g.grund);
+        }
+        if (fehler.isEmpty()) return true;
+        const QString text =
+            QStringLiteral("Beim Beenden konnte nicht gespeichert werden:\n") +
+            fehler.join(QLatin1Char('\n')) +
+            QStringLiteral("\n\nBeenden Sie ohne Speichern, gehen alle Änderungen seit dem "
+                           "letzten gelungenen Speichern dieser Datei verloren.");
+        // Nobody may be there to answer: the session's log gets the reason.
+        if (systemEnde_) {
+            std::fprintf(stderr, "Kostenkrake: %s\n", text.toUtf8().constData());
+            return false;
+        }
+        if (!plattform().dialoge->wiederholen(text)) return false;
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

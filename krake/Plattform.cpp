@@ -79,6 +79,16 @@ void QtDialoge::ausnahme(const QString& text) {
     einfacheBox(QMessageBox::Critical, QApplication::applicationName(), text, QStringLiteral("OK"));
 }
 
+bool QtDialoge::wiederholen(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* nochmal = box.addButton(QStringLiteral("Wiederholen"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Ohne Speichern beenden"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(nochmal);
+    box.exec();
+    return box.clickedButton() == nochmal;
+}
+
 QString QtDialoge::eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) {
     QInputDialog d(QApplication::activeWindow());
     d.setWindowTitle(titel);

@@ -17,6 +17,7 @@ public:
     bool warnung(const QString& text) override;
     void fehlerbox(const QString& text) override;
     void ausnahme(const QString& text) override;
+    bool wiederholen(const QString& text) override;
     QString eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) override;
     std::optional<QString> kennwort(const QString& titel, const QString& prompt) override;
     QString speicherDatei(QWidget* eltern, const QString& vorschlag,

@@ -45,13 +45,13 @@ int main(int argc, char* argv[]) {
     Form1 = new TForm1;
     Signale signale(
         [] {
-            if (Form1) Form1->close();
+            if (Form1) Form1->SystemBeenden();
         },
         [] {
             if (Form1) Form1->NachVorne();
         });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [] {
-        if (Form1) Form1->close();
+        if (Form1) Form1->SystemBeenden();
     });
     // A signal during start-up closes the window before the message loop runs.
     if (!Form1->FormCreate() || Form1->Geschlossen()) {

@@ -27,10 +27,12 @@ class OnlineTest : public QObject {
     void verbinden() {
         p->link.ip = QStringLiteral("192.0.2.1");
         form->InternetDetect1->Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
     }
     void trennen() {
         p->link.ip.clear();
         form->InternetDetect1->Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
     }
     // Moves both clocks on and lets the counter tick.
     void sekunden(qint64 s) {

@@ -41,6 +41,11 @@ void TestDialoge::ausnahme(const QString& text) {
     zeige({QStringLiteral("ausnahme"), {}, text, {}});
 }
 
+bool TestDialoge::wiederholen(const QString& text) {
+    zeige({QStringLiteral("wiederholen"), {}, text, {}});
+    return naechste().toBool();
+}
+
 QString TestDialoge::eingabe(const QString& titel, const QString& prompt,
                              const QString& vorschlag) {
     zeige({QStringLiteral("eingabe"), titel, prompt, vorschlag});

@@ -42,8 +42,8 @@ public:
 
 // One dialog that was shown.
 struct Gezeigt {
-    QString art; // "nachricht", "bestaetigung", "warnung", "fehlerbox", "ausnahme", "eingabe",
-                 // "kennwort", "speichern", "drucken"
+    QString art; // "nachricht", "bestaetigung", "warnung", "fehlerbox", "ausnahme", "wiederholen",
+                 // "eingabe", "kennwort", "speichern", "drucken"
     QString titel;
     QString text;
     QString vorschlag;
@@ -65,6 +65,7 @@ public:
     bool warnung(const QString& text) override;
     void fehlerbox(const QString& text) override;
     void ausnahme(const QString& text) override;
+    bool wiederholen(const QString& text) override;
     QString eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) override;
     std::optional<QString> kennwort(const QString& titel, const QString& prompt) override;
     QString speicherDatei(QWidget* eltern, const QString& vorschlag,
