@@ -23,8 +23,6 @@ double nichtNegativ(double wert) {
 
 void monatBereinigen(TMonat& monat) {
     double dauer = 0, kosten = 0;
-    bool summenKaputt = !std::isfinite(monat.Gesamtdauer) || monat.Gesamtdauer < 0 ||
-                        !std::isfinite(monat.Gesamtkosten) || monat.Gesamtkosten < 0;
     const size_t belegt = monat.anzahlBelegt();
     for (size_t i = 0; i < monat.Verbindungen.size(); ++i) {
         TVerbindung& v = monat.Verbindungen[i];
@@ -38,10 +36,8 @@ void monatBereinigen(TMonat& monat) {
     }
     // Damaged sums are rebuilt from the listed bookings; that is all that is
     // known of them.
-    if (summenKaputt) {
-        monat.Gesamtdauer = dauer;
-        monat.Gesamtkosten = kosten;
-    }
+    if (nichtNegativ(monat.Gesamtdauer) != monat.Gesamtdauer) monat.Gesamtdauer = dauer;
+    if (nichtNegativ(monat.Gesamtkosten) != monat.Gesamtkosten) monat.Gesamtkosten = kosten;
 }
 
 // True when a listed booking of the slot was made in the given month and year.

@@ -112,6 +112,19 @@ void schreiben(const QString& pfad, const QByteArray& inhalt);
 void schreiben(const QString& pfad, const std::vector<uint8_t>& inhalt);
 QByteArray alsBytes(const std::vector<uint8_t>& inhalt);
 
+// Lets writes beyond `bytes` fail, as on a full disk, while it lives.
+class Dateigrenze {
+public:
+    explicit Dateigrenze(unsigned long bytes);
+    ~Dateigrenze();
+    // Lifts the limit before the end of the scope.
+    void aufheben();
+
+private:
+    unsigned long alt_ = 0;
+    bool aktiv_ = false;
+};
+
 // Date-time double of a local date and time.
 double Zeitpunkt(int jahr, int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0);
 
