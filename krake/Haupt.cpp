@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -85,7 +86,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     Anwendung::instanz().Hauptfenster = this;
     MenuesAnlegen();
-    TrayIcon1 = new TTrayIcon(this);
+    // The icon waits for sign-in: nothing but the password box shows before.
+    TrayIcon1 = new TTrayIcon(this, false);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->SetIcon(QApplication::windowIcon());
     TrayIcon1->SetHint(QStringLiteral("Kostenkrake - 0,00DM"));
@@ -138,6 +140,7 @@ bool TForm1::FormCreate() {
     if (Daten.Startbenutzer < 1 || Daten.Startbenutzer > Daten.Anzahl) Daten.Startbenutzer = 1;
     if (!Anmelden()) return false;
     angemeldet_ = true;
+    TrayIcon1->Hinzufuegen();
     Benutzerlabel->setText(QString::fromStdString(Angemeldeter().Name.text()));
 
     const int monat = MonatVon(plattform().uhr->jetzt());
@@ -161,10 +164,13 @@ bool TForm1::FormCreate() {
 
 void TForm1::FensterstilSetzen() {
     const bool oben = Daten.ImVordergrund == 3;
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == oben) return;
-    const bool sichtbar = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, oben);
-    if (sichtbar) show();
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, oben);
+    // Changing a widget's flags re-creates its native window, which then
+    // lies over the dialogs that belong to the old one. The native window
+    // takes the new flag in place; the widget only records it.
+    overrideWindowFlags(flags);
+    if (QWindow* fenster = windowHandle()) fenster->setFlags(flags);
 }
 
 void TForm1::FormClose() {

@@ -2,7 +2,13 @@
 // Real implementations of the seams.
 #include "Seams.h"
 
+class QWidget;
+
 namespace kk {
+
+// The program's topmost open window, parent of every box: the open modal
+// dialog or box, else the active window, else the newest visible one.
+QWidget* ObersterFenster();
 
 class SystemUhr : public Uhr {
 public:
