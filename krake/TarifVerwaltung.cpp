@@ -65,10 +65,10 @@ QString gespeicherterName(const QString& name) {
 
 std::optional<TarifWerte> TarifWerteLesen(const TarifEingabe& eingabe, TarifFeldFehler* fehler) {
     TarifWerte werte;
-    const Feld felder[] = {{&eingabe.preis, &werte.preis, "Preis / Minute", kMaxPreisPf, "Pf"},
-                           {&eingabe.einwahl, &werte.einwahl, "Einwahlkosten", kMaxPreisPf, "Pf"},
+    const Feld felder[] = {{&eingabe.preis, &werte.preis, "Preis / Minute", kMaxPfennig, "Pf"},
+                           {&eingabe.einwahl, &werte.einwahl, "Einwahlkosten", kMaxPfennig, "Pf"},
                            {&eingabe.grundgebuehr, &werte.grundgebuehr, "Grundgebühr / Monat",
-                            kMaxGrundgebuehrDM, "DM"}};
+                            kMaxGrundgebuehr, "DM"}};
     for (int i = 0; i < 3; ++i) {
         const Feld& f = felder[i];
         const QString& text = *f.text;

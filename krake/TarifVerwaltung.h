@@ -2,6 +2,7 @@
 // The tariff table: 99 slots that never move. A list line stands for the
 // lowest-numbered slot whose name equals its text, so equal names act on the
 // lower slot.
+#include "Bereinigung.h"
 #include "Records.h"
 
 #include <QString>
@@ -51,10 +52,6 @@ struct TarifFeldFehler {
     QString text;    // the field's text as typed
     QString meldung; // what the user is told
 };
-
-// Highest values taken: prices in Pf, the base fee in DM.
-constexpr double kMaxPreisPf = 100000;
-constexpr double kMaxGrundgebuehrDM = 1000000;
 
 // Reads all three fields with the regional decimal separator. Each must be a
 // finite number from 0 up to its limit; otherwise nothing is returned and
