@@ -21,6 +21,13 @@ warte() {
     done
 }
 
+desktop_pruefen() {
+    local w
+    for w in Xvfb xdotool xprop xwininfo openbox trayer; do
+        command -v "$w" >/dev/null || ueberspringen "$w fehlt"
+    done
+}
+
 # Re-runs the calling script in a network namespace of its own (and, with
 # "-m", a mount namespace), unless it already runs in one.
 eigenes_netz() { # [-m] script args...
@@ -30,8 +37,7 @@ eigenes_netz() { # [-m] script args...
         shift
     fi
     [ "${KK_IM_NETZ:-}" = 1 ] && return 0
-    command -v Xvfb >/dev/null || ueberspringen "Xvfb fehlt"
-    command -v xdotool >/dev/null || ueberspringen "xdotool fehlt"
+    desktop_pruefen
     [ -c /dev/net/tun ] || ueberspringen "/dev/net/tun fehlt"
     unshare "$flags" true 2>/dev/null || ueberspringen "keine eigenen Namensräume möglich"
     exec unshare "$flags" env KK_IM_NETZ=1 bash "$@"
@@ -59,18 +65,40 @@ desktop_starten() {
     PIDS+=($!)
     warte 20 test -s "$ARBEIT/anzeige" || scheitern "Xvfb startet nicht"
     export DISPLAY=":$(head -n1 "$ARBEIT/anzeige")"
-    if command -v openbox >/dev/null; then
-        openbox --config-file /dev/null >/dev/null 2>&1 &
-        PIDS+=($!)
-        warte 20 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 ||
-            scheitern "openbox startet nicht"
-        warte 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-            scheitern "openbox meldet sich nicht"
-    fi
-    if command -v trayer >/dev/null; then
-        trayer --edge top --align right --widthtype pixel --width 100 >/dev/null 2>&1 &
-        PIDS+=($!)
-    fi
+    openbox --sm-disable >/dev/null 2>&1 &
+    PIDS+=($!)
+    warte 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        scheitern "openbox meldet sich nicht"
+    [ "${1:-}" = ohne-leiste ] || leiste_starten
+}
+
+# The notification area.
+TRAYER=""
+leiste_starten() {
+    trayer --edge top --align right --widthtype pixel --width 100 >/dev/null 2>&1 &
+    TRAYER=$!
+    PIDS+=($TRAYER)
+    warte 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null; xdotool search --class trayer >/dev/null' ||
+        scheitern "trayer startet nicht"
+}
+leiste_beenden() {
+    kill "$TRAYER"
+    wait "$TRAYER" 2>/dev/null || true
+}
+# True when the program's icon sits in trayer's panel.
+symbol_in_leiste() {
+    xwininfo -root -tree | grep -A6 '("panel" "trayer")' | grep -q '("Krake" "Kostenkrake")'
+}
+
+# X properties of a window: its states, the stacking order of all windows.
+zustand_oben() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+# True when window $2 lies above window $1 in the window manager's order.
+liegt_ueber() {
+    xprop -root _NET_CLIENT_LIST_STACKING | python3 -c '
+import sys
+ids = [int(x, 16) for x in sys.stdin.read().split("#")[1].replace(",", " ").split()]
+unten, oben = int(sys.argv[1]), int(sys.argv[2])
+sys.exit(0 if unten in ids and oben in ids and ids.index(oben) > ids.index(unten) else 1)' "$1" "$2"
 }
 
 # Visible top-level windows with exactly this title.
