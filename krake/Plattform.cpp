@@ -3,6 +3,7 @@
 #include "DatumZeit.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,12 +12,15 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QUrl>
 
 #include <chrono>
@@ -41,6 +45,12 @@ qint64 SystemUhr::monotonMs() const {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+bool QtDeutschLaden(QTranslator& uebersetzer) {
+    return uebersetzer.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                            QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 QWidget* ObersterFenster() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     if (QWidget* aktiv = QApplication::activeWindow()) return aktiv;
@@ -62,11 +72,16 @@ void breitFuerTitel(QDialog& box) {
     QFont titel = box.font();
     titel.setBold(true);
     const int noetig = QFontMetrics(titel).horizontalAdvance(box.windowTitle()) + 140;
+    // The boxes size themselves from their layout, so the width goes there.
+    auto* platz = new QSpacerItem(noetig, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     if (auto* raster = qobject_cast<QGridLayout*>(box.layout()))
-        raster->addItem(new QSpacerItem(noetig, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                        raster->rowCount(), 0, 1, raster->columnCount());
-    else
+        raster->addItem(platz, raster->rowCount(), 0, 1, raster->columnCount());
+    else if (auto* reihe = qobject_cast<QBoxLayout*>(box.layout()))
+        reihe->addItem(platz);
+    else {
+        delete platz;
         box.setMinimumWidth(noetig);
+    }
 }
 
 bool jaNeinFrage(QMessageBox::Icon icon, const QString& titel, const QString& text) {

@@ -2,6 +2,7 @@
 // Real implementations of the seams.
 #include "Seams.h"
 
+class QTranslator;
 class QWidget;
 
 namespace kk {
@@ -9,6 +10,10 @@ namespace kk {
 // The program's topmost open window, parent of every box: the open modal
 // dialog or box, else the active window, else the newest visible one.
 QWidget* ObersterFenster();
+
+// Loads Qt's own German texts: the interface is German whatever the
+// desktop's language, Qt's dialogs and menus too.
+bool QtDeutschLaden(QTranslator& uebersetzer);
 
 class SystemUhr : public Uhr {
 public:

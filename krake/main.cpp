@@ -11,8 +11,6 @@
 #include "Texte.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 using namespace kk;
@@ -26,12 +24,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kostenkrake"));
 
     GebietsschemaFestlegen();
-    // The interface is German whatever the desktop's language, Qt's own
-    // dialogs and menus too.
     QTranslator qtDeutsch;
-    if (qtDeutsch.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtDeutsch);
+    if (QtDeutschLaden(qtDeutsch)) QApplication::installTranslator(&qtDeutsch);
 
     SystemUhr uhr;
     QtDialoge dialoge;

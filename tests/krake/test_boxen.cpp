@@ -1,0 +1,139 @@
+// The real message and input boxes: their parent is the program's topmost
+// open window, also between two boxes, and they are wide enough for their
+// caption; Qt's own texts are German.
+#include "Plattform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <functional>
+
+using namespace kk;
+
+namespace {
+
+struct Gesehen {
+    QWidget* eltern = nullptr;
+    int breite = 0;
+    QString titel;
+};
+
+// Looks at the next box once it is open, then closes it.
+void naechsteBoxAnsehen(Gesehen& gesehen) {
+    QTimer::singleShot(0, [&gesehen] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        gesehen.eltern = box->parentWidget();
+        gesehen.breite = box->width();
+        gesehen.titel = box->windowTitle();
+        if (auto* d = qobject_cast<QDialog*>(box)) d->reject();
+    });
+}
+
+int titelBreite(const QString& titel) {
+    QFont f = QApplication::font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(titel);
+}
+
+} // namespace
+
+class BoxenTest : public QObject {
+    Q_OBJECT
+    QtDialoge dialoge;
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Kostenkrake")); }
+
+    // Every kind of box, with the main window only, and from inside a modal
+    // dialog: the box belongs to the topmost window and fits its caption.
+    void elternUndBreite_data() {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("imDialog");
+        const char* namen[] = {"nachricht", "bestaetigung", "warnung", "fehlerbox",
+                               "ausnahme",  "wiederholen",  "eingabe", "kennwort"};
+        for (int art = 0; art < 8; ++art) {
+            QTest::addRow("%s, Hauptfenster", namen[art]) << art << false;
+            QTest::addRow("%s, im Dialog", namen[art]) << art << true;
+        }
+    }
+    void elternUndBreite() {
+        QFETCH(int, art);
+        QFETCH(bool, imDialog);
+        QWidget haupt;
+        haupt.setWindowTitle(QStringLiteral("Kostenkrake"));
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        QDialog dialog(&haupt);
+        dialog.setWindowTitle(QStringLiteral("Einstellungen"));
+
+        const std::function<void()> zeigen = [&] {
+            switch (art) {
+            case 0:
+                dialoge.nachricht(QStringLiteral("Text"));
+                break;
+            case 1:
+                dialoge.bestaetigung(QStringLiteral("Text"));
+                break;
+            case 2:
+                dialoge.warnung(QStringLiteral("Text"));
+                break;
+            case 3:
+                dialoge.fehlerbox(QStringLiteral("Text"));
+                break;
+            case 4:
+                dialoge.ausnahme(QStringLiteral("Text"));
+                break;
+            case 5:
+                dialoge.wiederholen(QStringLiteral("Text"));
+                break;
+            case 6:
+                dialoge.eingabe(QStringLiteral("Ein recht langer Titel eines Eingabefelds"),
+                                QStringLiteral("?"), QString());
+                break;
+            default:
+                dialoge.kennwort(QStringLiteral("Kennwort eingeben"), QStringLiteral("?"));
+                break;
+            }
+        };
+        Gesehen erste, zweite;
+        if (imDialog) {
+            // Two boxes one after the other from inside the dialog: the
+            // second must find the dialog too, though nothing is active then.
+            QTimer::singleShot(0, [&] {
+                naechsteBoxAnsehen(erste);
+                zeigen();
+                naechsteBoxAnsehen(zweite);
+                zeigen();
+                dialog.reject();
+            });
+            dialog.exec();
+            QCOMPARE(erste.eltern, &dialog);
+            QCOMPARE(zweite.eltern, &dialog);
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            naechsteBoxAnsehen(erste);
+            zeigen();
+            QCOMPARE(erste.eltern, &haupt);
+        }
+        QVERIFY2(
+            erste.breite >= titelBreite(erste.titel),
+            qPrintable(QStringLiteral("%1 < %2").arg(erste.breite).arg(titelBreite(erste.titel))));
+    }
+
+    void qtTexteDeutsch() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QTranslator t;
+        QVERIFY(QtDeutschLaden(t));
+        QCOMPARE(t.translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
+};
+
+QTEST_MAIN(BoxenTest)
+#include "test_boxen.moc"
