@@ -4,7 +4,9 @@
 // so it never touches the machine's real network by accident.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/ethtool.h>
 #include <linux/if_tun.h>
+#include <linux/sockios.h>
 #include <net/if.h>
 #include <net/if_arp.h>
 #include <netinet/in.h>
@@ -74,11 +76,44 @@ bool eigenerBenutzerraum() {
     return karte && !(innen == 0 && aussen == 0 && anzahl == 4294967295ul);
 }
 
+bool istPpp(int sock, const std::string& name);
+ifreq anfrage(const std::string& name);
+
+// A fake modem is a TUN device of link type PPP; a real dial-up link (pppd's)
+// has another driver.
+bool istAttrappe(int sock, const std::string& name) {
+    if (!istPpp(sock, name)) return false;
+    ethtool_drvinfo info{};
+    info.cmd = ETHTOOL_GDRVINFO;
+    ifreq r = anfrage(name);
+    r.ifr_data = reinterpret_cast<char*>(&info);
+    return ::ioctl(sock, SIOCETHTOOL, &r) == 0 && std::strcmp(info.driver, "tun") == 0;
+}
+
+// True when the namespace holds no interface but the loopback and fake
+// modems: there is no real network here to touch, whoever made it. This
+// needs neither init's namespace nor our ancestors, which a namespace whose
+// maker was re-parented (or a PID namespace of its own) may hide.
+bool keinEchtesNetz() {
+    const int sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (sock < 0) return false;
+    struct if_nameindex* liste = ::if_nameindex();
+    bool nurAttrappen = liste != nullptr;
+    for (struct if_nameindex* i = liste; nurAttrappen && i && i->if_index != 0; ++i) {
+        const std::string name = i->if_name;
+        if (name != "lo" && !istAttrappe(sock, name)) nurAttrappen = false;
+    }
+    if (liste) ::if_freenameindex(liste);
+    ::close(sock);
+    return nurAttrappen;
+}
+
 // True when this process provably runs in another network namespace than the
 // machine's own. Where init's namespace cannot be read, the kernel's fixed
 // number of the initial namespace, our user namespace and the namespaces of
 // our ancestors decide.
 bool imEigenenNetz() {
+    if (keinEchtesNetz()) return true;
     const std::string eigenes = netzVon("self");
     if (eigenes.empty()) return false;
     const std::string anfang = netzVon("1");

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The fake modem runs in any private network namespace, also where it cannot
+# see who made it: a PID namespace of its own (its PID 1 shares its network)
+# and a maker that ended and left it to be re-parented. (That it refuses in
+# the machine's own network is tested with the detector.)
+set -euo pipefail
+BUILD=${KK_BUILD:?}
+ueberspringen() { echo "ÜBERSPRUNGEN: $*"; exit 0; }
+[ -c /dev/net/tun ] || ueberspringen "/dev/net/tun fehlt"
+unshare -n true 2>/dev/null || ueberspringen "keine eigenen Netz-Namensräume möglich"
+MODEM="$BUILD/tools/fake-modem"
+ARBEIT=$(mktemp -d)
+trap 'rm -rf "$ARBEIT"' EXIT
+
+if unshare -n -p -f --mount-proc true 2>/dev/null; then
+    unshare -n -p -f --mount-proc sh -c "
+        '$MODEM' up ppp0 192.0.2.1 192.0.2.2 && '$MODEM' up ppp1 192.0.2.3 192.0.2.4 &&
+        '$MODEM' down ppp0" || { echo "FEHLER: verweigert im eigenen PID-Namensraum"; exit 1; }
+fi
+
+# The maker exits at once; the modem, re-parented, still works.
+unshare -n sh -c "(sleep 0.5; '$MODEM' up ppp0 192.0.2.1 192.0.2.2; echo \$? >'$ARBEIT/ergebnis') &"
+for _ in $(seq 100); do [ -s "$ARBEIT/ergebnis" ] && break; sleep 0.1; done
+[ "$(cat "$ARBEIT/ergebnis" 2>/dev/null)" = 0 ] || { echo "FEHLER: verweigert nach Umhängen"; exit 1; }
+
+echo OK
