@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -112,6 +113,22 @@ void TForm2::changeEvent(QEvent* ereignis) {
 }
 
 bool TForm2::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // Return in a field does what its page's main button does, and nothing
+    // else: the dialog must not also press a default button.
+    if (ereignis->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            if (objekt == EPasswort) {
+                BenutzerwechselnBtnClick();
+                return true;
+            }
+            if (objekt == EName || objekt == EPreis || objekt == EEinwahl ||
+                objekt == EGrundpreis) {
+                OKBtnClick();
+                return true;
+            }
+        }
+    }
     if (ereignis->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
         auto* w = qobject_cast<QWidget*>(objekt);
@@ -131,6 +148,7 @@ void TForm2::SeiteAktivieren(QWidget* seite) {
     seitenwechselIntern_ = true;
     const int nr = PageControl1->indexOf(seite);
     PageControl1->setTabVisible(nr, true);
+    PageControl1->setTabEnabled(nr, true);
     PageControl1->setCurrentIndex(nr);
     seitenwechselIntern_ = false;
 }
@@ -138,8 +156,12 @@ void TForm2::SeiteAktivieren(QWidget* seite) {
 void TForm2::EinzigeSeiteZeigen(QWidget* seite) {
     SeiteAktivieren(seite);
     seitenwechselIntern_ = true;
+    // A hidden page is disabled too: Ctrl+Tab skips disabled pages only.
     for (int i = 0; i < PageControl1->count(); ++i)
-        if (PageControl1->widget(i) != seite) PageControl1->setTabVisible(i, false);
+        if (PageControl1->widget(i) != seite) {
+            PageControl1->setTabVisible(i, false);
+            PageControl1->setTabEnabled(i, false);
+        }
     seitenwechselIntern_ = false;
 }
 

@@ -58,8 +58,15 @@ void TForm2::BenutzerSeiteAufbauen() {
     SchliessenBtn2->setObjectName(QStringLiteral("SchliessenBtn2"));
     SchliessenBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(EPasswort),
-                       static_cast<QWidget*>(BenutzerwechselnBtn)})
+                       static_cast<QWidget*>(BenutzerwechselnBtn)}) {
+        // Their place stays when they hide, so the buttons below never move
+        // under a repeated click.
+        QSizePolicy platz = w->sizePolicy();
+        platz.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(platz);
         w->setVisible(false);
+    }
+    EPasswort->installEventFilter(this);
 
     auto* raster = new QGridLayout(TabBenutzer);
     raster->addWidget(BenutzerList, 0, 0, 6, 1);

@@ -27,9 +27,9 @@ QLabel* linkLabel(QWidget* eltern, const char* name, const QString& text, const 
     f.setBold(true);
     f.setUnderline(true);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: blue"));
+    // Blue only while it can be clicked; disabled it takes the style's grey.
+    l->setStyleSheet(QStringLiteral("QLabel:enabled { color: blue }"));
     l->setAlignment(Qt::AlignCenter);
-    l->setCursor(Qt::PointingHandCursor);
     l->setToolTip(hinweis);
     // No address for either page is known, so neither link is offered.
     l->setEnabled(false);

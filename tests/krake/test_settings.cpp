@@ -70,6 +70,23 @@ private slots:
         QCOMPARE(e->dlg->PageControl1->currentWidget()->objectName(), seite);
     }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab never reach a hidden page: the page shown
+    // always matches the tree.
+    void strgTabBleibtAufSichtbarenSeiten() {
+        e->starten();
+        e->oeffnen();
+        for (int knoten : {0, 1, 2}) {
+            e->knoten(knoten);
+            const QString seite = e->dlg->PageControl1->currentWidget()->objectName();
+            for (Qt::KeyboardModifiers mod : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                              Qt::ControlModifier | Qt::ShiftModifier}) {
+                for (int i = 0; i < 5; ++i)
+                    QTest::keyClick(e->dlg->TreeView1, Qt::Key_Tab, mod);
+                QCOMPARE(e->dlg->PageControl1->currentWidget()->objectName(), seite);
+            }
+        }
+    }
+
     void knotenVerwirftTarifeingabe() {
         e->starten();
         e->oeffnen();
@@ -102,8 +119,11 @@ private slots:
             e->dlg->close();
         else if (weg == "Escape")
             QTest::keyClick(e->dlg, Qt::Key_Escape);
-        else
+        else {
+            // A button is reached on its own page.
+            e->knoten(weg == "SchliessenBtn2" ? 2 : weg == "SchliessenBtn3" ? 1 : 0);
             e->dlg->findChild<QPushButton*>(weg)->click();
+        }
         QVERIFY(!e->dlg->isVisible());
         const auto datei = datenDatei();
         QVERIFY(datei);
@@ -246,7 +266,16 @@ private slots:
         QCOMPARE(d->URLLabel2->toolTip(), QStringLiteral("Sucht nach neuen Tarifen"));
         QVERIFY(!d->URLLabel1->isEnabled());
         QVERIFY(!d->URLLabel2->isEnabled());
+        // Disabled links do not look clickable: no blue, no hand.
         d->show();
+        d->PageControl1->setCurrentWidget(d->TabUpdate);
+        const QImage bild = d->URLLabel1->grab().toImage();
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QColor c = bild.pixelColor(x, y);
+                QVERIFY2(!(c.blue() > 150 && c.red() < 100 && c.green() < 100), "blauer Link");
+            }
+        QVERIFY(d->URLLabel1->cursor().shape() != Qt::PointingHandCursor);
         d->PageControl1->setCurrentWidget(d->TabUpdate);
         QTest::mouseClick(d->URLLabel1, Qt::LeftButton);
         QVERIFY(e->plattform.oeffner.geoeffnet.isEmpty());

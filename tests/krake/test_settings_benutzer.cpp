@@ -416,6 +416,29 @@ private slots:
         QVERIFY(KennwortPasst(datei->benutzer(2).Kennwort, QStringLiteral("b-alt")));
     }
 
+    // Showing the password field and "Benutzer wechseln" moves no other
+    // button; Return in the password field switches like the button.
+    void knoepfeBleibenStehenUndReturnWechselt() {
+        tarifAnlegen(1, "Eins");
+        benutzerAnlegen(1, "A", 1);
+        benutzerAnlegen(2, "B", 1);
+        Daten.benutzer(2).Kennwort.setzeText("geheim");
+        starten();
+        const QPoint neu = d->NeuerBenutzerBtn->pos();
+        const QPoint loeschen = d->BenutzerloeschenBtn->pos();
+        klicken(1);
+        QVERIFY(d->EPasswort->isVisibleTo(d));
+        QCoreApplication::processEvents();
+        QCOMPARE(d->NeuerBenutzerBtn->pos(), neu);
+        QCOMPARE(d->BenutzerloeschenBtn->pos(), loeschen);
+
+        QTest::keyClicks(d->EPasswort, "geheim");
+        QTest::keyClick(d->EPasswort, Qt::Key_Return);
+        QCOMPARE(int(AktiverBenutzer), 2);
+        QVERIFY(e->texte().isEmpty());
+        QCOMPARE(d->NeuerBenutzerBtn->pos(), neu);
+    }
+
     void wechselZumAngemeldeten() {
         tarifAnlegen(3, "Drei");
         benutzerAnlegen(2, "B");

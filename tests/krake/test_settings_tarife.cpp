@@ -93,6 +93,25 @@ private slots:
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
     }
 
+    // Return in any field of the entry page stores like OK, once.
+    void returnSpeichert_data() {
+        QTest::addColumn<int>("feld");
+        for (int f = 0; f < 4; ++f)
+            QTest::addRow("Feld %d", f) << f;
+    }
+    void returnSpeichert() {
+        QFETCH(int, feld);
+        starten();
+        d->NewTarif->click();
+        eingeben("Mond", "2,9", "6", "15");
+        QLineEdit* felder[] = {d->EName, d->EPreis, d->EEinwahl, d->EGrundpreis};
+        QTest::keyClick(felder[feld], Qt::Key_Return);
+        QCOMPARE(zeilen(d->TarifList), QStringList{"Mond"});
+        QCOMPARE(Tarife.tarif(1).Preis, 2.9);
+        QVERIFY(Tarife.tarif(2).frei());
+        QVERIFY(e->plattform.dialoge.gezeigt.isEmpty());
+    }
+
     void geloeschterSlotWirdWiederBelegt() {
         for (int i = 1; i <= 5; ++i)
             tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)), i);
@@ -461,6 +480,8 @@ private slots:
         QFETCH(bool, erinnert);
         benutzerAnlegen(1, "Standardbenutzer", tarif);
         starten();
+        // A button is reached on its own page.
+        e->knoten(knopf == "SchliessenBtn2" ? 2 : knopf == "SchliessenBtn3" ? 1 : 0);
         d->findChild<QPushButton*>(knopf)->click();
         QCOMPARE(e->texte(),
                  erinnert ? QStringList{"Es ist kein Tarif aktiviert! Bitte wählen Sie einen mit "
