@@ -1,20 +1,9 @@
 #include "BenutzerVerwaltung.h"
 
-#include "Cp1252.h"
 #include "Kennwort.h"
+#include "Namen.h"
 
 namespace kk {
-
-namespace {
-
-// A typed name as it reads back once stored (cut to 50 characters).
-QString gespeicherterName(const QString& name) {
-    KurzString<kMaxNamenslaenge> feld;
-    feld.setzeText(name.toStdString());
-    return QString::fromStdString(feld.text());
-}
-
-} // namespace
 
 QString BenutzerName(const TBenutzer& benutzer) {
     return QString::fromStdString(benutzer.Name.text());
@@ -85,19 +74,8 @@ QString NeuerBenutzerVorschlag(const TDaten& daten, int n) {
 }
 
 QString BenutzerNameFehler(const TDaten& daten, const QString& name) {
-    const std::string fehlend = fehlendeZeichenText(name.toStdString());
-    if (!fehlend.empty())
-        return QStringLiteral("Der Name \"%1\" enthält Zeichen, die nicht gespeichert werden "
-                              "können: %2. Bitte wählen Sie einen anderen Namen.")
-            .arg(name, QString::fromStdString(fehlend));
-    const QString gespeichert = gespeicherterName(name);
-    if (gespeichert.trimmed().isEmpty())
-        return QStringLiteral("Der Benutzer braucht einen Namen. Bitte geben Sie einen Namen ein.");
-    if (BenutzerVonZeile(daten, gespeichert) != 0)
-        return QStringLiteral("Es gibt schon einen Benutzer mit dem Namen \"%1\". Bitte wählen "
-                              "Sie einen anderen Namen.")
-            .arg(gespeichert);
-    return {};
+    return NamensFehler(name, QStringLiteral("Der Benutzer"),
+                        [&daten](const QString& g) { return BenutzerVonZeile(daten, g) != 0; });
 }
 
 NeuesKennwort NeuesKennwortPruefen(const QString& erstes, const QString& bestaetigung) {

@@ -1,6 +1,6 @@
 #include "TarifVerwaltung.h"
 
-#include "Cp1252.h"
+#include "Namen.h"
 #include "Texte.h"
 
 namespace kk {
@@ -54,13 +54,6 @@ struct Feld {
     const char* einheit;
 };
 
-// A typed name as it reads back once stored (cut to 50 characters).
-QString gespeicherterName(const QString& name) {
-    KurzString<kMaxNamenslaenge> feld;
-    feld.setzeText(name.toStdString());
-    return QString::fromStdString(feld.text());
-}
-
 } // namespace
 
 std::optional<TarifWerte> TarifWerteLesen(const TarifEingabe& eingabe, TarifFeldFehler* fehler) {
@@ -108,20 +101,11 @@ QString KeinFliesskommawert(const QString& text) {
 }
 
 QString TarifNameFehler(const TTarife& tarife, const QString& name, int slot) {
-    const std::string fehlend = fehlendeZeichenText(name.toStdString());
-    if (!fehlend.empty())
-        return QStringLiteral("Der Name \"%1\" enthält Zeichen, die nicht gespeichert werden "
-                              "können: %2. Bitte wählen Sie einen anderen Namen.")
-            .arg(name, QString::fromStdString(fehlend));
-    const QString gespeichert = gespeicherterName(name);
-    if (gespeichert.trimmed().isEmpty())
-        return QStringLiteral("Der Tarif braucht einen Namen. Bitte geben Sie einen Namen ein.");
-    const bool eigenerName = slot != 0 && TarifName(tarife.tarif(slot)) == gespeichert;
-    if (!eigenerName && TarifVonZeile(tarife, gespeichert) != 0)
-        return QStringLiteral("Es gibt schon einen Tarif mit dem Namen \"%1\". Bitte wählen "
-                              "Sie einen anderen Namen.")
-            .arg(gespeichert);
-    return {};
+    return NamensFehler(name, QStringLiteral("Der Tarif"), [&](const QString& g) {
+        // Keeping its own name is no clash, also where a file holds two.
+        const bool eigenerName = slot != 0 && TarifName(tarife.tarif(slot)) == g;
+        return !eigenerName && TarifVonZeile(tarife, g) != 0;
+    });
 }
 
 void TarifSchreiben(TTarif& tarif, const QString& name, const TarifWerte& werte) {
