@@ -84,14 +84,20 @@ void breitFuerTitel(QDialog& box) {
     }
 }
 
-bool jaNeinFrage(QMessageBox::Icon icon, const QString& titel, const QString& text) {
+// A question with two buttons; true when the first, the default, was clicked.
+bool frage(QMessageBox::Icon icon, const QString& titel, const QString& text, const QString& ja,
+           const QString& nein) {
     QMessageBox box(icon, titel, text, QMessageBox::NoButton, ObersterFenster());
-    QPushButton* ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
-    box.setDefaultButton(ja);
+    QPushButton* jaKnopf = box.addButton(ja, QMessageBox::YesRole);
+    box.addButton(nein, QMessageBox::NoRole);
+    box.setDefaultButton(jaKnopf);
     breitFuerTitel(box);
     box.exec();
-    return box.clickedButton() == ja;
+    return box.clickedButton() == jaKnopf;
+}
+
+bool jaNeinFrage(QMessageBox::Icon icon, const QString& titel, const QString& text) {
+    return frage(icon, titel, text, QStringLiteral("&Ja"), QStringLiteral("&Nein"));
 }
 
 void einfacheBox(QMessageBox::Icon icon, const QString& titel, const QString& text,
@@ -125,14 +131,8 @@ void QtDialoge::ausnahme(const QString& text) {
 }
 
 bool QtDialoge::wiederholen(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
-                    QMessageBox::NoButton, ObersterFenster());
-    QPushButton* nochmal = box.addButton(QStringLiteral("Wiederholen"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Ohne Speichern beenden"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(nochmal);
-    breitFuerTitel(box);
-    box.exec();
-    return box.clickedButton() == nochmal;
+    return frage(QMessageBox::Warning, QApplication::applicationName(), text,
+                 QStringLiteral("Wiederholen"), QStringLiteral("Ohne Speichern beenden"));
 }
 
 QString QtDialoge::eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) {
