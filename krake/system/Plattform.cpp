@@ -27,11 +27,6 @@
 
 namespace kk {
 
-Plattform& plattform() {
-    static Plattform p;
-    return p;
-}
-
 double SystemUhr::jetzt() const {
     const QDateTime jetzt = QDateTime::currentDateTime();
     const QDate d = jetzt.date();

@@ -13,7 +13,7 @@ eintrag="$ziel/share/applications/kostenkrake.desktop"
 symbol="$ziel/share/icons/hicolor/scalable/apps/kostenkrake.svg"
 test -x "$ziel/bin/Krake" || { echo "bin/Krake fehlt"; exit 1; }
 test -f "$eintrag" || { echo "Menüeintrag fehlt"; exit 1; }
-cmp "$symbol" "$KK_SOURCE/krake/krake.svg" || { echo "Symbol fehlt oder weicht ab"; exit 1; }
+cmp "$symbol" "$KK_SOURCE/krake/system/krake.svg" || { echo "Symbol fehlt oder weicht ab"; exit 1; }
 
 desktop-file-validate "$eintrag"
 grep -qx 'Exec=Krake' "$eintrag" || { echo "Exec stimmt nicht"; exit 1; }

@@ -1,0 +1,10 @@
+#include "Seams.h"
+
+namespace kk {
+
+Plattform& plattform() {
+    static Plattform p;
+    return p;
+}
+
+} // namespace kk

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The logic room cannot reach for a window: a file there that includes a
+# widget header does not compile with the room's own flags, while the same
+# file with a Qt Core header does.
+set -euo pipefail
+BUILD=${KK_BUILD:?}
+ARBEIT=$(mktemp -d)
+trap 'rm -rf "$ARBEIT"' EXIT
+python3 - "$BUILD/compile_commands.json" "$ARBEIT" <<'PY'
+import json, os, shlex, subprocess, sys
+eintraege = json.load(open(sys.argv[1]))
+arbeit = sys.argv[2]
+befehl = next(e for e in eintraege if "/krake/logik/" in e["file"] and e["file"].endswith("Texte.cpp"))
+def uebersetzt(kopf):
+    probe = os.path.join(arbeit, "probe.cpp")
+    open(probe, "w").write(f"#include <{kopf}>\nint probe() {{ return 0; }}\n")
+    teile = shlex.split(befehl["command"])
+    neu, i = [], 0
+    while i < len(teile):
+        if teile[i] in ("-o", "-MF", "-MT"):
+            i += 2
+            continue
+        if teile[i] == "-c":
+            neu += ["-c", probe, "-o", os.path.join(arbeit, "probe.o")]
+            i += 2
+            continue
+        neu.append(teile[i])
+        i += 1
+    return subprocess.run(neu, cwd=befehl["directory"], capture_output=True).returncode == 0
+assert uebersetzt("QString"), "Qt Core muss in krake/logik gehen"
+for kopf in ("QWidget", "QPainter", "QMessageBox"):
+    assert not uebersetzt(kopf), f"{kopf} lässt sich in krake/logik einbinden"
+print("OK")
+PY
