@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace kk {
 namespace {
@@ -38,12 +39,41 @@ void utf8Anhaengen(std::string& out, char32_t c) {
     }
 }
 
-char byteFuer(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+// The byte of a code point; -1 when the code page lacks it.
+int byteVon(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
     for (size_t i = 0; i < kObereTabelle.size(); ++i)
-        if (kObereTabelle[i] == c) return static_cast<char>(0x80 + i);
-    if (c >= 0x80 && c <= 0x9F && kObereTabelle[c - 0x80] == 0) return static_cast<char>(c);
-    return '?';
+        if (kObereTabelle[i] == c) return static_cast<int>(0x80 + i);
+    if (c >= 0x80 && c <= 0x9F && kObereTabelle[c - 0x80] == 0) return static_cast<int>(c);
+    return -1;
+}
+
+constexpr char32_t kUngueltig = 0xFFFD;
+
+// Decodes the code point at utf8[i] and moves i past it. An invalid sequence
+// gives U+FFFD, which the code page lacks, and moves on by one byte.
+char32_t naechstesZeichen(std::string_view utf8, size_t& i) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    size_t laenge = b < 0x80           ? 1
+                    : (b >> 5) == 0x6  ? 2
+                    : (b >> 4) == 0xE  ? 3
+                    : (b >> 3) == 0x1E ? 4
+                                       : 0;
+    if (laenge == 0 || i + laenge > utf8.size()) {
+        ++i;
+        return kUngueltig;
+    }
+    char32_t c = laenge == 1 ? b : b & (0xFF >> (laenge + 1));
+    for (size_t k = 1; k < laenge; ++k) {
+        auto f = static_cast<unsigned char>(utf8[i + k]);
+        if ((f & 0xC0) != 0x80) {
+            ++i;
+            return kUngueltig;
+        }
+        c = (c << 6) | (f & 0x3F);
+    }
+    i += laenge;
+    return c;
 }
 
 } // namespace
@@ -61,36 +91,33 @@ std::string utf8ZuCp1252(std::string_view utf8) {
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        int laenge = b < 0x80           ? 1
-                     : (b >> 5) == 0x6  ? 2
-                     : (b >> 4) == 0xE  ? 3
-                     : (b >> 3) == 0x1E ? 4
-                                        : 0;
-        if (laenge == 0 || i + laenge > utf8.size()) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        char32_t c = laenge == 1 ? b : b & (0xFF >> (laenge + 1));
-        bool gueltig = true;
-        for (int k = 1; k < laenge; ++k) {
-            auto f = static_cast<unsigned char>(utf8[i + k]);
-            if ((f & 0xC0) != 0x80) {
-                gueltig = false;
-                break;
-            }
-            c = (c << 6) | (f & 0x3F);
-        }
-        if (!gueltig) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += byteFuer(c);
-        i += laenge;
+        const int b = byteVon(naechstesZeichen(utf8, i));
+        out += b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
+}
+
+std::u32string fehlendeZeichen(std::string_view utf8) {
+    std::u32string fehlend;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t c = naechstesZeichen(utf8, i);
+        if (byteVon(c) < 0 && fehlend.find(c) == std::u32string::npos) fehlend += c;
+    }
+    return fehlend;
+}
+
+std::string fehlendeZeichenText(std::string_view utf8) {
+    std::string text;
+    for (const char32_t c : fehlendeZeichen(utf8)) {
+        if (!text.empty()) text += ", ";
+        text += '"';
+        utf8Anhaengen(text, c);
+        char nummer[16];
+        std::snprintf(nummer, sizeof nummer, "\" (U+%04X)", static_cast<unsigned>(c));
+        text += nummer;
+    }
+    return text;
 }
 
 } // namespace kk

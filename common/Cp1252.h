@@ -12,4 +12,13 @@ std::string cp1252ZuUtf8(std::string_view bytes);
 // Invalid UTF-8 sequences count as one such character per byte.
 std::string utf8ZuCp1252(std::string_view utf8);
 
+// The characters of UTF-8 text that Windows-1252 lacks, each once, in the
+// order they first appear; an invalid sequence counts as U+FFFD.
+std::u32string fehlendeZeichen(std::string_view utf8);
+
+// The same characters listed for a message, as UTF-8: each in quotes with its
+// code point, since some are invisible: "😀" (U+1F600), "中" (U+4E2D).
+// Empty when the code page has every character.
+std::string fehlendeZeichenText(std::string_view utf8);
+
 } // namespace kk

@@ -45,6 +45,9 @@ double Verbindungskosten(long long millisekunden, const TTarif& tarif) {
 Buchung VerbindungBuchen(TMonat& monat, const TTarif& tarif, double kosten, double dauer,
                          double zeitpunkt) {
     Buchung b;
+    // A damaged number never reaches the account.
+    if (!std::isfinite(kosten)) kosten = 0;
+    if (!std::isfinite(dauer)) dauer = 0;
     const size_t frei = monat.anzahlBelegt();
     if (frei < monat.Verbindungen.size()) {
         TVerbindung& v = monat.Verbindungen[frei];

@@ -1,8 +1,20 @@
 #include "BenutzerVerwaltung.h"
 
+#include "Cp1252.h"
 #include "Kennwort.h"
 
 namespace kk {
+
+namespace {
+
+// A typed name as it reads back once stored (cut to 50 characters).
+QString gespeicherterName(const QString& name) {
+    KurzString<kMaxNamenslaenge> feld;
+    feld.setzeText(name.toStdString());
+    return QString::fromStdString(feld.text());
+}
+
+} // namespace
 
 QString BenutzerName(const TBenutzer& benutzer) {
     return QString::fromStdString(benutzer.Name.text());
@@ -40,8 +52,10 @@ void BenutzerLeeren(TBenutzer& benutzer) {
 bool BenutzerDatenEntfernen(TDaten& daten, int k, uint8_t& aktiver) {
     const int anzahl = daten.Anzahl;
     if (anzahl <= 1 || anzahl > static_cast<int>(kMaxBenutzer) || k < 1 || k > anzahl) return false;
-    for (int j = k; j < anzahl; ++j)
+    for (int j = k; j < anzahl; ++j) {
         daten.benutzer(j) = daten.benutzer(j + 1);
+        KennwortRestNullen(daten.benutzer(j).Kennwort);
+    }
     BenutzerLeeren(daten.benutzer(anzahl));
     daten.Anzahl = static_cast<uint8_t>(anzahl - 1);
 
@@ -53,10 +67,37 @@ bool BenutzerDatenEntfernen(TDaten& daten, int k, uint8_t& aktiver) {
     return true;
 }
 
-int BenutzerPlatzNehmen(TDaten& daten) {
+int BenutzerPlatzNehmen(TDaten& daten, int monat) {
     if (daten.Anzahl >= kMaxBenutzer) return 0;
     ++daten.Anzahl;
+    // A slot above Anzahl may still hold what an earlier version left there.
+    TBenutzer& neu = daten.benutzer(daten.Anzahl);
+    BenutzerLeeren(neu);
+    neu.Monat = static_cast<uint8_t>(monat);
     return daten.Anzahl;
+}
+
+QString NeuerBenutzerVorschlag(const TDaten& daten, int n) {
+    for (int m = n;; ++m) {
+        const QString name = QStringLiteral("Benutzer %1").arg(m);
+        if (BenutzerVonZeile(daten, name) == 0) return name;
+    }
+}
+
+QString BenutzerNameFehler(const TDaten& daten, const QString& name) {
+    const std::string fehlend = fehlendeZeichenText(name.toStdString());
+    if (!fehlend.empty())
+        return QStringLiteral("Der Name \"%1\" enthält Zeichen, die nicht gespeichert werden "
+                              "können: %2. Bitte wählen Sie einen anderen Namen.")
+            .arg(name, QString::fromStdString(fehlend));
+    const QString gespeichert = gespeicherterName(name);
+    if (gespeichert.trimmed().isEmpty())
+        return QStringLiteral("Der Benutzer braucht einen Namen. Bitte geben Sie einen Namen ein.");
+    if (BenutzerVonZeile(daten, gespeichert) != 0)
+        return QStringLiteral("Es gibt schon einen Benutzer mit dem Namen \"%1\". Bitte wählen "
+                              "Sie einen anderen Namen.")
+            .arg(gespeichert);
+    return {};
 }
 
 NeuesKennwort NeuesKennwortPruefen(const QString& erstes, const QString& bestaetigung) {

@@ -35,9 +35,22 @@ void BenutzerLeeren(TBenutzer& benutzer);
 // and nothing changed when only one user is in use or k is not in use.
 bool BenutzerDatenEntfernen(TDaten& daten, int k, uint8_t& aktiver);
 
-// Takes the next free slot for a new user: Anzahl grows by one. Returns the
-// new user's number, or 0 when four users are in use already.
-int BenutzerPlatzNehmen(TDaten& daten);
+// Takes the next free slot for a new user: Anzahl grows by one. The slot is
+// emptied whole and starts in calendar month `monat` (1..12), as the month
+// change at start-up would leave it, so the first booking lands in a month the
+// account view shows. Returns the new user's number, or 0 when four users are
+// in use already.
+int BenutzerPlatzNehmen(TDaten& daten, int monat);
+
+// Proposed name for new user n: "Benutzer n", or the next "Benutzer m" that
+// no user has, so that taking the proposal never runs into a refusal.
+QString NeuerBenutzerVorschlag(const TDaten& daten, int n);
+
+// Why a typed user name cannot be stored; empty when it can. Refused are an
+// empty name, characters that Windows-1252 lacks and a name that another user
+// in use already has (compared as stored, cut to 50 characters), because a
+// list line stands for the lowest user of its name.
+QString BenutzerNameFehler(const TDaten& daten, const QString& name);
 
 enum class NeuesKennwort {
     Ok,

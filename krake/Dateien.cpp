@@ -1,6 +1,7 @@
 #include "Dateien.h"
 
 #include "Codec.h"
+#include "Dateisystem.h"
 #include "Kennwort.h"
 #include "Seams.h"
 #include "Zustand.h"
@@ -11,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -19,10 +20,18 @@
 namespace kk {
 namespace {
 
-// Files whose failed save was already told; cleared by the next good save.
-std::map<QString, bool>& gemeldet() {
-    static std::map<QString, bool> m;
-    return m;
+// Size of an account file of the earlier single-user layout, which setup
+// converts.
+constexpr qint64 kFruehereDatenGroesse = 686624;
+
+struct Stand {
+    std::set<QString> gemeldet;   // files whose failed save was told
+    std::set<QString> aufbewahrt; // short files already kept as a copy
+};
+
+Stand& stand() {
+    static Stand s;
+    return s;
 }
 
 QString pfadVon(const char* name) {
@@ -33,30 +42,76 @@ QString systemFehler(int fehler) {
     return QString::fromLocal8Bit(std::strerror(fehler));
 }
 
-void einmalMelden(const QString& pfad, const QString& text) {
-    bool& schon = gemeldet()[pfad];
-    if (schon) return;
-    schon = true;
+void sagen(const QString& text) {
     if (plattform().dialoge) plattform().dialoge->nachricht(text);
 }
 
-void speicherFehler(const QString& pfad, const QString& grund) {
-    einmalMelden(pfad, QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden: %2\n"
-                                      "Die Daten bleiben erhalten und werden beim nächsten "
-                                      "Speichern erneut geschrieben.")
-                           .arg(pfad, grund));
+QString naechsteKopie(const QString& pfad) {
+    QString kopie = pfad + QStringLiteral(".gesichert");
+    for (int i = 2; QFileInfo::exists(kopie) || QFileInfo(kopie).isSymLink(); ++i)
+        kopie = pfad + QStringLiteral(".gesichert%1").arg(i);
+    return kopie;
+}
+
+// Keeps a file that is shorter than one record beside the data, before it can
+// be replaced. Returns false when no copy could be made; the file must then
+// not be written.
+bool kurzeDateiAufbewahren(const QString& pfad, qint64 groesse, bool beimStart) {
+    if (stand().aufbewahrt.count(pfad)) return true;
+    const QString kopie = naechsteKopie(pfad);
+    const QString name = QFileInfo(pfad).fileName();
+    if (!QFile::copy(pfad, kopie)) {
+        sagen(QStringLiteral("Die Datei „%1“ hat eine unerwartete Größe (%2 Bytes) und wurde "
+                             "nicht geladen. Sie konnte nicht als Kopie gesichert werden und wird "
+                             "deshalb nicht überschrieben: Änderungen an „%3“ werden nicht "
+                             "gespeichert, solange die Datei so bleibt.")
+                  .arg(pfad)
+                  .arg(groesse)
+                  .arg(name));
+        return false;
+    }
+    stand().aufbewahrt.insert(pfad);
+    QString text = QStringLiteral("Die Datei „%1“ hat eine unerwartete Größe (%2 Bytes) und wurde "
+                                  "nicht geladen. Sie ist unverändert als „%3“ aufbewahrt.")
+                       .arg(pfad)
+                       .arg(groesse)
+                       .arg(kopie);
+    if (groesse == kFruehereDatenGroesse && name == QLatin1String("Daten.kkd"))
+        text += QStringLiteral("\n\nSie hat das Format einer früheren Version von Kostenkrake. "
+                               "Um ihre Daten zu übernehmen, beenden Sie Kostenkrake, geben der "
+                               "Kopie wieder den Namen „%1“ und wählen dieses Verzeichnis in "
+                               "„setup“ als Ziel: setup wandelt sie in das neue Format um.")
+                    .arg(name);
+    text += beimStart ? QStringLiteral("\n\nKostenkrake beginnt ohne diese Daten und schreibt "
+                                       "„%1“ beim nächsten Speichern neu.")
+                            .arg(name)
+                      : QStringLiteral("\n\n„%1“ wird jetzt neu geschrieben.").arg(name);
+    sagen(text);
+    return true;
 }
 
 // Reads the first record of an existing file; creates a missing file empty.
 // Returns the record's bytes, or nothing when the file holds less than one.
 std::vector<uint8_t> lade(const QString& pfad, size_t groesse) {
     const QByteArray name = QFile::encodeName(pfad);
-    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    ResteEntfernen(SchreibZiel(name));
+    // Not blocking: a FIFO in place of the file must not stop the start.
+    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) {
             fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd >= 0) ::close(fd);
         }
+        return {};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    if (st.st_size > 0 && static_cast<size_t>(st.st_size) < groesse) {
+        ::close(fd);
+        kurzeDateiAufbewahren(pfad, st.st_size, true);
         return {};
     }
     std::vector<uint8_t> puffer(groesse);
@@ -72,92 +127,50 @@ std::vector<uint8_t> lade(const QString& pfad, size_t groesse) {
     return puffer;
 }
 
-bool allesSchreiben(int fd, const uint8_t* daten, size_t laenge) {
-    while (laenge > 0) {
-        const ssize_t n = ::write(fd, daten, laenge);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        daten += n;
-        laenge -= static_cast<size_t>(n);
-    }
-    return true;
+Gespeichert fehlschlag(const QString& pfad, const QString& grund, Melden melden) {
+    if (melden == Melden::Einmal && stand().gemeldet.insert(pfad).second)
+        sagen(QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden: %2\n\n"
+                             "Die Änderungen bleiben im Speicher und werden beim nächsten "
+                             "Speichern erneut geschrieben. Gelingt auch das Speichern beim "
+                             "Beenden nicht, werden Sie gefragt, was geschehen soll.")
+                  .arg(pfad, grund));
+    return {false, grund};
 }
 
-// Keeps a file that is not at least one record long beside the data before it
-// is replaced; returns false when that could not be done.
-bool fremdeDateiAufbewahren(const QString& pfad, qint64 groesse) {
-    QString kopie = pfad + QStringLiteral(".gesichert");
-    for (int i = 2; QFileInfo::exists(kopie); ++i)
-        kopie = pfad + QStringLiteral(".gesichert%1").arg(i);
-    if (!QFile::copy(pfad, kopie)) {
-        speicherFehler(pfad, QStringLiteral("Die Datei hat eine unerwartete Größe (%1 Bytes) und "
-                                            "konnte nicht gesichert werden; sie wird nicht "
-                                            "überschrieben.")
-                                 .arg(groesse));
-        return false;
-    }
-    if (plattform().dialoge)
-        plattform().dialoge->nachricht(
-            QStringLiteral("Die Datei „%1“ hat eine unerwartete Größe (%2 Bytes). Sie wurde nicht "
-                           "überschrieben, sondern unverändert als „%3“ aufbewahrt.")
-                .arg(pfad)
-                .arg(groesse)
-                .arg(kopie));
-    return true;
-}
-
-// Writes the record over the start of the file, keeping what lies beyond it,
-// through a temporary file that is renamed over the old one.
-void speichere(const QString& pfad, std::vector<uint8_t> daten) {
+// Writes the record over the start of the file, keeping what lies beyond it.
+// A data file that is a symbolic link stays one: its target is replaced.
+Gespeichert speichere(const QString& pfad, std::vector<uint8_t> daten, Melden melden) {
     const size_t groesse = daten.size();
-    const QByteArray name = QFile::encodeName(pfad);
+    const QByteArray ziel = SchreibZiel(QFile::encodeName(pfad));
     mode_t modus = 0644;
     struct stat st {};
-    if (::stat(name.constData(), &st) == 0) {
-        if ((st.st_mode & S_IWUSR) == 0) {
-            speicherFehler(pfad, QStringLiteral("Die Datei ist schreibgeschützt."));
-            return;
-        }
+    if (::stat(ziel.constData(), &st) == 0) {
+        if ((st.st_mode & S_IWUSR) == 0)
+            return fehlschlag(pfad, QStringLiteral("Die Datei ist schreibgeschützt."), melden);
+        if (!S_ISREG(st.st_mode))
+            return fehlschlag(pfad, QStringLiteral("Das ist keine gewöhnliche Datei."), melden);
         modus = st.st_mode & 07777;
         if (st.st_size > 0 && static_cast<size_t>(st.st_size) < groesse &&
-            !fremdeDateiAufbewahren(pfad, st.st_size))
-            return;
+            !kurzeDateiAufbewahren(pfad, st.st_size, false))
+            return fehlschlag(pfad,
+                              QStringLiteral("Die vorhandene Datei konnte nicht gesichert "
+                                             "werden und wird nicht überschrieben."),
+                              melden);
         if (static_cast<size_t>(st.st_size) > groesse) {
-            QFile alt(pfad);
-            if (!alt.open(QIODevice::ReadOnly) || !alt.seek(static_cast<qint64>(groesse))) {
-                speicherFehler(pfad, alt.errorString());
-                return;
-            }
+            QFile alt(QFile::decodeName(ziel));
+            if (!alt.open(QIODevice::ReadOnly) || !alt.seek(static_cast<qint64>(groesse)))
+                return fehlschlag(pfad, alt.errorString(), melden);
             const QByteArray rest = alt.readAll();
-            if (rest.size() != st.st_size - static_cast<qint64>(groesse)) {
-                speicherFehler(pfad, QStringLiteral("Das Dateiende konnte nicht gelesen werden."));
-                return;
-            }
+            if (rest.size() != st.st_size - static_cast<qint64>(groesse))
+                return fehlschlag(
+                    pfad, QStringLiteral("Das Dateiende konnte nicht gelesen werden."), melden);
             daten.insert(daten.end(), rest.begin(), rest.end());
         }
     }
-    const QByteArray temp = name + ".neu";
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modus);
-    if (fd < 0) {
-        speicherFehler(pfad, systemFehler(errno));
-        return;
-    }
-    ::fchmod(fd, modus);
-    const bool ok = allesSchreiben(fd, daten.data(), daten.size()) && ::fsync(fd) == 0;
-    const int fehler = errno;
-    if (::close(fd) != 0 || !ok || ::rename(temp.constData(), name.constData()) != 0) {
-        const int grund = ok ? errno : fehler;
-        ::unlink(temp.constData());
-        speicherFehler(pfad, systemFehler(grund));
-        return;
-    }
-    const QByteArray verzeichnis = QFile::encodeName(QFileInfo(pfad).absolutePath());
-    const int dfd = ::open(verzeichnis.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    gemeldet()[pfad] = false;
+    if (const int fehler = AtomarErsetzen(ziel, daten.data(), daten.size(), modus))
+        return fehlschlag(pfad, systemFehler(fehler), melden);
+    stand().gemeldet.erase(pfad);
+    return {};
 }
 
 } // namespace
@@ -169,40 +182,30 @@ QString TarifePfad() {
     return pfadVon("Tarife.kkt");
 }
 
-void DatenBereinigen() {
-    if (Daten.Anzahl > kMaxBenutzer) Daten.Anzahl = kMaxBenutzer;
-    if (Daten.Anzahl > 0 && (Daten.Startbenutzer < 1 || Daten.Startbenutzer > Daten.Anzahl))
-        Daten.Startbenutzer = 1;
-    for (auto& b : Daten.Benutzer) {
-        if (b.Tarif > kMaxTarife) b.Tarif = 0;
-        if (b.Monat > 12) b.Monat = 0;
-    }
-    if (Daten.ImVordergrund != 0 && Daten.ImVordergrund != 3) Daten.ImVordergrund = 0;
-}
-
 void DatenLaden() {
     const auto bytes = lade(DatenPfad(), kDatenGroesse);
     if (!bytes.empty()) dekodiereDaten(bytes.data(), Daten);
-    DatenBereinigen();
+    DatenBereinigen(Daten, plattform().uhr ? plattform().uhr->jetzt() : 0);
 }
 
 void TarifeLaden() {
     const auto bytes = lade(TarifePfad(), kTarifeGroesse);
     if (!bytes.empty()) dekodiereTarife(bytes.data(), Tarife);
+    TarifeBereinigen(Tarife);
 }
 
-void DatenSpeichern() {
+Gespeichert DatenSpeichern(Melden melden) {
     for (auto& b : Daten.Benutzer)
         KennwortAufDigestBringen(b.Kennwort);
-    speichere(DatenPfad(), kodiereDaten(Daten));
+    return speichere(DatenPfad(), kodiereDaten(Daten), melden);
 }
 
-void TarifeSpeichern() {
-    speichere(TarifePfad(), kodiereTarife(Tarife));
+Gespeichert TarifeSpeichern(Melden melden) {
+    return speichere(TarifePfad(), kodiereTarife(Tarife), melden);
 }
 
 void DateienZuruecksetzen() {
-    gemeldet().clear();
+    stand() = Stand{};
 }
 
 } // namespace kk

@@ -18,6 +18,9 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
 
 namespace kk {
 
@@ -83,7 +86,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     Anwendung::instanz().Hauptfenster = this;
     MenuesAnlegen();
-    TrayIcon1 = new TTrayIcon(this);
+    // The icon waits for sign-in: nothing but the password box shows before.
+    TrayIcon1 = new TTrayIcon(this, false);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->SetIcon(QApplication::windowIcon());
     TrayIcon1->SetHint(QStringLiteral("Kostenkrake - 0,00DM"));
@@ -136,6 +140,7 @@ bool TForm1::FormCreate() {
     if (Daten.Startbenutzer < 1 || Daten.Startbenutzer > Daten.Anzahl) Daten.Startbenutzer = 1;
     if (!Anmelden()) return false;
     angemeldet_ = true;
+    TrayIcon1->Hinzufuegen();
     Benutzerlabel->setText(QString::fromStdString(Angemeldeter().Name.text()));
 
     const int monat = MonatVon(plattform().uhr->jetzt());
@@ -159,19 +164,52 @@ bool TForm1::FormCreate() {
 
 void TForm1::FensterstilSetzen() {
     const bool oben = Daten.ImVordergrund == 3;
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == oben) return;
-    const bool sichtbar = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, oben);
-    if (sichtbar) show();
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, oben);
+    // Changing a widget's flags re-creates its native window, which then
+    // lies over the dialogs that belong to the old one. The native window
+    // takes the new flag in place; the widget only records it.
+    overrideWindowFlags(flags);
+    if (QWindow* fenster = windowHandle()) fenster->setFlags(flags);
 }
 
 void TForm1::FormClose() {
     Timer1->stop();
+    online_ = false;
     if (InternetDetect1) InternetDetect1->SetConnected(false);
     delete TrayIcon1;
     TrayIcon1 = nullptr;
-    DatenSpeichern();
-    TarifeSpeichern();
+    SpeichernBeimBeenden();
+}
+
+bool TForm1::SpeichernBeimBeenden() {
+    bool datenOk = false;
+    bool tarifeOk = false;
+    for (;;) {
+        QStringList fehler;
+        if (!datenOk) {
+            const Gespeichert g = DatenSpeichern(Melden::Nicht);
+            datenOk = g.ok;
+            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(DatenPfad(), g.grund);
+        }
+        if (!tarifeOk) {
+            const Gespeichert g = TarifeSpeichern(Melden::Nicht);
+            tarifeOk = g.ok;
+            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(TarifePfad(), g.grund);
+        }
+        if (fehler.isEmpty()) return true;
+        const QString text =
+            QStringLiteral("Beim Beenden konnte nicht gespeichert werden:\n") +
+            fehler.join(QLatin1Char('\n')) +
+            QStringLiteral("\n\nBeenden Sie ohne Speichern, gehen alle Änderungen seit dem "
+                           "letzten gelungenen Speichern dieser Datei verloren.");
+        // Nobody may be there to answer: the session's log gets the reason.
+        if (systemEnde_) {
+            std::fprintf(stderr, "Kostenkrake: %s\n", text.toUtf8().constData());
+            return false;
+        }
+        if (!plattform().dialoge->wiederholen(text)) return false;
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: start-up and sign-in, the online counter, the commands.
 #include <QMainWindow>
+#include <QString>
 
 class QAction;
 class QLabel;
@@ -31,8 +32,13 @@ public:
     // month's total. False when sign-in was cancelled: the program then ends
     // without saving anything.
     bool FormCreate();
-    // Closing steps; run by every normal close of the main window.
+    // Closing steps; run by every normal close of the main window. A failed
+    // save is told with its reason, and the user may try again.
     void FormClose();
+    // End asked for by the system (a signal, the session's end): a running
+    // connection is booked as of now, without a message; then the normal
+    // close. A failed save is reported on standard error.
+    void SystemBeenden();
     // Applies ImVordergrund (3: always on top, 0: normal) to the window.
     void FensterstilSetzen();
     // Brings the program to the front, from the notification area too.
@@ -86,7 +92,14 @@ private:
     bool Anmelden();
     void MenuesAnlegen();
 
+    // Books the running connection as of its last tick; returns the text that
+    // tells what it cost.
+    QString VerbindungAbschliessen();
+    bool SpeichernBeimBeenden();
+
     bool startMinimiert_ = false;
+    bool online_ = false;
+    bool systemEnde_ = false;
     bool angemeldet_ = false;
     bool geschlossen_ = false;
 };

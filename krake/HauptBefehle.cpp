@@ -8,6 +8,7 @@
 #include "TrayIcon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,6 +99,14 @@ void TForm1::Anzeigen() {
 }
 
 void TForm1::NachVorne() {
+    // Before sign-in nothing but the password box may show.
+    if (!angemeldet_) {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->raise();
+            box->activateWindow();
+        }
+        return;
+    }
     if (Anwendung::instanz().Minimiert()) {
         Anwendung::instanz().Wiederherstellen();
     } else {

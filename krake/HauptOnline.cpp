@@ -32,6 +32,8 @@ qint64 vergangeneMs() {
 } // namespace
 
 void TForm1::InternetDetect1Connect(QObject*) {
+    if (geschlossen_) return;
+    online_ = true;
     Beginn = plattform().uhr->jetzt();
     BeginnMonoton = plattform().uhr->monotonMs();
     Timer1->start();
@@ -51,6 +53,14 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::InternetDetect1Disconnect(QObject*) {
+    if (geschlossen_ || !online_) return;
+    const QString text = VerbindungAbschliessen();
+    DatenSpeichern();
+    plattform().dialoge->nachricht(text);
+}
+
+QString TForm1::VerbindungAbschliessen() {
+    online_ = false;
     Timer1->stop();
     Ende = plattform().uhr->jetzt();
     Onlinedauer = vergangeneTage(vergangeneMs());
@@ -69,8 +79,16 @@ void TForm1::InternetDetect1Disconnect(QObject*) {
     if (buchung.listeVoll())
         text += QStringLiteral("\nDie Verbindungsliste dieses Monats ist voll (600 Einträge). Die "
                                "Verbindung wurde nur in die Monatssummen übernommen.");
-    DatenSpeichern();
-    plattform().dialoge->nachricht(text);
+    return text;
+}
+
+void TForm1::SystemBeenden() {
+    systemEnde_ = true;
+    if (online_ && !geschlossen_) {
+        Timer1Timer(); // the cost as of this moment
+        VerbindungAbschliessen();
+    }
+    close();
 }
 
 } // namespace kk

@@ -2,6 +2,7 @@
 
 #include "Seams.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace kk {
@@ -29,12 +30,21 @@ void TInternetDetect::Poll(QObject* Sender) {
                    adresse == QLatin1String(" "));
     FIP = adresse;
 
-    // The state is stored first: a poll nested inside a handler's modal box
-    // compares against it.
-    if (!vorher && FConnected)
-        DoConnect(Sender);
-    else if (vorher && !FConnected)
-        DoDisconnect(Sender);
+    // The state is stored first, and the event leaves the timer's slot: a
+    // handler that waits in a modal box must not stop the polls, and Qt does
+    // not fire a timer again while its own slot runs.
+    if (vorher == FConnected) return;
+    QPointer<QObject> sender(Sender);
+    const bool verbunden = FConnected;
+    QMetaObject::invokeMethod(
+        this,
+        [this, sender, verbunden] {
+            if (verbunden)
+                DoConnect(sender);
+            else
+                DoDisconnect(sender);
+        },
+        Qt::QueuedConnection);
 }
 
 // A copy is called, so a handler may replace itself while it runs.

@@ -39,7 +39,8 @@ public:
     QString IP() const { return FIP; }
     void SetIP(const QString& value) { FIP = value; }
 
-    // One poll; the timer calls it with itself as Sender.
+    // One poll; the timer calls it with itself as Sender. A change is reported
+    // from the event loop, after the poll has returned.
     void Poll(QObject* Sender);
 
 protected:

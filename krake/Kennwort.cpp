@@ -119,16 +119,21 @@ bool KennwortPasst(const KennwortFeld& feld, const QString& eingabe) {
 }
 
 void KennwortSetzen(KennwortFeld& feld, const QString& klartext) {
-    if (klartext.isEmpty()) {
-        feld.leeren();
-        return;
-    }
-    feld.setzeBytes(KennwortDigest(klartext));
+    sodium_memzero(feld.roh.data(), feld.roh.size());
+    if (!klartext.isEmpty()) feld.setzeBytes(KennwortDigest(klartext));
 }
 
 void KennwortAufDigestBringen(KennwortFeld& feld) {
-    if (feld.leer() || IstDigest(feld)) return;
+    if (feld.leer() || IstDigest(feld)) {
+        KennwortRestNullen(feld);
+        return;
+    }
     KennwortSetzen(feld, QString::fromStdString(feld.text()));
+}
+
+void KennwortRestNullen(KennwortFeld& feld) {
+    const size_t genutzt = 1 + feld.laenge();
+    sodium_memzero(feld.roh.data() + genutzt, feld.roh.size() - genutzt);
 }
 
 } // namespace kk

@@ -20,9 +20,15 @@ std::string KennwortDigest(const QString& klartext);
 bool KennwortPasst(const KennwortFeld& feld, const QString& eingabe);
 
 // Stores the digest of the typed text, or no password for an empty text.
+// The whole field is written: nothing of an earlier value stays behind.
 void KennwortSetzen(KennwortFeld& feld, const QString& klartext);
 
-// Replaces a plain stored password by its digest; a digest or empty field stays.
+// Replaces a plain stored password by its digest; a digest or empty field
+// keeps its value. Either way the bytes after the value are zeroed.
 void KennwortAufDigestBringen(KennwortFeld& feld);
+
+// Zeroes the bytes after the stored value. Unlike other strings of the file,
+// the password field must not carry an earlier (perhaps plain) value there.
+void KennwortRestNullen(KennwortFeld& feld);
 
 } // namespace kk

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,21 +41,49 @@ qint64 SystemUhr::monotonMs() const {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+QWidget* ObersterFenster() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* aktiv = QApplication::activeWindow()) return aktiv;
+    // Between two boxes no window is active: an open dialog of the program,
+    // else its visible window, stands in, so the next box opens over it.
+    QWidget* fenster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->isMinimized()) continue;
+        if (w->windowType() == Qt::Dialog) return w;
+        if (w->windowType() == Qt::Window) fenster = w;
+    }
+    return fenster;
+}
+
 namespace {
 
+// Wide enough that the window manager need not cut the caption.
+void breitFuerTitel(QDialog& box) {
+    QFont titel = box.font();
+    titel.setBold(true);
+    const int noetig = QFontMetrics(titel).horizontalAdvance(box.windowTitle()) + 140;
+    if (auto* raster = qobject_cast<QGridLayout*>(box.layout()))
+        raster->addItem(new QSpacerItem(noetig, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                        raster->rowCount(), 0, 1, raster->columnCount());
+    else
+        box.setMinimumWidth(noetig);
+}
+
 bool jaNeinFrage(QMessageBox::Icon icon, const QString& titel, const QString& text) {
-    QMessageBox box(icon, titel, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(icon, titel, text, QMessageBox::NoButton, ObersterFenster());
     QPushButton* ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
     box.setDefaultButton(ja);
+    breitFuerTitel(box);
     box.exec();
     return box.clickedButton() == ja;
 }
 
 void einfacheBox(QMessageBox::Icon icon, const QString& titel, const QString& text,
                  const QString& knopf) {
-    QMessageBox box(icon, titel, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(icon, titel, text, QMessageBox::NoButton, ObersterFenster());
     box.addButton(knopf, QMessageBox::AcceptRole);
+    breitFuerTitel(box);
     box.exec();
 }
 
@@ -79,18 +109,30 @@ void QtDialoge::ausnahme(const QString& text) {
     einfacheBox(QMessageBox::Critical, QApplication::applicationName(), text, QStringLiteral("OK"));
 }
 
+bool QtDialoge::wiederholen(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
+                    QMessageBox::NoButton, ObersterFenster());
+    QPushButton* nochmal = box.addButton(QStringLiteral("Wiederholen"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Ohne Speichern beenden"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(nochmal);
+    breitFuerTitel(box);
+    box.exec();
+    return box.clickedButton() == nochmal;
+}
+
 QString QtDialoge::eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) {
-    QInputDialog d(QApplication::activeWindow());
+    QInputDialog d(ObersterFenster());
     d.setWindowTitle(titel);
     d.setLabelText(prompt);
     d.setTextValue(vorschlag);
     d.setOkButtonText(QStringLiteral("OK"));
     d.setCancelButtonText(QStringLiteral("Abbrechen"));
+    breitFuerTitel(d);
     return d.exec() == QDialog::Accepted ? d.textValue() : vorschlag;
 }
 
 std::optional<QString> QtDialoge::kennwort(const QString& titel, const QString& prompt) {
-    QInputDialog d(QApplication::activeWindow());
+    QInputDialog d(ObersterFenster());
     d.setWindowTitle(titel);
     d.setLabelText(prompt);
     d.setTextEchoMode(QLineEdit::Password);
@@ -99,6 +141,7 @@ std::optional<QString> QtDialoge::kennwort(const QString& titel, const QString& 
         feld->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     d.setOkButtonText(QStringLiteral("OK"));
     d.setCancelButtonText(QStringLiteral("Abbrechen"));
+    breitFuerTitel(d);
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return d.textValue();
 }

@@ -2,7 +2,13 @@
 // Real implementations of the seams.
 #include "Seams.h"
 
+class QWidget;
+
 namespace kk {
+
+// The program's topmost open window, parent of every box: the open modal
+// dialog or box, else the active window, else the newest visible one.
+QWidget* ObersterFenster();
 
 class SystemUhr : public Uhr {
 public:
@@ -17,6 +23,7 @@ public:
     bool warnung(const QString& text) override;
     void fehlerbox(const QString& text) override;
     void ausnahme(const QString& text) override;
+    bool wiederholen(const QString& text) override;
     QString eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) override;
     std::optional<QString> kennwort(const QString& titel, const QString& prompt) override;
     QString speicherDatei(QWidget* eltern, const QString& vorschlag,

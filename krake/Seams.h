@@ -41,6 +41,9 @@ public:
     // The application's standard error box for a failed operation: caption is
     // the application title, one "OK" button.
     virtual void ausnahme(const QString& text) = 0;
+    // Question after a failed save at closing: "Wiederholen" (true) or
+    // "Ohne Speichern beenden" (false).
+    virtual bool wiederholen(const QString& text) = 0;
     // Input box; "Abbrechen" returns the proposed text.
     virtual QString eingabe(const QString& titel, const QString& prompt,
                             const QString& vorschlag) = 0;

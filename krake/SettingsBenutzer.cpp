@@ -1,6 +1,7 @@
 // The Benutzer page of the settings dialog: list, switch, add and remove.
 #include "Settings.h"
 
+#include "Abrechnung.h"
 #include "BenutzerVerwaltung.h"
 #include "Haupt.h"
 #include "Kennwort.h"
@@ -151,13 +152,20 @@ void TForm2::BenutzerwechselnBtnClick() {
 }
 
 void TForm2::NeuerBenutzerBtnClick() {
-    const int n = BenutzerPlatzNehmen(Daten);
-    if (n != 0) {
-        const QString name = plattform().dialoge->eingabe(
-            QStringLiteral("Neuer Benutzer - Name"),
-            QStringLiteral("Bitte geben Sie einen Namen für den Benutzer ein."),
-            QStringLiteral("Benutzer %1").arg(n));
-        if (!name.isEmpty()) Daten.benutzer(n).Name.setzeText(name.toStdString());
+    if (Daten.Anzahl < kMaxBenutzer) {
+        const int n = Daten.Anzahl + 1;
+        // Asked again until the name can be stored. Abbrechen gives the
+        // proposal, which always can, so this never traps the user.
+        QString name;
+        for (;;) {
+            name = plattform().dialoge->eingabe(
+                QStringLiteral("Neuer Benutzer - Name"),
+                QStringLiteral("Bitte geben Sie einen Namen für den Benutzer ein."),
+                NeuerBenutzerVorschlag(Daten, n));
+            const QString fehler = BenutzerNameFehler(Daten, name);
+            if (fehler.isEmpty()) break;
+            plattform().dialoge->nachricht(fehler);
+        }
 
         const QString erstes = plattform()
                                    .dialoge
@@ -174,16 +182,20 @@ void TForm2::NeuerBenutzerBtnClick() {
         case NeuesKennwort::ZuLang:
             plattform().dialoge->nachricht(
                 QStringLiteral("Kennwort zu lang! Ihr Kennwort darf max. 25 Zeichen haben!"));
-            BenutzerEntfernen(n);
             break;
         case NeuesKennwort::Verschieden:
             plattform().dialoge->nachricht(QStringLiteral(
                 "Die Kennwörter stimmen nicht überein! Bitte versuchen Sie es erneut."));
-            BenutzerEntfernen(n);
             break;
-        case NeuesKennwort::Ok:
-            KennwortSetzen(Daten.benutzer(n).Kennwort, erstes);
+        case NeuesKennwort::Ok: {
+            // The slot is taken only now: a refused answer leaves no half-made
+            // user behind, not even for a booking saved while a box was open.
+            const int neu = BenutzerPlatzNehmen(Daten, MonatVon(plattform().uhr->jetzt()));
+            if (neu == 0) break; // four in use after all: nothing to fill
+            Daten.benutzer(neu).Name.setzeText(name.toStdString());
+            KennwortSetzen(Daten.benutzer(neu).Kennwort, erstes);
             break;
+        }
         }
     }
     BenutzerListeFuellen();

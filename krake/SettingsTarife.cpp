@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace kk {
 
 namespace {
@@ -183,13 +185,26 @@ void TForm2::OKBtnClick() {
         return;
     }
     if (slot != 0) {
-        // All three numbers are read before anything is stored: a field that
-        // is no number leaves the table as it was.
-        QString fehlerhaft;
+        // Name and numbers are all checked before anything is stored: a
+        // refused field leaves the table as it was and the page open to fix it.
+        const QString namensFehler = TarifNameFehler(Tarife, EName->text(), neu ? 0 : slot);
+        if (!namensFehler.isEmpty()) {
+            plattform().dialoge->nachricht(namensFehler);
+            EName->setFocus();
+            EName->selectAll();
+            return;
+        }
+        TarifFeldFehler fehler;
         const auto werte =
-            TarifWerteLesen({EPreis->text(), EEinwahl->text(), EGrundpreis->text()}, &fehlerhaft);
+            TarifWerteLesen({EPreis->text(), EEinwahl->text(), EGrundpreis->text()}, &fehler);
         if (!werte) {
-            plattform().dialoge->ausnahme(KeinFliesskommawert(fehlerhaft));
+            if (fehler.art == TarifFeldFehler::Art::KeineZahl)
+                plattform().dialoge->ausnahme(fehler.meldung);
+            else
+                plattform().dialoge->nachricht(fehler.meldung);
+            QLineEdit* feld = std::array{EPreis, EEinwahl, EGrundpreis}.at(fehler.feld);
+            feld->setFocus();
+            feld->selectAll();
             return;
         }
         TTarif& tarif = Tarife.tarif(slot);

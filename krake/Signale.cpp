@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,7 +17,20 @@ void behandeln(int nummer) {
     [[maybe_unused]] ssize_t n = ::write(paar[0], &b, 1);
 }
 
+sigset_t unsereSignale() {
+    sigset_t menge;
+    sigemptyset(&menge);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
+        sigaddset(&menge, s);
+    return menge;
+}
+
 } // namespace
+
+void SignaleZurueckhalten() {
+    const sigset_t menge = unsereSignale();
+    ::pthread_sigmask(SIG_BLOCK, &menge, nullptr);
+}
 
 Signale::Signale(std::function<void()> beenden, std::function<void()> nachVorne, QObject* parent)
     : QObject(parent), beenden_(std::move(beenden)), nachVorne_(std::move(nachVorne)) {
@@ -29,6 +43,9 @@ Signale::Signale(std::function<void()> beenden, std::function<void()> nachVorne,
     sa.sa_flags = SA_RESTART;
     for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1})
         sigaction(s, &sa, nullptr);
+    // What arrived while held back is delivered now, to the handler.
+    const sigset_t menge = unsereSignale();
+    ::pthread_sigmask(SIG_UNBLOCK, &menge, nullptr);
 }
 
 Signale::~Signale() {

@@ -7,6 +7,11 @@
 
 namespace kk {
 
+// Holds the four signals back until a Signale object handles them. Called
+// first thing in main(), before any thread exists, so a second start that
+// signals early cannot end this one.
+void SignaleZurueckhalten();
+
 class Signale : public QObject {
     Q_OBJECT
 public:

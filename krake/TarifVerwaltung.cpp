@@ -1,5 +1,6 @@
 #include "TarifVerwaltung.h"
 
+#include "Cp1252.h"
 #include "Texte.h"
 
 namespace kk {
@@ -35,25 +36,92 @@ int FreierTarif(const TTarife& tarife) {
     return 0;
 }
 
-std::optional<TarifWerte> TarifWerteLesen(const TarifEingabe& eingabe, QString* fehlerhaft) {
+namespace {
+
+// "nan", "inf" and "infinity" in any case, with or without sign.
+bool nichtEndlichesWort(const QString& text) {
+    QString wort = text.trimmed().toLower();
+    if (wort.startsWith(QLatin1Char('+')) || wort.startsWith(QLatin1Char('-'))) wort.remove(0, 1);
+    return wort == QLatin1String("nan") || wort == QLatin1String("inf") ||
+           wort == QLatin1String("infinity");
+}
+
+struct Feld {
+    const QString* text;
+    double* ziel;
+    const char* name; // as labelled on the entry page
+    double grenze;
+    const char* einheit;
+};
+
+// A typed name as it reads back once stored (cut to 50 characters).
+QString gespeicherterName(const QString& name) {
+    KurzString<kMaxNamenslaenge> feld;
+    feld.setzeText(name.toStdString());
+    return QString::fromStdString(feld.text());
+}
+
+} // namespace
+
+std::optional<TarifWerte> TarifWerteLesen(const TarifEingabe& eingabe, TarifFeldFehler* fehler) {
     TarifWerte werte;
-    const std::pair<const QString*, double*> felder[] = {
-        {&eingabe.preis, &werte.preis},
-        {&eingabe.einwahl, &werte.einwahl},
-        {&eingabe.grundgebuehr, &werte.grundgebuehr}};
-    for (const auto& [text, ziel] : felder) {
-        const auto wert = ZahlLesen(*text);
-        if (!wert) {
-            if (fehlerhaft) *fehlerhaft = *text;
-            return std::nullopt;
+    const Feld felder[] = {{&eingabe.preis, &werte.preis, "Preis / Minute", kMaxPreisPf, "Pf"},
+                           {&eingabe.einwahl, &werte.einwahl, "Einwahlkosten", kMaxPreisPf, "Pf"},
+                           {&eingabe.grundgebuehr, &werte.grundgebuehr, "Grundgebühr / Monat",
+                            kMaxGrundgebuehrDM, "DM"}};
+    for (int i = 0; i < 3; ++i) {
+        const Feld& f = felder[i];
+        const QString& text = *f.text;
+        const auto wert = ZahlLesen(text);
+        TarifFeldFehler grund;
+        grund.feld = i;
+        grund.text = text;
+        const QString wo = QStringLiteral("Der Wert '%1' bei \"%2\"")
+                               .arg(text.trimmed(), QString::fromUtf8(f.name));
+        if (nichtEndlichesWort(text)) {
+            grund.art = TarifFeldFehler::Art::NichtEndlich;
+            grund.meldung =
+                wo + QStringLiteral(" ist keine Zahl. Bitte geben Sie einen Betrag ein.");
+        } else if (!wert) {
+            grund.art = TarifFeldFehler::Art::KeineZahl;
+            grund.meldung = KeinFliesskommawert(text);
+        } else if (*wert < 0) {
+            grund.art = TarifFeldFehler::Art::Negativ;
+            grund.meldung = wo + QStringLiteral(" ist negativ. Bitte geben Sie einen Betrag von 0 "
+                                                "oder mehr ein.");
+        } else if (*wert > f.grenze) {
+            grund.art = TarifFeldFehler::Art::ZuGross;
+            grund.meldung = wo + QStringLiteral(" ist zu groß. Erlaubt sind höchstens %1 %2.")
+                                     .arg(ZahlText(f.grenze), QString::fromUtf8(f.einheit));
+        } else {
+            *f.ziel = *wert;
+            continue;
         }
-        *ziel = *wert;
+        if (fehler) *fehler = grund;
+        return std::nullopt;
     }
     return werte;
 }
 
 QString KeinFliesskommawert(const QString& text) {
     return QStringLiteral("'%1' ist kein gültiger Fließkommawert").arg(text);
+}
+
+QString TarifNameFehler(const TTarife& tarife, const QString& name, int slot) {
+    const std::string fehlend = fehlendeZeichenText(name.toStdString());
+    if (!fehlend.empty())
+        return QStringLiteral("Der Name \"%1\" enthält Zeichen, die nicht gespeichert werden "
+                              "können: %2. Bitte wählen Sie einen anderen Namen.")
+            .arg(name, QString::fromStdString(fehlend));
+    const QString gespeichert = gespeicherterName(name);
+    if (gespeichert.trimmed().isEmpty())
+        return QStringLiteral("Der Tarif braucht einen Namen. Bitte geben Sie einen Namen ein.");
+    const bool eigenerName = slot != 0 && TarifName(tarife.tarif(slot)) == gespeichert;
+    if (!eigenerName && TarifVonZeile(tarife, gespeichert) != 0)
+        return QStringLiteral("Es gibt schon einen Tarif mit dem Namen \"%1\". Bitte wählen "
+                              "Sie einen anderen Namen.")
+            .arg(gespeichert);
+    return {};
 }
 
 void TarifSchreiben(TTarif& tarif, const QString& name, const TarifWerte& werte) {

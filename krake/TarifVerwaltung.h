@@ -38,13 +38,39 @@ struct TarifEingabe {
     QString grundgebuehr;
 };
 
-// Reads all three fields with the regional decimal separator. When one is not
-// a number, nothing is returned and `fehlerhaft` gets the text of the first
-// such field.
-std::optional<TarifWerte> TarifWerteLesen(const TarifEingabe& eingabe, QString* fehlerhaft);
+// Why a field was refused.
+struct TarifFeldFehler {
+    enum class Art {
+        KeineZahl,    // text that is not a number
+        NichtEndlich, // "nan", "inf", "infinity"
+        Negativ,
+        ZuGross,
+    };
+    Art art = Art::KeineZahl;
+    int feld = 0;    // 0 Preis, 1 Einwahl, 2 Grundgebuehr: the order they are read
+    QString text;    // the field's text as typed
+    QString meldung; // what the user is told
+};
+
+// Highest values taken: prices in Pf, the base fee in DM.
+constexpr double kMaxPreisPf = 100000;
+constexpr double kMaxGrundgebuehrDM = 1000000;
+
+// Reads all three fields with the regional decimal separator. Each must be a
+// finite number from 0 up to its limit; otherwise nothing is returned and
+// `fehler` describes the first field that is not.
+std::optional<TarifWerte> TarifWerteLesen(const TarifEingabe& eingabe, TarifFeldFehler* fehler);
 
 // "'text' ist kein gültiger Fließkommawert"
 QString KeinFliesskommawert(const QString& text);
+
+// Why a typed tariff name cannot be stored in slot `slot` (0 for a new
+// tariff); empty when it can. Refused are an empty name, characters that
+// Windows-1252 lacks and a name that another tariff already has (compared as
+// stored, cut to 50 characters), because a list line stands for the lowest
+// slot of its name. A slot keeping its own name is never refused, so a table
+// that already holds equal names can still be edited.
+QString TarifNameFehler(const TTarife& tarife, const QString& name, int slot);
 
 // Stores name (cut to 50 characters) and values in one slot.
 void TarifSchreiben(TTarif& tarif, const QString& name, const TarifWerte& werte);

@@ -92,6 +92,11 @@ QString ZeitText(double tage) {
         .arg(sekunden % 60, 2, 10, QLatin1Char('0'));
 }
 
+void GebietsschemaFestlegen() {
+    if (QLocale().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
 QString KurzesDatumsformat() {
     QString format = QLocale().dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))

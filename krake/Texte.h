@@ -27,6 +27,10 @@ QString DatumZeitText(double wert);
 // The regional short date format with a four-digit year (German: dd.MM.yyyy).
 QString KurzesDatumsformat();
 
+// Without regional settings (the C or POSIX locale) the German formats apply;
+// a locale the user chose stays.
+void GebietsschemaFestlegen();
+
 // Fixed point with two decimals and a full stop, halves away from zero.
 QString ZweiDezimalen(double wert);
 

@@ -53,7 +53,7 @@ TShiftState ShiftState() {
     return s;
 }
 
-TTrayIcon::TTrayIcon(QObject* AOwner)
+TTrayIcon::TTrayIcon(QObject* AOwner, bool sofortHinzufuegen)
     : QObject(AOwner), ShiftStateLeser(&ShiftState), CursorLeser([] { return QCursor::pos(); }) {
     FIcon = QGuiApplication::windowIcon();
     // The tray shows nothing for an empty picture.
@@ -69,7 +69,7 @@ TTrayIcon::TTrayIcon(QObject* AOwner)
     IconData.uFlags = NIF_MESSAGE | NIF_ICON;
     if (!titel.isEmpty()) IconData.uFlags |= NIF_TIP;
     IconData.uCallbackMessage = WM_TRAYNOTIFY;
-    FAngezeigt = ShellNotifyIcon(NIM_ADD);
+    if (sofortHinzufuegen) ShellNotifyIcon(NIM_ADD);
 
     // Installed even without a notification area: Minimize then leaves the
     // window where it is, and restoring still reports to the owner.
@@ -93,6 +93,14 @@ int TTrayIcon::ShellAufrufe(int Befehl) const {
     return Befehl >= NIM_ADD && Befehl <= NIM_DELETE ? FAufrufe[Befehl] : 0;
 }
 
+void TTrayIcon::Hinzufuegen() {
+    if (!FAngezeigt) ShellNotifyIcon(NIM_ADD);
+}
+
+bool TTrayIcon::Verfuegbar() const {
+    return FAngezeigt && BereichPruefen && BereichPruefen();
+}
+
 bool TTrayIcon::ShellNotifyIcon(int Befehl) {
     ++FAufrufe[Befehl];
     switch (Befehl) {
@@ -100,10 +108,12 @@ bool TTrayIcon::ShellNotifyIcon(int Befehl) {
     case NIM_MODIFY:
         FSymbol->setToolTip((IconData.uFlags & NIF_TIP) ? IconData.szTip : QString());
         FSymbol->setIcon(IconData.hIcon);
-        if (Befehl == NIM_MODIFY) return FAngezeigt;
-        if (!BereichPruefen || !BereichPruefen()) return false;
+        if (Befehl == NIM_MODIFY) return Verfuegbar();
+        // Shown even without a notification area: Qt docks the icon as soon
+        // as one appears (a panel started after the program).
         FSymbol->show();
-        return true;
+        FAngezeigt = true;
+        return Verfuegbar();
     case NIM_DELETE:
         FSymbol->hide();
         FAngezeigt = false;
@@ -259,7 +269,7 @@ void TTrayIcon::Sitzungsende() {
 void TTrayIcon::Minimize() {
     // Without an icon to come back through, the window stays on the taskbar.
     QWidget* fenster = Anwendung::instanz().Hauptfenster;
-    if (fenster && FAngezeigt) fenster->hide();
+    if (fenster && Verfuegbar()) fenster->hide();
     if (OnMinimize) OnMinimize(this);
 }
 

@@ -77,11 +77,13 @@ TShiftState ShiftState();
 class TTrayIcon : public QObject {
     Q_OBJECT
 public:
-    // Adds the icon with the application's icon and title and hooks
-    // AppMinimize/AppRestore into the application object. Where no
-    // notification area exists the component is still made; Verfuegbar() then
-    // says false.
-    explicit TTrayIcon(QObject* AOwner);
+    // Adds the icon with the application's icon and title (unless told to
+    // wait for Hinzufuegen) and hooks AppMinimize/AppRestore into the
+    // application object. The icon goes into a notification area as soon as
+    // one exists, also one that appears later.
+    explicit TTrayIcon(QObject* AOwner, bool sofortHinzufuegen = true);
+    // Adds the icon held back at creation; nothing when it is there already.
+    void Hinzufuegen();
     // Removes the icon and takes the hooks off the application where they are
     // still the installed ones.
     ~TTrayIcon() override;
@@ -118,10 +120,10 @@ public:
     void AppMinimize() { Minimize(); }
     void AppRestore() { Restore(); }
 
-    // True while the icon is shown in a notification area: it was added and
-    // has not been removed. Without it, minimising must keep the window on
-    // the taskbar.
-    bool Verfuegbar() const { return FAngezeigt; }
+    // True while the icon is shown in a notification area: it was added, has
+    // not been removed, and a notification area exists right now. Without it,
+    // minimising must keep the window on the taskbar.
+    bool Verfuegbar() const;
 
     const TNotifyIconData& Symboldaten() const { return IconData; }
     // How often a notification area command (NIM_ADD, NIM_MODIFY, NIM_DELETE)
@@ -133,8 +135,7 @@ public:
     std::function<TShiftState()> ShiftStateLeser;
     std::function<QPoint()> CursorLeser;
 
-    // Whether a notification area exists, asked once at creation. Tests
-    // replace it before creating a component.
+    // Whether a notification area exists right now. Tests replace it.
     static std::function<bool()> BereichPruefen;
 
 protected:

@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "Signale.h"
 #include "Symbol.h"
+#include "Texte.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -17,15 +18,19 @@
 using namespace kk;
 
 int main(int argc, char* argv[]) {
+    SignaleZurueckhalten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgrammSymbol());
     QGuiApplication::setDesktopFileName(QStringLiteral("kostenkrake"));
 
+    GebietsschemaFestlegen();
+    // The interface is German whatever the desktop's language, Qt's own
+    // dialogs and menus too.
     QTranslator qtDeutsch;
-    if (qtDeutsch.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtDeutsch.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtDeutsch);
 
     SystemUhr uhr;
@@ -45,13 +50,13 @@ int main(int argc, char* argv[]) {
     Form1 = new TForm1;
     Signale signale(
         [] {
-            if (Form1) Form1->close();
+            if (Form1) Form1->SystemBeenden();
         },
         [] {
             if (Form1) Form1->NachVorne();
         });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [] {
-        if (Form1) Form1->close();
+        if (Form1) Form1->SystemBeenden();
     });
     // A signal during start-up closes the window before the message loop runs.
     if (!Form1->FormCreate() || Form1->Geschlossen()) {

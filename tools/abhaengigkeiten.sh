@@ -8,7 +8,7 @@ PAKETE=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
     libqt6svg6 qt6-svg-dev
     libsodium-dev
-    xvfb xauth trayer xdotool
+    xvfb xauth trayer xdotool openbox x11-utils
     poppler-utils pandoc desktop-file-utils
     iproute2 util-linux
     clang libclang-rt-14-dev

@@ -164,6 +164,23 @@ private slots:
         QCOMPARE(utf8ZuCp1252(cp1252ZuUtf8(alle)), alle);
     }
 
+    // What a name would lose to '?': each missing character once, in order.
+    void fehlendeZeichen_data() {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("alles da") << QByteArray("Grüße € ‰ Ÿ") << "";
+        QTest::newRow("undefiniertes Byte") << QByteArray("\xc2\x81") << ""; // U+0081 reads back
+        QTest::newRow("Emoji einmal") << QByteArray("a😀b😀") << "\"😀\" (U+1F600)";
+        QTest::newRow("mehrere") << QByteArray("Ω中") << "\"Ω\" (U+03A9), \"中\" (U+4E2D)";
+        QTest::newRow("kaputtes UTF-8") << QByteArray("a\xff") << "\"\uFFFD\" (U+FFFD)";
+    }
+    void fehlendeZeichen() {
+        QFETCH(QByteArray, utf8);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(fehlendeZeichenText(utf8.toStdString())), text);
+        QCOMPARE(kk::fehlendeZeichen(utf8.toStdString()).empty(), text.isEmpty());
+    }
+
     void datumZeit_data() {
         QTest::addColumn<double>("wert");
         QTest::addColumn<int>("jahr");

@@ -157,9 +157,104 @@ private slots:
     void hoechstensVier() {
         d = std::make_unique<TDaten>();
         d->Anzahl = 3;
-        QCOMPARE(BenutzerPlatzNehmen(*d), 4);
-        QCOMPARE(BenutzerPlatzNehmen(*d), 0);
+        QCOMPARE(BenutzerPlatzNehmen(*d, 1), 4);
+        QCOMPARE(BenutzerPlatzNehmen(*d, 1), 0);
         QCOMPARE(int(d->Anzahl), 4);
+    }
+
+    // The new user starts in the running month, so its bookings land in a
+    // slot the account view shows, and finds nothing of the slot's past.
+    void neuerBenutzerImLaufendenMonat() {
+        dreiBenutzer();
+        fuellen(d->benutzer(4), "Alt", 4); // left over above Anzahl
+        d->benutzer(4).Kennwort.setzeText("oben3pw!");
+        QCOMPARE(BenutzerPlatzNehmen(*d, 7), 4);
+        QCOMPARE(int(d->Anzahl), 4);
+        TBenutzer& neu = d->benutzer(4);
+        QCOMPARE(int(neu.Monat), 7);
+        neu.Monat = 0; // all else as a never used slot
+        leer(neu);
+        QVERIFY(std::all_of(neu.Kennwort.roh.begin(), neu.Kennwort.roh.end(),
+                            [](uint8_t b) { return b == 0; }));
+    }
+
+    void vorschlagIstFrei() {
+        dreiBenutzer();
+        d->Anzahl = 2;
+        QCOMPARE(NeuerBenutzerVorschlag(*d, 3), QStringLiteral("Benutzer 3"));
+        d->benutzer(2).Name.setzeText("Benutzer 3");
+        d->benutzer(1).Name.setzeText("Benutzer 4");
+        QCOMPARE(NeuerBenutzerVorschlag(*d, 3), QStringLiteral("Benutzer 5"));
+        QVERIFY(BenutzerNameFehler(*d, NeuerBenutzerVorschlag(*d, 3)).isEmpty());
+    }
+
+    void namenPruefen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("meldung");
+        const QString leer =
+            QStringLiteral("Der Benutzer braucht einen Namen. Bitte geben Sie einen Namen ein.");
+        const QString lang = QString(50, QLatin1Char('L'));
+        QTest::newRow("frei") << "Dora"
+                              << "";
+        QTest::newRow("Umlaute und Euro") << "Zoë € Groß"
+                                          << "";
+        QTest::newRow("andere Schreibweise") << "b"
+                                             << "";
+        QTest::newRow("Name eines freien Slots") << "Alt"
+                                                 << "";
+        QTest::newRow("leer") << "" << leer;
+        QTest::newRow("nur Leerzeichen") << "  " << leer;
+        QTest::newRow("schon vergeben")
+            << "B"
+            << "Es gibt schon einen Benutzer mit dem Namen \"B\". Bitte wählen Sie einen anderen "
+               "Namen.";
+        QTest::newRow("gleich nach dem Kuerzen")
+            << lang + "123456789"
+            << "Es gibt schon einen Benutzer mit dem Namen \"" + lang +
+                   "\". Bitte wählen Sie einen anderen Namen.";
+        QTest::newRow("Emoji")
+            << "Dora 🐙"
+            << "Der Name \"Dora 🐙\" enthält Zeichen, die nicht gespeichert werden können: "
+               "\"🐙\" (U+1F419). Bitte wählen Sie einen anderen Namen.";
+        QTest::newRow("Chinesisch, jedes Zeichen einmal")
+            << "小小明"
+            << "Der Name \"小小明\" enthält Zeichen, die nicht gespeichert werden können: "
+               "\"小\" (U+5C0F), \"明\" (U+660E). Bitte wählen Sie einen anderen Namen.";
+    }
+    void namenPruefen() {
+        QFETCH(QString, name);
+        QFETCH(QString, meldung);
+        dreiBenutzer();
+        d->benutzer(1).Name.setzeText(qPrintable(QString(50, QLatin1Char('L'))));
+        d->benutzer(4).Name.setzeText("Alt"); // not in use
+        QCOMPARE(BenutzerNameFehler(*d, name), meldung);
+    }
+
+    // A user without password keeps nothing of an earlier one past the
+    // stored length, whichever way the field was last written.
+    void kennwortOhneReste_data() {
+        QTest::addColumn<QString>("vorgang");
+        for (const char* v : {"gesetzt", "gespeichert", "nachgerueckt"})
+            QTest::newRow(v) << v;
+    }
+    void kennwortOhneReste() {
+        QFETCH(QString, vorgang);
+        dreiBenutzer();
+        KennwortFeld& feld = d->benutzer(3).Kennwort;
+        feld.setzeText("oben3pw!");
+        feld.leeren(); // the bytes stay, as in a file of an earlier version
+        const KennwortFeld* danach = &feld;
+        if (vorgang == "gesetzt") {
+            KennwortSetzen(feld, QString());
+        } else if (vorgang == "gespeichert") {
+            KennwortAufDigestBringen(feld);
+        } else {
+            uint8_t aktiver = 1;
+            QVERIFY(BenutzerDatenEntfernen(*d, 2, aktiver));
+            danach = &d->benutzer(2).Kennwort;
+        }
+        QVERIFY(
+            std::all_of(danach->roh.begin(), danach->roh.end(), [](uint8_t b) { return b == 0; }));
     }
 
     void neuesKennwort_data() {

@@ -1,4 +1,5 @@
 // Loading and saving the two data files, and what protects them.
+#include "Abrechnung.h"
 #include "Codec.h"
 #include "Dateien.h"
 #include "Kennwort.h"
@@ -9,12 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kk;
 using namespace kk::test;
@@ -122,20 +127,111 @@ private slots:
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(27720));
     }
 
-    void fremdeGroesseWirdAufbewahrt() {
-        QByteArray alt(686624, '\0');
+    // A short file is kept as a copy at load, and the user learns it there,
+    // before anything is saved; an earlier layout is named with the way back.
+    void kurzeDateiWirdBeimStartAufbewahrt_data() {
+        QTest::addColumn<int>("groesse");
+        QTest::addColumn<bool>("frueher");
+        QTest::newRow("frühere Form") << 686624 << true;
+        QTest::newRow("beschädigt") << 1000 << false;
+    }
+    void kurzeDateiWirdBeimStartAufbewahrt() {
+        QFETCH(int, groesse);
+        QFETCH(bool, frueher);
+        QByteArray alt(groesse, '\0');
         for (int i = 0; i < alt.size(); i += 97)
             alt[i] = char(i % 251);
         schreiben(DatenPfad(), alt);
         DatenLaden();
         QCOMPARE(int(Daten.Anzahl), 0);
-        Daten.Anzahl = 1;
-        DatenSpeichern();
-        DatenSpeichern();
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
-        QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("686624 Bytes")));
+        const QString text = p->dialoge.gezeigt[0].text;
+        QVERIFY(text.contains(QStringLiteral("%1 Bytes").arg(groesse)));
+        QVERIFY(text.contains(DatenPfad() + ".gesichert"));
+        QCOMPARE(text.contains(QStringLiteral("setup")), frueher);
+        QCOMPARE(lesen(DatenPfad() + ".gesichert"), alt);
+        QCOMPARE(lesen(DatenPfad()), alt); // nothing written yet
+
+        Daten.Anzahl = 1;
+        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern().ok);
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), alt);
         QCOMPARE(QFileInfo(DatenPfad()).size(), qint64(kDatenGroesse));
+    }
+
+    // A file that turns short while the program runs is kept before the save.
+    void kurzeDateiBeimSpeichernAufbewahrt() {
+        DatenLaden();
+        schreiben(DatenPfad(), QByteArray(500, 'k'));
+        Daten.Anzahl = 1;
+        QVERIFY(DatenSpeichern().ok);
+        QCOMPARE(lesen(DatenPfad() + ".gesichert"), QByteArray(500, 'k'));
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
+        QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("500 Bytes")));
+    }
+
+    // A data file that is a link stays one; its target is written, in the
+    // target's directory. Relative links and chains are followed.
+    void verknuepfteDateiBleibtVerknuepft_data() {
+        QTest::addColumn<bool>("relativ");
+        QTest::addColumn<bool>("kette");
+        QTest::newRow("absolut") << false << false;
+        QTest::newRow("relativ") << true << false;
+        QTest::newRow("Kette") << true << true;
+    }
+    void verknuepfteDateiBleibtVerknuepft() {
+        QFETCH(bool, relativ);
+        QFETCH(bool, kette);
+        QTemporaryDir woanders;
+        const QString ziel = woanders.path() + "/konto.bin";
+        QVERIFY(QDir(p->verzeichnis.pfad()).mkdir("unter"));
+        QString link = ziel;
+        if (relativ) link = QDir(p->verzeichnis.pfad()).relativeFilePath(ziel);
+        if (kette) {
+            QVERIFY(QFile::link(link, p->verzeichnis.pfad() + "/zwischen"));
+            link = "zwischen";
+        }
+        QVERIFY(::symlink(QFile::encodeName(link).constData(),
+                          QFile::encodeName(DatenPfad()).constData()) == 0);
+
+        for (const char* name : {"Erster", "Zweiter"}) {
+            Daten.Anzahl = 1;
+            Daten.benutzer(1).Name.setzeText(name);
+            QVERIFY(DatenSpeichern().ok);
+            QVERIFY(QFileInfo(DatenPfad()).isSymLink());
+            ZustandZuruecksetzen();
+            DatenLaden();
+            QCOMPARE(QString::fromStdString(Daten.benutzer(1).Name.text()), QString(name));
+        }
+        QCOMPARE(QFileInfo(ziel).size(), qint64(kDatenGroesse));
+        QCOMPARE(QDir(woanders.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                 QStringList{"konto.bin"});
+    }
+
+    // Temporary files: a planted link under the old fixed name or under a
+    // name of the new form is never written through; leftovers of ours are
+    // removed at load, a link among them without touching its target.
+    void temporaereDateiFolgtKeinemLink() {
+        QTemporaryDir fremd;
+        const QString opfer = fremd.path() + "/opfer";
+        schreiben(opfer, QByteArray("unberuehrt"));
+        for (const char* endung : {".neu", ".neu-AbC123"})
+            QVERIFY(QFile::link(opfer, DatenPfad() + endung));
+        schreiben(TarifePfad() + ".neu-zZ9xY8", QByteArray("rest"));
+        schreiben(DatenPfad() + ".neuer", QByteArray("fremd")); // not ours
+
+        Daten.Anzahl = 1;
+        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(!QFileInfo(DatenPfad()).isSymLink());
+        QCOMPARE(lesen(opfer), QByteArray("unberuehrt"));
+
+        DatenLaden();
+        TarifeLaden();
+        QCOMPARE(lesen(opfer), QByteArray("unberuehrt"));
+        QStringList uebrig = QDir(p->verzeichnis.pfad())
+                                 .entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+        QCOMPARE(uebrig, (QStringList{"Daten.kkd", "Daten.kkd.neuer", "Tarife.kkt"}));
     }
 
     void schreibgeschuetztWirdEinmalGemeldet() {
@@ -158,6 +254,36 @@ private slots:
         ZustandZuruecksetzen();
         DatenLaden();
         QCOMPARE(QString::fromStdString(Daten.benutzer(2).Name.text()), QStringLiteral("Bleibt"));
+    }
+
+    // A write that fails (a file size limit stands for a full disk): told
+    // once with the reason while running, not told when the caller asks
+    // itself; the old file stays and the next good save writes the record.
+    void fehlgeschlagenesSchreiben() {
+        Daten.Anzahl = 1;
+        QVERIFY(DatenSpeichern().ok);
+        const QByteArray vorher = lesen(DatenPfad());
+        Daten.benutzer(1).Name.setzeText("Neu");
+        {
+            Dateigrenze grenze(1000);
+            const Gespeichert g = DatenSpeichern();
+            QVERIFY(!g.ok);
+            QVERIFY(!g.grund.isEmpty());
+            QVERIFY(!DatenSpeichern().ok);
+            QCOMPARE(p->dialoge.gezeigt.size(), 1);
+            QVERIFY(p->dialoge.gezeigt[0].text.contains(g.grund));
+            QVERIFY(p->dialoge.gezeigt[0].text.contains(DatenPfad()));
+            // Asked by a caller that tells the user itself: no box.
+            QVERIFY(!TarifeSpeichern(Melden::Nicht).ok);
+            QCOMPARE(p->dialoge.gezeigt.size(), 1);
+        }
+        QCOMPARE(lesen(DatenPfad()), vorher);
+        QStringList uebrig = QDir(p->verzeichnis.pfad()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(uebrig, (QStringList{"Daten.kkd"}));
+        QVERIFY(DatenSpeichern().ok);
+        ZustandZuruecksetzen();
+        DatenLaden();
+        QCOMPARE(QString::fromStdString(Daten.benutzer(1).Name.text()), QStringLiteral("Neu"));
     }
 
     void verzeichnisWegMeldetGrund() {
@@ -188,6 +314,93 @@ private slots:
         QCOMPARE(int(Daten.benutzer(1).Tarif), 0);
         QCOMPARE(int(Daten.benutzer(2).Monat), 0);
         QCOMPARE(int(Daten.benutzer(3).Monat), 12);
+    }
+
+    // A damaged month never costs bookings: the dates in today's slot decide
+    // whether they are this month's.
+    void beschaedigterMonat_data() {
+        QTest::addColumn<int>("monat");
+        QTest::addColumn<double>("gebucht");
+        QTest::addColumn<int>("erwartet");
+        const double heute = Zeitpunkt(2026, 3, 20, 12);
+        QTest::newRow("13, Buchungen von diesem Monat") << 13 << heute - 5 << 3;
+        QTest::newRow("255, Buchungen von diesem Monat") << 255 << heute - 0.5 << 3;
+        QTest::newRow("13, Buchungen vom Vorjahr") << 13 << heute - 365 << 0;
+        QTest::newRow("200, leerer Monat") << 200 << 0.0 << 0;
+    }
+    void beschaedigterMonat() {
+        QFETCH(int, monat);
+        QFETCH(double, gebucht);
+        QFETCH(int, erwartet);
+        p->uhr.wand = Zeitpunkt(2026, 3, 20, 12);
+        auto d = std::make_unique<TDaten>();
+        d->Anzahl = 1;
+        d->Startbenutzer = 1;
+        d->benutzer(1).Monat = static_cast<uint8_t>(monat);
+        TMonat& maerz = d->benutzer(1).Monate[3];
+        if (gebucht != 0)
+            for (int i = 0; i < 3; ++i) {
+                maerz.Verbindungen[i].Tarifname.setzeText("Abend");
+                maerz.Verbindungen[i].Zeitpunkt = gebucht + i * 0.01;
+                maerz.Verbindungen[i].Kosten = 0.5;
+            }
+        schreiben(DatenPfad(), kodiereDaten(*d));
+        DatenLaden();
+        QCOMPARE(int(Daten.benutzer(1).Monat), erwartet);
+        Monatswechsel(Daten, 3);
+        QCOMPARE(Daten.benutzer(1).Monate[3].anzahlBelegt(), size_t(erwartet == 3 ? 3 : 0));
+    }
+
+    // Damaged numbers (NaN, infinite, negative, absurdly large) come into
+    // range on load; no sum stays NaN.
+    void beschaedigteZahlen() {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        auto t = std::make_unique<TTarife>();
+        struct Fall {
+            double wert, preis, grundgebuehr;
+        };
+        const Fall faelle[] = {
+            {nan, 0, 0}, {inf, kMaxPfennig, kMaxGrundgebuehr},   {-inf, 0, 0},
+            {-3, 0, 0},  {1e300, kMaxPfennig, kMaxGrundgebuehr}, {2.9, 2.9, 2.9}};
+        int nr = 1;
+        for (const Fall& f : faelle) {
+            TTarif& tarif = t->tarif(nr++);
+            tarif.Name.setzeText("T");
+            tarif.Preis = tarif.Einwahl = tarif.Grundgebuehr = f.wert;
+        }
+        schreiben(TarifePfad(), kodiereTarife(*t));
+        TarifeLaden();
+        nr = 1;
+        for (const Fall& f : faelle) {
+            const TTarif& tarif = Tarife.tarif(nr++);
+            QCOMPARE(tarif.Preis, f.preis);
+            QCOMPARE(tarif.Einwahl, f.preis);
+            QCOMPARE(tarif.Grundgebuehr, f.grundgebuehr);
+        }
+
+        auto d = std::make_unique<TDaten>();
+        d->Anzahl = 1;
+        TMonat& m = d->benutzer(1).Monate[2];
+        for (int i = 0; i < 3; ++i)
+            m.Verbindungen[i].Tarifname.setzeText("T");
+        m.Verbindungen[0].Kosten = 1.25;
+        m.Verbindungen[0].Dauer = 0.01;
+        m.Verbindungen[1].Kosten = nan;
+        m.Verbindungen[1].Dauer = inf;
+        m.Verbindungen[2].Kosten = -inf;
+        m.Verbindungen[2].Zeitpunkt = nan;
+        m.Gesamtkosten = nan;
+        m.Gesamtdauer = 7; // whole: kept as it is
+        schreiben(DatenPfad(), kodiereDaten(*d));
+        DatenLaden();
+        const TMonat& g = Daten.benutzer(1).Monate[2];
+        QCOMPARE(g.Verbindungen[1].Kosten, 0.0);
+        QCOMPARE(g.Verbindungen[1].Dauer, 0.0);
+        QCOMPARE(g.Verbindungen[2].Kosten, 0.0);
+        QCOMPARE(g.Verbindungen[2].Zeitpunkt, 0.0);
+        QCOMPARE(g.Gesamtkosten, 1.25);
+        QCOMPARE(g.Gesamtdauer, 7.0);
     }
 
     void klartextKennwortWirdDigest() {

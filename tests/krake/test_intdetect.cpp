@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <memory>
-#include <stdexcept>
 
 using namespace kk;
 using namespace kk::test;
@@ -50,6 +49,12 @@ protected:
         TInternetDetect::DoDisconnect(s);
     }
 };
+
+// One poll, then what the event loop does next: deliver its report.
+void abfrage(TInternetDetect& d, QObject* sender = nullptr) {
+    d.Poll(sender);
+    QCoreApplication::sendPostedEvents();
+}
 
 } // namespace
 
@@ -123,7 +128,7 @@ private slots:
 
         QObject ausloeser;
         p->link.ip = ip;
-        d.Poll(&ausloeser);
+        abfrage(d, &ausloeser);
         QCOMPARE(d.Connected(), nachher);
         QCOMPARE(d.IP(), ip);
         QCOMPARE(prot.ereignisse.join(u','), ereignis);
@@ -152,7 +157,7 @@ private slots:
         prot.anhaengen(d);
         for (const QString& ip : antworten) {
             p->link.ip = ip;
-            d.Poll(nullptr);
+            abfrage(d);
         }
         QCOMPARE(prot.ereignisse.join(u','), ereignisse);
         QCOMPARE(p->link.abfragen, antworten.size());
@@ -164,7 +169,7 @@ private slots:
         prot.anhaengen(d);
         QCOMPARE(d.IP(), QStringLiteral("127.0.0.1"));
         p->link.ip.clear();
-        d.Poll(nullptr);
+        abfrage(d);
         QCOMPARE(d.IP(), QString(""));
         QVERIFY(prot.ereignisse.isEmpty());
     }
@@ -175,19 +180,19 @@ private slots:
         Protokoll prot;
         prot.anhaengen(d);
         p->link.ip = QStringLiteral("192.0.2.1");
-        d.Poll(nullptr);
+        abfrage(d);
         d.SetConnected(false);
         QCOMPARE(prot.ereignisse.size(), 1);
-        d.Poll(nullptr);
+        abfrage(d);
         QCOMPARE(prot.ereignisse,
                  (QStringList{QStringLiteral("C:1:192.0.2.1"), QStringLiteral("C:1:192.0.2.1")}));
 
         // And written true while offline: the next poll disconnects.
         p->link.ip.clear();
         d.SetConnected(false);
-        d.Poll(nullptr);
+        abfrage(d);
         d.SetConnected(true);
-        d.Poll(nullptr);
+        abfrage(d);
         QCOMPARE(prot.ereignisse.size(), 3);
         QCOMPARE(prot.ereignisse.last(), QStringLiteral("D:0:"));
     }
@@ -219,42 +224,70 @@ private slots:
         p->dialoge.waehrend = [&](const Gezeigt&) {
             if (!ersteBox) return;
             ersteBox = false;
-            d.Poll(nullptr); // still down: nothing
+            // The box's own loop delivers the reports of these polls.
+            abfrage(d); // still down: nothing
             p->link.ip = QStringLiteral("192.0.2.5");
-            d.Poll(nullptr); // a new connection inside the box
-            d.Poll(nullptr);
+            abfrage(d); // a new connection inside the box
+            abfrage(d);
             p->link.ip.clear();
-            d.Poll(nullptr); // and its end: a nested disconnect with its own box
+            abfrage(d); // and its end: a nested disconnect with its own box
             p->link.ip = QStringLiteral("192.0.2.6");
-            d.Poll(nullptr);
+            abfrage(d);
         };
 
         p->link.ip = QStringLiteral("192.0.2.1");
-        d.Poll(nullptr);
+        abfrage(d);
         p->link.ip.clear();
-        d.Poll(nullptr);
+        abfrage(d);
         QCOMPARE(ablauf.join(u' '), QStringLiteral("C D[ C D[ ] C ]"));
         QCOMPARE(d.Connected(), true);
         QCOMPARE(d.IP(), QStringLiteral("192.0.2.6"));
-        d.Poll(nullptr);
+        abfrage(d);
         QCOMPARE(ablauf.size(), 7);
     }
 
-    // A handler that throws leaves the state as stored before the event.
-    void ausnahmeImHandler() {
+    // The state is stored by the poll; the event follows from the event loop,
+    // once.
+    void zustandVorDemEreignis() {
         TInternetDetect d(besitzer.get());
-        d.SetOnConnect([](QObject*) { throw std::runtime_error("Handler"); });
+        Protokoll prot;
+        prot.anhaengen(d);
         p->link.ip = QStringLiteral("192.0.2.1");
-        bool geworfen = false;
-        try {
-            d.Poll(nullptr);
-        } catch (const std::runtime_error&) {
-            geworfen = true;
-        }
-        QVERIFY(geworfen);
+        d.Poll(nullptr);
         QCOMPARE(d.Connected(), true);
         QCOMPARE(d.IP(), QStringLiteral("192.0.2.1"));
+        QVERIFY(prot.ereignisse.isEmpty());
         d.Poll(nullptr); // no second connect
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(prot.ereignisse, QStringList{QStringLiteral("C:1:192.0.2.1")});
+    }
+
+    // A handler that waits in a modal loop does not stop the polls: the
+    // timer fires again and a new connection is reported meanwhile.
+    void abfragenLaufenWaehrendDesWartens() {
+        TInternetDetect d(besitzer.get());
+        QStringList ablauf;
+        d.SetOnConnect([&](QObject*) { ablauf << QStringLiteral("C"); });
+        d.SetOnDisconnect([&](QObject*) {
+            ablauf << QStringLiteral("D[");
+            QEventLoop warten; // stands for the message box
+            const int vorher = p->link.abfragen;
+            p->link.ip = QStringLiteral("192.0.2.5");
+            QTimer pruefen;
+            connect(&pruefen, &QTimer::timeout, [&] {
+                if (p->link.abfragen >= vorher + 2 && ablauf.contains(QStringLiteral("C2")))
+                    warten.quit();
+            });
+            d.SetOnConnect([&](QObject*) { ablauf << QStringLiteral("C2"); });
+            pruefen.start(20);
+            QTimer::singleShot(10000, &warten, &QEventLoop::quit);
+            warten.exec();
+            ablauf << QStringLiteral("]");
+        });
+        p->link.ip = QStringLiteral("192.0.2.1");
+        QTRY_COMPARE_WITH_TIMEOUT(ablauf.join(u' '), QStringLiteral("C"), 5000);
+        p->link.ip.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(ablauf.join(u' '), QStringLiteral("C D[ C2 ]"), 15000);
     }
 
     // The virtual hooks run for each event, also without handlers; a handler
@@ -263,15 +296,15 @@ private slots:
         int trennungen = 0;
         QPointer<EigenerDetektor> d = new EigenerDetektor(besitzer.get());
         p->link.ip = QStringLiteral("192.0.2.1");
-        d->Poll(nullptr);
+        abfrage(*d);
         d->SetOnDisconnect([&](QObject*) {
             ++trennungen;
             d->SetOnDisconnect([&](QObject*) { trennungen += 10; });
         });
         p->link.ip.clear();
-        d->Poll(nullptr);
+        abfrage(*d);
         p->link.ip = QStringLiteral("192.0.2.1");
-        d->Poll(nullptr);
+        abfrage(*d);
         QCOMPARE(d->aufrufe, (QStringList{"DoConnect", "DoDisconnect", "DoConnect"}));
         QCOMPARE(trennungen, 1);
 

@@ -175,11 +175,15 @@ private slots:
         d.SetOnDisconnect([&](QObject*) { ereignisse << "D " + d.IP(); });
 
         d.Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
         befehl(QStringLiteral("fake up ppp0 192.0.2.1 192.0.2.2"));
         d.Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
         d.Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
         befehl(QStringLiteral("fake down ppp0"));
         d.Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(ereignisse, (QStringList{"C 192.0.2.1", "D "}));
     }
 

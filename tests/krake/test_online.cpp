@@ -27,10 +27,12 @@ class OnlineTest : public QObject {
     void verbinden() {
         p->link.ip = QStringLiteral("192.0.2.1");
         form->InternetDetect1->Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
     }
     void trennen() {
         p->link.ip.clear();
         form->InternetDetect1->Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
     }
     // Moves both clocks on and lets the counter tick.
     void sekunden(qint64 s) {
@@ -232,6 +234,78 @@ private slots:
         QCOMPARE(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt(), size_t(0));
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(kTarifeGroesse));
         QVERIFY(p->dialoge.gezeigt.isEmpty());
+    }
+
+    // Ended by the system while online: the connection is booked as of this
+    // moment, without a box, and saved with the rest.
+    void systemEndeBuchtLaufendeVerbindung() {
+        starten();
+        verbinden();
+        sekunden(61);
+        p->uhr.weiter(30000); // no tick since
+        form->SystemBeenden();
+        QVERIFY(form->Geschlossen());
+        QVERIFY(p->dialoge.gezeigt.isEmpty());
+        const auto d = aufDerPlatte();
+        const TMonat& m = d->benutzer(1).Monate[3];
+        QCOMPARE(m.anzahlBelegt(), size_t(1));
+        QCOMPARE(m.Verbindungen[0].Dauer, 91.0 / 86400);
+        QCOMPARE(m.Verbindungen[0].Kosten, 0.12); // 2 minutes at 2.9 Pf, 6 Pf dial-in
+        QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(kTarifeGroesse));
+
+        // A report still queued from the detector books nothing twice.
+        trennen();
+        QCOMPARE(maerz().anzahlBelegt(), size_t(1));
+    }
+
+    // The closing save fails: the user is told why and may try again, as
+    // often as it takes, or end without saving. Nothing claims more.
+    void beendenMitFehlschlagenemSpeichern_data() {
+        QTest::addColumn<QVariantList>("antworten");
+        QTest::addColumn<int>("gefragt");
+        QTest::addColumn<bool>("gespeichert");
+        QTest::newRow("ohne Speichern") << QVariantList{false} << 1 << false;
+        QTest::newRow("zweimal vergeblich") << QVariantList{true, true, false} << 3 << false;
+        QTest::newRow("wiederholt mit Platz") << QVariantList{true} << 1 << true;
+    }
+    void beendenMitFehlschlagenemSpeichern() {
+        QFETCH(QVariantList, antworten);
+        QFETCH(int, gefragt);
+        QFETCH(bool, gespeichert);
+        starten();
+        verbinden();
+        sekunden(61);
+        {
+            Dateigrenze grenze(1000);
+            trennen(); // told once while running
+            QCOMPARE(p->dialoge.gezeigt.size(), 2);
+            QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("nächsten Speichern")));
+            p->dialoge.gezeigt.clear();
+            for (const QVariant& a : antworten)
+                p->dialoge.antworten.push_back(a);
+            // Space comes back while the box waits.
+            if (gespeichert) p->dialoge.waehrend = [&](const Gezeigt&) { grenze.aufheben(); };
+            form->close();
+        }
+        QCOMPARE(p->dialoge.gezeigt.size(), gefragt);
+        for (const Gezeigt& g : p->dialoge.gezeigt) {
+            QCOMPARE(g.art, QStringLiteral("wiederholen"));
+            QVERIFY(g.text.contains(DatenPfad()));
+            QVERIFY(g.text.contains(TarifePfad()));
+            QVERIFY(g.text.contains(QStringLiteral("verloren")));
+        }
+        QCOMPARE(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt(), size_t(gespeichert));
+    }
+
+    // Ended by the system with a failing save: no box waits for nobody.
+    void systemEndeMitFehlschlagenemSpeichern() {
+        starten();
+        verbinden();
+        sekunden(5);
+        Dateigrenze grenze(1000);
+        form->SystemBeenden();
+        QVERIFY(p->dialoge.gezeigt.isEmpty());
+        QVERIFY(form->Geschlossen());
     }
 
     void beendenUeberDasSymbolSpeichertNichts() {

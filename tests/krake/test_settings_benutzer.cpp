@@ -251,6 +251,86 @@ private slots:
         }
     }
 
+    // A user added while the program runs books into the running month,
+    // and finds nothing the slot held before (not even an old password).
+    void neuerBenutzerBuchtImLaufendenMonat() {
+        e->plattform.uhr.wand = Zeitpunkt(2000, 5, 15, 20, 0, 0);
+        TBenutzer& alt = Daten.benutzer(2); // above Anzahl: left by an earlier version
+        alt.Kennwort.setzeText("oben3pw!");
+        alt.Kennwort.leeren();
+        buchen(alt, 5, 4.2);
+        starten();
+        antworten({"Dora", QVariant(), QVariant()});
+        d->NeuerBenutzerBtn->click();
+        const TBenutzer& dora = Daten.benutzer(2);
+        QCOMPARE(BenutzerName(dora), QStringLiteral("Dora"));
+        QCOMPARE(int(dora.Monat), 5);
+        QCOMPARE(dora.Monate[5].anzahlBelegt(), size_t(0));
+        QCOMPARE(dora.Monate[5].Gesamtkosten, 0.0);
+
+        klicken(1);
+        d->BenutzerwechselnBtn->click();
+        QCOMPARE(int(AktiverBenutzer), 2);
+        e->haupt->InternetDetect1Connect(nullptr);
+        e->plattform.uhr.weiter(90 * 1000);
+        e->haupt->InternetDetect1Disconnect(nullptr);
+        QCOMPARE(dora.Monate[5].anzahlBelegt(), size_t(1));
+        QCOMPARE(dora.Monate[0].anzahlBelegt(), size_t(0));
+        const QByteArray datei = lesen(DatenPfad());
+        QCOMPARE(datei.size(), qsizetype(kDatenGroesse));
+        QVERIFY(!datei.contains("oben3pw!"));
+    }
+
+    // A name that cannot be told apart or stored is refused with a message
+    // and asked for again; nothing is added before the name is good.
+    void neuerBenutzerName_data() {
+        QTest::addColumn<QVariantList>("antworten");
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::addColumn<QString>("name");
+        const QString vergeben = QStringLiteral("Es gibt schon einen Benutzer mit dem Namen \"A\". "
+                                                "Bitte wählen Sie einen anderen Namen.");
+        const QString leer =
+            QStringLiteral("Der Benutzer braucht einen Namen. Bitte geben Sie einen Namen ein.");
+        QTest::newRow("abgebrochen: Vorschlag ist frei")
+            << QVariantList{QVariant(), "", ""} << QStringList{} << "Benutzer 4";
+        QTest::newRow("vergeben, dann frei")
+            << QVariantList{"A", "Dora", "", ""} << QStringList{vergeben} << "Dora";
+        QTest::newRow("Emoji, dann abgebrochen")
+            << QVariantList{"Dora 🐙", QVariant(), "", ""}
+            << QStringList{"Der Name \"Dora 🐙\" enthält Zeichen, die nicht gespeichert werden "
+                           "können: \"🐙\" (U+1F419). Bitte wählen Sie einen anderen Namen."}
+            << "Benutzer 4";
+        QTest::newRow("leer, Chinesisch, dann frei")
+            << QVariantList{"", "明", "Dora", "", ""}
+            << QStringList{leer, "Der Name \"明\" enthält Zeichen, die nicht gespeichert werden "
+                                 "können: \"明\" (U+660E). Bitte wählen Sie einen anderen Namen."}
+            << "Dora";
+    }
+    void neuerBenutzerName() {
+        QFETCH(QVariantList, antworten);
+        QFETCH(QStringList, meldungen);
+        QFETCH(QString, name);
+        benutzerAnlegen(1, "A");
+        benutzerAnlegen(2, "Benutzer 3");
+        starten();
+        this->antworten(antworten);
+        // While a name is refused, no half-made user is in the record.
+        e->plattform.dialoge.waehrend = [](const Gezeigt& g) {
+            if (g.art == "nachricht") QCOMPARE(int(Daten.Anzahl), 2);
+        };
+        d->NeuerBenutzerBtn->click();
+
+        QStringList gezeigt;
+        for (const auto& g : e->plattform.dialoge.gezeigt) {
+            if (g.art == "eingabe") QCOMPARE(g.vorschlag, QStringLiteral("Benutzer 4"));
+            if (g.art == "nachricht") gezeigt << g.text;
+        }
+        QCOMPARE(gezeigt, meldungen);
+        QCOMPARE(arten().count("eingabe"), meldungen.size() + 1);
+        QCOMPARE(int(Daten.Anzahl), 3);
+        QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "Benutzer 3", name}));
+    }
+
     void vierSindGenug() {
         for (int i = 2; i <= 4; ++i)
             benutzerAnlegen(i, qPrintable(QStringLiteral("U%1").arg(i)));

@@ -198,27 +198,50 @@ private slots:
         QTest::addColumn<bool>("neu");
         QTest::addColumn<QString>("preis");
         QTest::addColumn<QString>("grund");
+        QTest::addColumn<QString>("box");    // how the refusal is shown
         QTest::addColumn<QString>("fehler"); // empty: stored
         QTest::newRow("neu Komma") << true << "7,5"
                                    << "0"
+                                   << ""
                                    << "";
         QTest::newRow("neu Punkt") << true << "7.5"
                                    << "0"
+                                   << "ausnahme"
                                    << "'7.5' ist kein gültiger Fließkommawert";
         QTest::newRow("neu letztes Feld") << true << "7,5"
                                           << "x"
+                                          << "ausnahme"
                                           << "'x' ist kein gültiger Fließkommawert";
         QTest::newRow("bearbeiten Komma") << false << "7,5"
-                                          << "-1"
+                                          << "12,5"
+                                          << ""
                                           << "";
         QTest::newRow("bearbeiten Punkt") << false << "7.5"
                                           << "0"
+                                          << "ausnahme"
                                           << "'7.5' ist kein gültiger Fließkommawert";
+        QTest::newRow("neu nan") << true << "NaN"
+                                 << "0"
+                                 << "nachricht"
+                                 << "Der Wert 'NaN' bei \"Preis / Minute\" ist keine Zahl. Bitte "
+                                    "geben Sie einen Betrag ein.";
+        QTest::newRow("bearbeiten negativ")
+            << false << "7,5"
+            << "-1"
+            << "nachricht"
+            << "Der Wert '-1' bei \"Grundgebühr / Monat\" ist negativ. Bitte geben Sie einen "
+               "Betrag von 0 oder mehr ein.";
+        QTest::newRow("neu zu gross") << true << "250000"
+                                      << "0"
+                                      << "nachricht"
+                                      << "Der Wert '250000' bei \"Preis / Minute\" ist zu groß. "
+                                         "Erlaubt sind höchstens 100000 Pf.";
     }
     void zahlenfelder() {
         QFETCH(bool, neu);
         QFETCH(QString, preis);
         QFETCH(QString, grund);
+        QFETCH(QString, box);
         QFETCH(QString, fehler);
         tarifAnlegen(1, "Da", 1, 2, 3);
         benutzerAnlegen(1, "Standardbenutzer", 1);
@@ -239,7 +262,7 @@ private slots:
             return;
         }
         QCOMPARE(e->plattform.dialoge.gezeigt.size(), 1);
-        QCOMPARE(e->plattform.dialoge.gezeigt[0].art, QStringLiteral("ausnahme"));
+        QCOMPARE(e->plattform.dialoge.gezeigt[0].art, box);
         QCOMPARE(e->texte(), QStringList{fehler});
         // Nothing at all is stored, the page stays open with the texts as typed,
         // and a second OK cannot leave a second copy behind.
@@ -253,6 +276,59 @@ private slots:
         d->EGrundpreis->setText("0");
         d->OKBtnClick();
         QCOMPARE(TarifNamen(Tarife).count(QStringLiteral("Eingabe")), 1);
+        QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+    }
+
+    // A name that would be lost (empty), could not be told apart in the list
+    // or stored as typed: a message, nothing stored, the page stays to fix it.
+    void namenImEintrag_data() {
+        QTest::addColumn<bool>("neu");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("meldung");
+        const QString leer =
+            QStringLiteral("Der Tarif braucht einen Namen. Bitte geben Sie einen Namen ein.");
+        const QString vergeben = QStringLiteral("Es gibt schon einen Tarif mit dem Namen \"Dort\". "
+                                                "Bitte wählen Sie einen anderen Namen.");
+        for (const bool neu : {true, false}) {
+            const char* modus = neu ? "neu " : "bearbeiten ";
+            QTest::addRow("%sleer", modus) << neu << "" << leer;
+            QTest::addRow("%snur Leerzeichen", modus) << neu << " " << leer;
+            QTest::addRow("%svergeben", modus) << neu << "Dort" << vergeben;
+            QTest::addRow("%sEmoji und Chinesisch", modus)
+                << neu << "Mond 🌙 电话"
+                << "Der Name \"Mond 🌙 电话\" enthält Zeichen, die nicht gespeichert werden "
+                   "können: \"🌙\" (U+1F319), \"电\" (U+7535), \"话\" (U+8BDD). Bitte wählen "
+                   "Sie einen anderen Namen.";
+        }
+    }
+    void namenImEintrag() {
+        QFETCH(bool, neu);
+        QFETCH(QString, name);
+        QFETCH(QString, meldung);
+        tarifAnlegen(1, "Da", 1, 2, 3);
+        tarifAnlegen(2, "Dort", 4, 5, 6);
+        benutzerAnlegen(1, "Standardbenutzer", 1);
+        starten();
+        const auto vorher = tabelle();
+        if (neu)
+            d->NewTarifClick();
+        else
+            d->EditTarifClick();
+        eingeben(name, "7,5", "6", "0");
+        d->OKBtn->click();
+        QCOMPARE(e->plattform.dialoge.gezeigt.size(), 1);
+        QCOMPARE(e->plattform.dialoge.gezeigt[0].art, QStringLiteral("nachricht"));
+        QCOMPARE(e->texte(), QStringList{meldung});
+        QVERIFY(tabelle() == vorher);
+        QCOMPARE(zeilen(d->TarifList), (QStringList{"Da", "Dort"}));
+        QCOMPARE(d->PageControl1->currentWidget(), d->TabNewTarif);
+        QCOMPARE(d->EName->text(), name);
+
+        d->EName->setText("Mond");
+        d->OKBtn->click();
+        QCOMPARE(TarifName(Tarife.tarif(neu ? 3 : 1)), QStringLiteral("Mond"));
+        QCOMPARE(Tarife.tarif(neu ? 3 : 1).Preis, 7.5);
+        QCOMPARE(TarifName(Tarife.tarif(2)), QStringLiteral("Dort"));
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
     }
 

@@ -44,6 +44,28 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
 
+    // No regional settings: German formats; a chosen locale stays.
+    void gebietsschema_data() {
+        QTest::addColumn<QLocale>("vorher");
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<QString>("geld");
+        QTest::newRow("C") << QLocale::c() << "07.01.2026 08:05:00"
+                           << "1,5 DM";
+        QTest::newRow("Englisch") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                  << "07/01/2026 08:05:00"
+                                  << "1.5 DM";
+    }
+    void gebietsschema() {
+        QFETCH(QLocale, vorher);
+        QFETCH(QString, datum);
+        QFETCH(QString, geld);
+        QLocale::setDefault(vorher);
+        GebietsschemaFestlegen();
+        QCOMPARE(DatumZeitText(kodiereDatumZeit({2026, 1, 7, 8, 5, 0, 0})), datum);
+        QCOMPARE(GeldText(1.5), geld);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
     void aufPfennig_data() {
         QTest::addColumn<double>("wert");
         QTest::addColumn<double>("ergebnis");

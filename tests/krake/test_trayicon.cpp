@@ -358,12 +358,34 @@ private slots:
         QCOMPARE(protokoll, (QStringList{"Minimize", "Restore"}));
     }
 
+    // Without a notification area the icon waits for one: it counts as
+    // available from the moment one appears, and no longer once it is gone.
     void ohneInfobereich() {
-        auto t = neu(false);
+        bool bereich = false;
+        TTrayIcon::BereichPruefen = [&bereich] { return bereich; };
+        auto t = std::make_unique<TTrayIcon>(nullptr);
         QVERIFY(!t->Verfuegbar());
         QCOMPARE(t->ShellAufrufe(NIM_ADD), 1);
-        QVERIFY(!qtSymbol(*t)->isVisible());
+        QVERIFY(qtSymbol(*t)->isVisible());
         QCOMPARE(qtSymbol(*t)->toolTip(), QStringLiteral("Kostenkrake"));
+        bereich = true;
+        QVERIFY(t->Verfuegbar());
+        QCOMPARE(t->ShellAufrufe(NIM_ADD), 1);
+        bereich = false;
+        QVERIFY(!t->Verfuegbar());
+    }
+
+    // Held back at creation, the icon is added once, when asked.
+    void spaeterHinzufuegen() {
+        TTrayIcon::BereichPruefen = [] { return true; };
+        auto t = std::make_unique<TTrayIcon>(nullptr, false);
+        QCOMPARE(t->ShellAufrufe(NIM_ADD), 0);
+        QVERIFY(!t->Verfuegbar());
+        QVERIFY(!qtSymbol(*t)->isVisible());
+        t->Hinzufuegen();
+        t->Hinzufuegen();
+        QCOMPARE(t->ShellAufrufe(NIM_ADD), 1);
+        QVERIFY(t->Verfuegbar());
     }
 
     // Destruction takes off its own hooks and leaves a handler the owner set.

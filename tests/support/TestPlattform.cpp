@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace kk::test {
 
 QVariant TestDialoge::naechste() {
@@ -39,6 +42,11 @@ void TestDialoge::fehlerbox(const QString& text) {
 
 void TestDialoge::ausnahme(const QString& text) {
     zeige({QStringLiteral("ausnahme"), {}, text, {}});
+}
+
+bool TestDialoge::wiederholen(const QString& text) {
+    zeige({QStringLiteral("wiederholen"), {}, text, {}});
+    return naechste().toBool();
 }
 
 QString TestDialoge::eingabe(const QString& titel, const QString& prompt,
@@ -100,6 +108,28 @@ QByteArray alsBytes(const std::vector<uint8_t>& inhalt) {
 
 void schreiben(const QString& pfad, const std::vector<uint8_t>& inhalt) {
     schreiben(pfad, alsBytes(inhalt));
+}
+
+Dateigrenze::Dateigrenze(unsigned long bytes) {
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    alt_ = r.rlim_cur;
+    std::signal(SIGXFSZ, SIG_IGN);
+    r.rlim_cur = bytes;
+    aktiv_ = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+}
+
+Dateigrenze::~Dateigrenze() {
+    aufheben();
+}
+
+void Dateigrenze::aufheben() {
+    if (!aktiv_) return;
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = alt_;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    aktiv_ = false;
 }
 
 double Zeitpunkt(int jahr, int monat, int tag, int stunde, int minute, int sekunde) {

@@ -42,8 +42,8 @@ public:
 
 // One dialog that was shown.
 struct Gezeigt {
-    QString art; // "nachricht", "bestaetigung", "warnung", "fehlerbox", "ausnahme", "eingabe",
-                 // "kennwort", "speichern", "drucken"
+    QString art; // "nachricht", "bestaetigung", "warnung", "fehlerbox", "ausnahme", "wiederholen",
+                 // "eingabe", "kennwort", "speichern", "drucken"
     QString titel;
     QString text;
     QString vorschlag;
@@ -65,6 +65,7 @@ public:
     bool warnung(const QString& text) override;
     void fehlerbox(const QString& text) override;
     void ausnahme(const QString& text) override;
+    bool wiederholen(const QString& text) override;
     QString eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) override;
     std::optional<QString> kennwort(const QString& titel, const QString& prompt) override;
     QString speicherDatei(QWidget* eltern, const QString& vorschlag,
@@ -110,6 +111,19 @@ QByteArray lesen(const QString& pfad);
 void schreiben(const QString& pfad, const QByteArray& inhalt);
 void schreiben(const QString& pfad, const std::vector<uint8_t>& inhalt);
 QByteArray alsBytes(const std::vector<uint8_t>& inhalt);
+
+// Lets writes beyond `bytes` fail, as on a full disk, while it lives.
+class Dateigrenze {
+public:
+    explicit Dateigrenze(unsigned long bytes);
+    ~Dateigrenze();
+    // Lifts the limit before the end of the scope.
+    void aufheben();
+
+private:
+    unsigned long alt_ = 0;
+    bool aktiv_ = false;
+};
 
 // Date-time double of a local date and time.
 double Zeitpunkt(int jahr, int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0);

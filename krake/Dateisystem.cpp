@@ -1,0 +1,104 @@
+#include "Dateisystem.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kk {
+namespace {
+
+constexpr const char* kTempEndung = ".neu";
+constexpr int kLinkTiefe = 40;
+
+QByteArray verzeichnisVon(const QByteArray& pfad) {
+    const qsizetype schnitt = pfad.lastIndexOf('/');
+    if (schnitt < 0) return QByteArrayLiteral(".");
+    if (schnitt == 0) return QByteArrayLiteral("/");
+    return pfad.left(schnitt);
+}
+
+QByteArray nameVon(const QByteArray& pfad) {
+    return pfad.mid(pfad.lastIndexOf('/') + 1);
+}
+
+bool allesSchreiben(int fd, const uint8_t* daten, size_t laenge) {
+    while (laenge > 0) {
+        const ssize_t n = ::write(fd, daten, laenge);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        daten += n;
+        laenge -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A name that mkostemp makes from our template: ".neu-" and six characters.
+bool istUnserRest(const QByteArray& eintrag, const QByteArray& basis) {
+    if (eintrag == basis) return true; // the fixed name of earlier versions
+    const QByteArray mitStrich = basis + '-';
+    return eintrag.size() == mitStrich.size() + 6 && eintrag.startsWith(mitStrich);
+}
+
+} // namespace
+
+QByteArray SchreibZiel(const QByteArray& pfad) {
+    QByteArray ziel = pfad;
+    for (int i = 0; i < kLinkTiefe; ++i) {
+        struct stat st {};
+        if (::lstat(ziel.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return ziel;
+        char puffer[PATH_MAX];
+        const ssize_t n = ::readlink(ziel.constData(), puffer, sizeof puffer);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof puffer) return ziel;
+        QByteArray weiter(puffer, n);
+        if (!weiter.startsWith('/')) weiter = verzeichnisVon(ziel) + '/' + weiter;
+        ziel = weiter;
+    }
+    return ziel;
+}
+
+int AtomarErsetzen(const QByteArray& ziel, const uint8_t* daten, size_t laenge, unsigned modus) {
+    QByteArray temp = ziel + kTempEndung + "-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    int fehler = 0;
+    if (::fchmod(fd, static_cast<mode_t>(modus)) != 0 || !allesSchreiben(fd, daten, laenge) ||
+        ::fsync(fd) != 0)
+        fehler = errno;
+    if (::close(fd) != 0 && fehler == 0) fehler = errno;
+    if (fehler == 0 && ::rename(temp.constData(), ziel.constData()) != 0) fehler = errno;
+    if (fehler != 0) {
+        ::unlink(temp.constData());
+        return fehler;
+    }
+    // The rename itself reaches the disk only with its directory.
+    const int dfd = ::open(verzeichnisVon(ziel).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return 0;
+}
+
+void ResteEntfernen(const QByteArray& ziel) {
+    const QByteArray verzeichnis = verzeichnisVon(ziel);
+    const QByteArray basis = nameVon(ziel) + kTempEndung;
+    DIR* d = ::opendir(verzeichnis.constData());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray eintrag(e->d_name);
+        if (istUnserRest(eintrag, basis))
+            ::unlinkat(::dirfd(d), e->d_name, 0); // a link is removed, never followed
+    }
+    ::closedir(d);
+}
+
+} // namespace kk
