@@ -18,15 +18,15 @@ cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
-# ---- Fuzz-Ziele (Umwandlungen und Befehlsleser des Installers; Zahlen-,
-# Kennwort- und Berichtslogik des Hauptprogramms) ----
+# ---- Fuzz-Ziele (Umwandlungen und Befehlsleser des Installers; Bereinigung,
+# Zahlen, Kennwort und Bericht des Hauptprogramms) ----
 # Own build with clang and libFuzzer; each target runs 10 seconds on a corpus
 # kept in build-fuzz (the seeds in fuzz/korpus stay untouched). A crash or a
 # broken property ends the script with an error; the input lands in build-fuzz/.
 echo "== Fuzz-Ziele"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKK_FUZZ=ON >/dev/null
 cmake --build build-fuzz
-for ziel in fuzz_daten fuzz_tarife fuzz_befehle fuzz_zahl fuzz_kennwort fuzz_bericht; do
+for ziel in fuzz_daten fuzz_tarife fuzz_befehle fuzz_laden fuzz_zahl fuzz_kennwort fuzz_bericht; do
     korpus="build-fuzz/korpus/$ziel"
     mkdir -p "$korpus"
     if [ -d "fuzz/korpus/$ziel" ]; then cp -n "fuzz/korpus/$ziel"/* "$korpus"/; fi

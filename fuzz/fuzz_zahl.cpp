@@ -1,7 +1,8 @@
 // The number reader of the tariff fields, in several regional settings: a
 // read value is always finite and comes from a text made only of digits,
 // sign, exponent and the regional separator; what the program shows of a
-// value reads back as that value; the number texts take any double.
+// value reads back as that value; the tariff dialog takes exactly the values
+// within its limits; the number texts take any double.
 #include "Pruefen.h"
 #include "TarifVerwaltung.h"
 #include "Texte.h"
@@ -92,16 +93,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
         zurueck(*werte[i]);
     }
 
-    QString fehlerhaft = QStringLiteral("unberührt");
-    const auto gelesen = TarifWerteLesen(eingabe, &fehlerhaft);
-    if (werte[0] && werte[1] && werte[2]) {
+    // The dialog takes each field from 0 up to its limit and otherwise names
+    // the first field refused, with the reason.
+    const double grenzen[] = {kMaxPreisPf, kMaxPreisPf, kMaxGrundgebuehrDM};
+    int erstesFalsches = -1;
+    for (int i = 0; i < 3 && erstesFalsches < 0; ++i)
+        if (!werte[i] || *werte[i] < 0 || *werte[i] > grenzen[i]) erstesFalsches = i;
+    TarifFeldFehler fehler;
+    fehler.feld = -1;
+    const auto gelesen = TarifWerteLesen(eingabe, &fehler);
+    if (erstesFalsches < 0) {
         KK_PRUEFEN(gelesen && gelesen->preis == *werte[0] && gelesen->einwahl == *werte[1] &&
                    gelesen->grundgebuehr == *werte[2]);
-        KK_PRUEFEN(fehlerhaft == QStringLiteral("unberührt"));
+        KK_PRUEFEN(fehler.feld == -1);
     } else {
         KK_PRUEFEN(!gelesen);
-        const int erstes = !werte[0] ? 0 : !werte[1] ? 1 : 2;
-        KK_PRUEFEN(fehlerhaft == *felder[erstes]);
+        KK_PRUEFEN(fehler.feld == erstesFalsches && fehler.text == *felder[erstesFalsches]);
+        KK_PRUEFEN(!fehler.meldung.isEmpty());
+        const auto& wert = werte[erstesFalsches];
+        using Art = TarifFeldFehler::Art;
+        if (!wert)
+            KK_PRUEFEN(fehler.art == Art::KeineZahl || fehler.art == Art::NichtEndlich);
+        else
+            KK_PRUEFEN(fehler.art == (*wert < 0 ? Art::Negativ : Art::ZuGross));
     }
     return 0;
 }
