@@ -3,6 +3,7 @@
 // sign, exponent and the regional separator; what the program shows of a
 // value reads back as that value; the tariff dialog takes exactly the values
 // within its limits; the number texts take any double.
+#include "Bereinigung.h"
 #include "Pruefen.h"
 #include "TarifVerwaltung.h"
 #include "Texte.h"
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
 
     // The dialog takes each field from 0 up to its limit and otherwise names
     // the first field refused, with the reason.
-    const double grenzen[] = {kMaxPreisPf, kMaxPreisPf, kMaxGrundgebuehrDM};
+    const double grenzen[] = {kMaxPfennig, kMaxPfennig, kMaxGrundgebuehr};
     int erstesFalsches = -1;
     for (int i = 0; i < 3 && erstesFalsches < 0; ++i)
         if (!werte[i] || *werte[i] < 0 || *werte[i] > grenzen[i]) erstesFalsches = i;
