@@ -18,19 +18,20 @@ cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
-# ---- Fuzz-Ziele des Installers (Umwandlungen, Befehlsleser) ----
-# Own build with clang and libFuzzer; each target runs 15 seconds on a corpus
+# ---- Fuzz-Ziele (Umwandlungen und Befehlsleser des Installers; Bereinigung,
+# Zahlen, Kennwort und Bericht des Hauptprogramms) ----
+# Own build with clang and libFuzzer; each target runs 10 seconds on a corpus
 # kept in build-fuzz (the seeds in fuzz/korpus stay untouched). A crash or a
 # broken property ends the script with an error; the input lands in build-fuzz/.
 echo "== Fuzz-Ziele"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKK_FUZZ=ON >/dev/null
 cmake --build build-fuzz
-for ziel in fuzz_daten fuzz_tarife fuzz_befehle; do
+for ziel in fuzz_daten fuzz_tarife fuzz_befehle fuzz_laden fuzz_zahl fuzz_kennwort fuzz_bericht; do
     korpus="build-fuzz/korpus/$ziel"
     mkdir -p "$korpus"
     if [ -d "fuzz/korpus/$ziel" ]; then cp -n "fuzz/korpus/$ziel"/* "$korpus"/; fi
     echo "-- $ziel"
-    ASAN_OPTIONS=detect_leaks=1 build-fuzz/fuzz/"$ziel" -max_total_time=15 -timeout=10 \
+    ASAN_OPTIONS=detect_leaks=1 build-fuzz/fuzz/"$ziel" -max_total_time=10 -timeout=10 \
         -print_final_stats=0 -artifact_prefix=build-fuzz/ "$korpus" 2>build-fuzz/"$ziel".log ||
         { tail -n 40 build-fuzz/"$ziel".log; echo "Fuzz-Ziel $ziel fehlgeschlagen"; exit 1; }
 done

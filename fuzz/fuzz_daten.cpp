@@ -1,32 +1,61 @@
 // Earlier account files: any bytes laid over a whole record convert into a
 // current record that carries exactly the old values.
+//
+// Speed: the record and its byte image are kept from run to run (two fresh
+// 2.4 MB blocks a run cost most of the time under AddressSanitizer). The
+// record starts out filled with a pattern, so a field the conversion leaves
+// unwritten shows in the checks.
+#include "Codec.h"
 #include "Pruefen.h"
 #include "Umwandlung.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+using namespace kk;
 using namespace kk::setup;
 
 namespace {
 
+std::unique_ptr<TDaten> neu;
+std::vector<uint8_t> alt(kAltDatenGroesse);
+std::vector<uint8_t> bild(kDatenGroesse);
+const std::vector<uint8_t> nullBytes(kDatenGroesse);
+
 bool nullen(const uint8_t* p, size_t n) {
-    return std::all_of(p, p + n, [](uint8_t b) { return b == 0; });
+    return std::memcmp(p, nullBytes.data(), n) == 0;
+}
+
+// alt[i] = daten[i % groesse], by doubling copies.
+void kacheln(const uint8_t* daten, size_t groesse) {
+    size_t fertig = std::min(groesse, alt.size());
+    std::memcpy(alt.data(), daten, fertig);
+    while (fertig < alt.size()) {
+        const size_t stueck = std::min(fertig, alt.size() - fertig);
+        std::memcpy(alt.data() + fertig, alt.data(), stueck);
+        fertig += stueck;
+    }
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    neu = std::make_unique<TDaten>();
+    const std::vector<uint8_t> muster(kDatenGroesse, 0xA5);
+    dekodiereDaten(muster.data(), *neu);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     if (groesse != kAltDatenGroesse) KK_PRUEFEN(!DatenUmwandeln({daten, groesse}));
     if (groesse == 0) return 0;
 
-    static std::vector<uint8_t> alt(kAltDatenGroesse);
-    for (size_t i = 0; i < alt.size(); ++i)
-        alt[i] = daten[i % groesse];
-    const auto neu = DatenUmwandeln(alt);
-    KK_PRUEFEN(neu && neu->size() == 2372360);
-    const uint8_t* n = neu->data();
+    kacheln(daten, groesse);
+    KK_PRUEFEN(DatenUmwandelnIn(alt, *neu));
+    kodiereDaten(*neu, bild.data());
+    const uint8_t* n = bild.data();
 
     KK_PRUEFEN(n[0] == 1 && n[1] == 1 && n[2] == 0 && n[3] == 0);
     KK_PRUEFEN(n[4] == 16 && std::memcmp(n + 5, "Standardbenutzer", 16) == 0);

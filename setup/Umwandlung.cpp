@@ -36,12 +36,14 @@ uint8_t ganzzahlByte(double wert) {
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> DatenUmwandeln(std::span<const uint8_t> alt) {
-    if (alt.size() != kAltDatenGroesse) return std::nullopt;
-    auto daten = std::make_unique<TDaten>();
-    daten->Anzahl = 1;
-    daten->Startbenutzer = 1;
-    TBenutzer& b = daten->benutzer(1);
+bool DatenUmwandelnIn(std::span<const uint8_t> alt, TDaten& neu) {
+    if (alt.size() != kAltDatenGroesse) return false;
+    // Zeroed in place: a temporary record would be 2.4 MB on the stack.
+    std::destroy_at(&neu);
+    std::construct_at(&neu);
+    neu.Anzahl = 1;
+    neu.Startbenutzer = 1;
+    TBenutzer& b = neu.benutzer(1);
     b.Name.setzeText("Standardbenutzer");
     b.Tarif = ganzzahlByte(leseDouble(alt.data()));
     b.Monat = ganzzahlByte(leseDouble(alt.data() + 8));
@@ -50,15 +52,22 @@ std::optional<std::vector<uint8_t>> DatenUmwandeln(std::span<const uint8_t> alt)
         TMonat& monat = b.Monate[m];
         for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
             const uint8_t* v = altMonat + j * kAltVerbindungGroesse;
-            TVerbindung& neu = monat.Verbindungen[j];
-            nameUebernehmen(v, neu.Tarifname);
-            neu.Zeitpunkt = leseDouble(v + 64);
-            neu.Dauer = leseDouble(v + 72);
-            neu.Kosten = leseDouble(v + 80);
+            TVerbindung& ziel = monat.Verbindungen[j];
+            nameUebernehmen(v, ziel.Tarifname);
+            ziel.Zeitpunkt = leseDouble(v + 64);
+            ziel.Dauer = leseDouble(v + 72);
+            ziel.Kosten = leseDouble(v + 80);
         }
         monat.Gesamtdauer = leseDouble(altMonat + 52800);
         monat.Gesamtkosten = leseDouble(altMonat + 52808);
     }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> DatenUmwandeln(std::span<const uint8_t> alt) {
+    if (alt.size() != kAltDatenGroesse) return std::nullopt;
+    auto daten = std::make_unique<TDaten>();
+    if (!DatenUmwandelnIn(alt, *daten)) return std::nullopt;
     return kodiereDaten(*daten);
 }
 

@@ -2,6 +2,8 @@
 // Conversion of the account and tariff files of the earlier single-user
 // layout into the current layout. Pure byte images in and out: no files, no
 // windowing, so tests and fuzzers can drive them directly.
+#include "Records.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,11 @@ constexpr size_t kAltTarifGroesse = 280;
 // Bytes of a TAltDaten to the bytes of a TDaten with one user
 // "Standardbenutzer"; nullopt when the input is not exactly one TAltDaten.
 std::optional<std::vector<uint8_t>> DatenUmwandeln(std::span<const uint8_t> alt);
+
+// The same into a record the caller keeps, every field of it written, for
+// callers that convert many (the fuzzer); false and the record unchanged when
+// the input is not exactly one TAltDaten.
+bool DatenUmwandelnIn(std::span<const uint8_t> alt, TDaten& neu);
 
 // Bytes of a TAltTarife to the bytes of a TTarife; nullopt when the input is
 // not exactly one TAltTarife.

@@ -4,14 +4,18 @@
 #include "DatumZeit.h"
 #include "Records.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kk;
@@ -113,6 +117,67 @@ void tarifeAusgeben(const TTarife& t, std::ostream& o) {
     o << "\n  ]\n}\n";
 }
 
+// Why a file cannot be read, in words; the system's own text only where no
+// German one fits.
+std::string leseFehler(int fehler) {
+    switch (fehler) {
+    case ENOENT:
+        return "ist nicht vorhanden";
+    case EACCES:
+    case EPERM:
+        return "darf nicht gelesen werden (keine Leserechte)";
+    default:
+        return std::string("kann nicht gelesen werden (") + std::strerror(fehler) + ")";
+    }
+}
+
+// The file's bytes when it is a regular file of one of the two record sizes;
+// otherwise a message on stderr. Type and size come from the open file before
+// anything is read, so a device, a FIFO or a huge file is never read.
+std::optional<std::vector<uint8_t>> lesen(const char* pfad) {
+    // O_NONBLOCK: opening a FIFO does not wait for a writer.
+    const int fd = ::open(pfad, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        std::cerr << "kkdump: " << pfad << " " << leseFehler(errno) << "\n";
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::optional<std::vector<uint8_t>> bytes;
+    if (::fstat(fd, &st) != 0) {
+        std::cerr << "kkdump: " << pfad << " " << leseFehler(errno) << "\n";
+    } else if (S_ISDIR(st.st_mode)) {
+        std::cerr << "kkdump: " << pfad << " ist ein Verzeichnis, keine Datei\n";
+    } else if (!S_ISREG(st.st_mode)) {
+        std::cerr << "kkdump: " << pfad
+                  << " ist keine gewöhnliche Datei (Gerät, FIFO oder Socket) und wird nicht "
+                     "gelesen\n";
+    } else if (static_cast<size_t>(st.st_size) != kDatenGroesse &&
+               static_cast<size_t>(st.st_size) != kTarifeGroesse) {
+        std::cerr << "kkdump: " << pfad << " hat " << st.st_size << " Bytes; erwartet werden "
+                  << kDatenGroesse << " (Kontodatei) oder " << kTarifeGroesse << " (Tarifdatei)\n";
+    } else {
+        std::vector<uint8_t> puffer(static_cast<size_t>(st.st_size));
+        size_t gelesen = 0;
+        int fehler = 0;
+        while (gelesen < puffer.size()) {
+            const ssize_t n = ::read(fd, puffer.data() + gelesen, puffer.size() - gelesen);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fehler = errno;
+            if (n <= 0) break;
+            gelesen += static_cast<size_t>(n);
+        }
+        if (gelesen == puffer.size())
+            bytes = std::move(puffer);
+        else if (fehler != 0)
+            std::cerr << "kkdump: " << pfad << " " << leseFehler(fehler) << "\n";
+        else
+            std::cerr << "kkdump: " << pfad << " wurde beim Lesen kürzer (" << gelesen
+                      << " Bytes)\n";
+    }
+    ::close(fd);
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -120,25 +185,16 @@ int main(int argc, char* argv[]) {
         std::cerr << "Aufruf: kkdump DATEI   (Daten.kkd oder Tarife.kkt)\n";
         return 2;
     }
-    std::ifstream datei(argv[1], std::ios::binary);
-    if (!datei) {
-        std::cerr << "kkdump: " << argv[1] << " kann nicht gelesen werden\n";
-        return 1;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(datei)),
-                                     std::istreambuf_iterator<char>());
-    if (bytes.size() == kDatenGroesse) {
+    const auto bytes = lesen(argv[1]);
+    if (!bytes) return 1;
+    if (bytes->size() == kDatenGroesse) {
         auto d = std::make_unique<TDaten>();
-        dekodiereDaten(bytes.data(), *d);
+        dekodiereDaten(bytes->data(), *d);
         datenAusgeben(*d, std::cout);
-    } else if (bytes.size() == kTarifeGroesse) {
-        auto t = std::make_unique<TTarife>();
-        dekodiereTarife(bytes.data(), *t);
-        tarifeAusgeben(*t, std::cout);
     } else {
-        std::cerr << "kkdump: " << argv[1] << " hat " << bytes.size() << " Bytes; erwartet werden "
-                  << kDatenGroesse << " (Kontodatei) oder " << kTarifeGroesse << " (Tarifdatei)\n";
-        return 1;
+        auto t = std::make_unique<TTarife>();
+        dekodiereTarife(bytes->data(), *t);
+        tarifeAusgeben(*t, std::cout);
     }
     return 0;
 }

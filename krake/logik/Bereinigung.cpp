@@ -2,7 +2,9 @@
 
 #include "DatumZeit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kk {
 namespace {
@@ -35,7 +37,10 @@ void monatBereinigen(TMonat& monat) {
         }
     }
     // Damaged sums are rebuilt from the listed bookings; that is all that is
-    // known of them.
+    // known of them. Damaged bookings may be too large to add up: the sum
+    // then stays at the largest number instead of turning infinite.
+    dauer = std::min(dauer, std::numeric_limits<double>::max());
+    kosten = std::min(kosten, std::numeric_limits<double>::max());
     if (nichtNegativ(monat.Gesamtdauer) != monat.Gesamtdauer) monat.Gesamtdauer = dauer;
     if (nichtNegativ(monat.Gesamtkosten) != monat.Gesamtkosten) monat.Gesamtkosten = kosten;
 }

@@ -1,7 +1,5 @@
 #include "Kennwort.h"
 
-#include "Cp1252.h"
-
 #include <QByteArray>
 
 #include <sodium.h>
@@ -42,6 +40,35 @@ std::array<unsigned char, kHash> hashVon(const QByteArray& utf8, const unsigned 
     return hash;
 }
 
+// The typed text as hash input: UTF-8, as every stored digest was made. A
+// lone surrogate, which UTF-8 would turn into '?', keeps a three-byte form of
+// its own, so two different texts never give the same input.
+QByteArray hashEingabe(const QString& text) {
+    if (text.isValidUtf16()) return text.toUtf8();
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[++i].unicode());
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string kodiere(const unsigned char* salz6, const std::array<unsigned char, kHash>& hash) {
     QByteArray roh(reinterpret_cast<const char*>(salz6), kSalz);
     roh.append(reinterpret_cast<const char*>(hash.data()), kHash);
@@ -67,7 +94,7 @@ std::string KennwortDigest(const QString& klartext) {
     sodiumBereit();
     std::array<unsigned char, kSalz> salz{};
     randombytes_buf(salz.data(), salz.size());
-    QByteArray utf8 = klartext.toUtf8();
+    QByteArray utf8 = hashEingabe(klartext);
     const auto hash = hashVon(utf8, salz.data());
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
     return kodiere(salz.data(), hash);
@@ -76,16 +103,18 @@ std::string KennwortDigest(const QString& klartext) {
 bool KennwortPasst(const KennwortFeld& feld, const QString& eingabe) {
     if (feld.leer()) return eingabe.isEmpty();
     if (!IstDigest(feld)) {
-        const std::string gespeichert = feld.bytes();
-        const std::string getippt = utf8ZuCp1252(eingabe.toStdString());
-        return gespeichert.size() == getippt.size() &&
-               sodium_memcmp(gespeichert.data(), getippt.data(), gespeichert.size()) == 0;
+        // Compared as text: converting the typed text to the code page would
+        // turn every character it lacks into '?' and let "中" open "?".
+        const QString gespeichert = QString::fromStdString(feld.text());
+        return gespeichert.size() == eingabe.size() &&
+               sodium_memcmp(gespeichert.constData(), eingabe.constData(),
+                             static_cast<size_t>(eingabe.size()) * sizeof(QChar)) == 0;
     }
     const QByteArray roh = QByteArray::fromBase64(QByteArray::fromStdString(feld.bytes().substr(2)),
                                                   QByteArray::Base64UrlEncoding);
     if (roh.size() != static_cast<qsizetype>(kSalz + kHash)) return false;
     const auto salz = reinterpret_cast<const unsigned char*>(roh.constData());
-    const auto hash = hashVon(eingabe.toUtf8(), salz);
+    const auto hash = hashVon(hashEingabe(eingabe), salz);
     return sodium_memcmp(hash.data(), salz + kSalz, kHash) == 0;
 }
 

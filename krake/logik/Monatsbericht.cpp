@@ -22,10 +22,19 @@ QString Tageszeile(int tag, int monat, double summe) {
     return QStringLiteral("  Am %1.%2.: %3 DM").arg(tag).arg(monat).arg(ZweiDezimalen(summe));
 }
 
+// A name from a damaged or foreign file may hold a line break; in the view,
+// the print and the saved report it would split the name's line in two.
+QString NameInZeile(const KurzString<50>& name) {
+    QString text = QString::fromStdString(name.text());
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f') c = u' ';
+    return text;
+}
+
 QString Verbindungszeile(const TVerbindung& v) {
     return QStringLiteral("Datum: ") + DatumZeitText(v.Zeitpunkt) + QStringLiteral("    Dauer: ") +
            ZeitText(v.Dauer) + QStringLiteral("    Kosten: ") + ZweiDezimalen(v.Kosten) +
-           QStringLiteral(" DM    Tarif: ") + QString::fromStdString(v.Tarifname.text());
+           QStringLiteral(" DM    Tarif: ") + NameInZeile(v.Tarifname);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // Conversion of the earlier single-user layout. Fixtures are written straight
 // from the earlier layout's offsets, expectations straight from the current
 // layout's offsets.
+#include "Codec.h"
 #include "Umwandlung.h"
 
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,21 @@ private slots:
             QVERIFY(!DatenUmwandeln(Bytes(n, 0)));
         for (size_t n : {size_t(0), size_t(27719), size_t(27721), size_t(7524)})
             QVERIFY(!TarifeUmwandeln(Bytes(n, 0)));
+    }
+
+    // Into a record already in use: nothing of what it held survives, and a
+    // wrong size leaves it as it was.
+    void inBenutztenDatensatz() {
+        Bytes alt(686624);
+        for (size_t i = 0; i < alt.size(); ++i)
+            alt[i] = static_cast<uint8_t>(i * 7 % 251);
+        const Bytes benutzt(2372360, 0xA5);
+        auto d = std::make_unique<kk::TDaten>();
+        kk::dekodiereDaten(benutzt.data(), *d);
+        QVERIFY(!DatenUmwandelnIn(Bytes(686623, 0), *d));
+        QVERIFY(kk::kodiereDaten(*d) == benutzt);
+        QVERIFY(DatenUmwandelnIn(alt, *d));
+        QVERIFY(kk::kodiereDaten(*d) == *DatenUmwandeln(alt));
     }
 };
 

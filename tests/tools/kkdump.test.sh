@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# kkdump prints both data files as JSON, refuses a file of a wrong size with
-# status 1 and never changes the file it reads.
+# kkdump prints both data files as JSON, refuses anything else with status 1
+# and a message, and never changes the file it reads.
 set -euo pipefail
 BUILD=${KK_BUILD:?}
 ARBEIT=$(mktemp -d)
@@ -23,12 +23,47 @@ t = json.load(open(sys.argv[2]))["Tarife"]
 assert t == [{"Nummer": 1, "Name": "Testtarif", "Preis": 6, "Grundgebuehr": 0, "Einwahl": 10}], t
 PY
 
+# What is no data file is refused with status 1 and a message naming the
+# reason, without reading it: a device or a FIFO would never end. Each case:
+# name, path, part of the message.
+mkdir "$ARBEIT/ordner"
+mkfifo "$ARBEIT/fifo"
 head -c 1000 /dev/zero >"$ARBEIT/kaputt.kkd"
-if "$BUILD/tools/kkdump" "$ARBEIT/kaputt.kkd" >"$ARBEIT/aus" 2>"$ARBEIT/fehler"; then
-    echo "falsche Größe nicht abgelehnt"; exit 1
+: >"$ARBEIT/leer.kkd"
+truncate -s 2372361 "$ARBEIT/lang.kkd"
+truncate -s 64G "$ARBEIT/riesig.kkd" # sparse
+faelle=(
+    "Verzeichnis|$ARBEIT/ordner|ist ein Verzeichnis"
+    "Gerät|/dev/zero|keine gewöhnliche Datei"
+    "FIFO|$ARBEIT/fifo|keine gewöhnliche Datei"
+    "falsche Größe|$ARBEIT/kaputt.kkd|hat 1000 Bytes"
+    "leer|$ARBEIT/leer.kkd|hat 0 Bytes"
+    "ein Byte zu lang|$ARBEIT/lang.kkd|hat 2372361 Bytes"
+    "riesig|$ARBEIT/riesig.kkd|hat 68719476736 Bytes"
+    "fehlt|$ARBEIT/fehlt.kkd|ist nicht vorhanden"
+)
+# Unreadable: root reads everything, so as root the case runs as nobody.
+cp "$ARBEIT/Daten.kkd" "$ARBEIT/gesperrt.kkd"
+chmod 000 "$ARBEIT/gesperrt.kkd"
+chmod 755 "$ARBEIT"
+als=()
+if [ "$(id -u)" -ne 0 ]; then
+    faelle+=("ohne Leserecht|$ARBEIT/gesperrt.kkd|darf nicht gelesen werden")
+elif setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$BUILD/tools/kkdump"; then
+    als=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    faelle+=("ohne Leserecht|$ARBEIT/gesperrt.kkd|darf nicht gelesen werden")
 else
-    [ $? -eq 1 ] || { echo "falscher Rückgabewert"; exit 1; }
+    echo "übersprungen: ohne Leserecht (kkdump ist für nobody nicht ausführbar)"
 fi
-grep -q "1000 Bytes" "$ARBEIT/fehler"
-[ ! -s "$ARBEIT/aus" ]
+
+for fall in "${faelle[@]}"; do
+    IFS='|' read -r name pfad meldung <<<"$fall"
+    aufruf=("$BUILD/tools/kkdump" "$pfad")
+    [ "$name" = "ohne Leserecht" ] && aufruf=("${als[@]}" "${aufruf[@]}")
+    status=0
+    timeout 20 "${aufruf[@]}" >"$ARBEIT/aus" 2>"$ARBEIT/fehler" || status=$?
+    [ "$status" -eq 1 ] || { echo "$name: Rückgabewert $status statt 1"; cat "$ARBEIT/fehler"; exit 1; }
+    grep -qF "$meldung" "$ARBEIT/fehler" || { echo "$name: Meldung fehlt"; cat "$ARBEIT/fehler"; exit 1; }
+    [ ! -s "$ARBEIT/aus" ] || { echo "$name: Ausgabe auf stdout"; exit 1; }
+done
 echo OK

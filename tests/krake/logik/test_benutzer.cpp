@@ -294,6 +294,49 @@ private slots:
         QVERIFY(DarfAnmelden(b, QStringLiteral("Neu")));
         QVERIFY(!DarfAnmelden(b, QStringLiteral("Alt")));
     }
+
+    // A stored value opens with its own password only. Characters Windows-1252
+    // lacks and lone surrogates must not pass for the '?' that a conversion
+    // would make of them.
+    void kennwortNurEigenes_data() {
+        QTest::addColumn<bool>("digest");
+        QTest::addColumn<QString>("kennwort");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<bool>("passt");
+        const QString surrogat = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+        QTest::newRow("Klartext gleich") << false << "a?b"
+                                         << "a?b" << true;
+        QTest::newRow("Klartext mit Umlaut und Euro") << false << "Prüfer€"
+                                                      << "Prüfer€" << true;
+        QTest::newRow("Klartext ? gegen fremdes Zeichen") << false << "a?b"
+                                                          << "a中b" << false;
+        QTest::newRow("Klartext ? gegen Surrogat") << false << "a?b" << surrogat << false;
+        QTest::newRow("Digest ? gegen Surrogat") << true << "a?b" << surrogat << false;
+        QTest::newRow("Digest Surrogat gegen ?") << true << surrogat << "a?b" << false;
+        QTest::newRow("Digest Surrogat gegen sich") << true << surrogat << surrogat << true;
+    }
+    void kennwortNurEigenes() {
+        QFETCH(bool, digest);
+        QFETCH(QString, kennwort);
+        QFETCH(QString, eingabe);
+        QFETCH(bool, passt);
+        KennwortFeld feld;
+        if (digest)
+            KennwortSetzen(feld, kennwort);
+        else
+            feld.setzeText(kennwort.toStdString());
+        QCOMPARE(IstDigest(feld), digest);
+        QCOMPARE(KennwortPasst(feld, eingabe), passt);
+    }
+
+    // A digest written by an earlier build keeps opening with its password.
+    void fruehererDigest() {
+        KennwortFeld feld;
+        feld.setzeBytes("$AUq4gO7U0pgAmCBEq87AS2o4"); // of "Prüfer€"
+        QVERIFY(IstDigest(feld));
+        QVERIFY(KennwortPasst(feld, QStringLiteral("Prüfer€")));
+        QVERIFY(!KennwortPasst(feld, QStringLiteral("Prüfer")));
+    }
 };
 
 QTEST_GUILESS_MAIN(BenutzerTest)

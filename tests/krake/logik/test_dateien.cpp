@@ -352,7 +352,7 @@ private slots:
     }
 
     // Damaged numbers (NaN, infinite, negative, absurdly large) come into
-    // range on load; no sum stays NaN.
+    // range on load; no sum stays NaN or turns infinite.
     void beschaedigteZahlen() {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
@@ -392,6 +392,13 @@ private slots:
         m.Verbindungen[2].Zeitpunkt = nan;
         m.Gesamtkosten = nan;
         m.Gesamtdauer = 7; // whole: kept as it is
+        // Bookings too large to add up: the rebuilt sums stay finite.
+        TMonat& gross = d->benutzer(1).Monate[4];
+        for (int i = 0; i < 2; ++i) {
+            gross.Verbindungen[i].Tarifname.setzeText("T");
+            gross.Verbindungen[i].Kosten = gross.Verbindungen[i].Dauer = 1e308;
+        }
+        gross.Gesamtkosten = gross.Gesamtdauer = -1;
         schreiben(DatenPfad(), kodiereDaten(*d));
         DatenLaden();
         const TMonat& g = Daten.benutzer(1).Monate[2];
@@ -401,6 +408,9 @@ private slots:
         QCOMPARE(g.Verbindungen[2].Zeitpunkt, 0.0);
         QCOMPARE(g.Gesamtkosten, 1.25);
         QCOMPARE(g.Gesamtdauer, 7.0);
+        const TMonat& g4 = Daten.benutzer(1).Monate[4];
+        QCOMPARE(g4.Gesamtkosten, std::numeric_limits<double>::max());
+        QCOMPARE(g4.Gesamtdauer, std::numeric_limits<double>::max());
     }
 
     void klartextKennwortWirdDigest() {

@@ -111,6 +111,15 @@ void TestKontoBericht::zeilen_data() {
                        verbindung(QStringLiteral("05.03.2000"), QStringLiteral("00:02:00"),
                                   QStringLiteral("0.20"), QStringLiteral("Mondschein Ü"))}
         << QStringLiteral("Im Monat: 0,2 DM - 00:02:00");
+    // A name with line breaks, as a damaged file may hold, stays on its line.
+    QTest::newRow("Zeilenumbrüche im Tarifnamen")
+        << QList<Eintrag>{{QStringLiteral("Nacht\r\nTarif\v\f2"), Zeitpunkt(2000, 3, 5), Minuten(2),
+                           0.2}}
+        << 0.0
+        << QStringList{QStringLiteral("  Am 5.3.: 0.20 DM"),
+                       verbindung(QStringLiteral("05.03.2000"), QStringLiteral("00:02:00"),
+                                  QStringLiteral("0.20"), QStringLiteral("Nacht  Tarif  2"))}
+        << QStringLiteral("Im Monat: 0,2 DM - 00:02:00");
     // Two decimals: halves away from zero; month amount: halves to even.
     QTest::newRow("Rundungen")
         << QList<Eintrag>{{t, Zeitpunkt(2000, 3, 5, 1, 0, 0), Minuten(1), 0.125}} << 0.0
