@@ -166,8 +166,8 @@ void TForm4::MonatAnzeigen() {
     zeigen(bericht_);
     Label1->setText(Monatszeile(b, AktuellerTarif.Grundgebuehr));
     Label1->adjustSize();
-    Tagesgrafik->setzeKosten(GewaehlterMonat,
-                             KostenProTag(slot, QDate(jahr(), GewaehlterMonat, 1).daysInMonth()));
+    Tagesgrafik->setzeTage(GewaehlterMonat, QDate(jahr(), GewaehlterMonat, 1).daysInMonth(),
+                           b.tage);
 }
 
 void TForm4::Button1Click() {

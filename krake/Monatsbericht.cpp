@@ -3,6 +3,7 @@
 #include "DatumZeit.h"
 #include "Texte.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace kk {
@@ -18,10 +19,6 @@ const QStringList& MonatsNamen() {
 
 namespace {
 
-QString Tageszeile(int tag, int monat, double summe) {
-    return QStringLiteral("  Am %1.%2.: %3 DM").arg(tag).arg(monat).arg(ZweiDezimalen(summe));
-}
-
 QString Verbindungszeile(const TVerbindung& v) {
     return QStringLiteral("Datum: ") + DatumZeitText(v.Zeitpunkt) + QStringLiteral("    Dauer: ") +
            ZeitText(v.Dauer) + QStringLiteral("    Kosten: ") + ZweiDezimalen(v.Kosten) +
@@ -30,18 +27,32 @@ QString Verbindungszeile(const TVerbindung& v) {
 
 } // namespace
 
+double Tagessumme::wert() const {
+    const double w = betrag.toDouble();
+    return std::isfinite(w) ? w : 0;
+}
+
+QString Tagessumme::zeile() const {
+    return QStringLiteral("  Am %1.%2.: %3 DM").arg(tag).arg(monat).arg(betrag);
+}
+
 Monatsbericht BerichtErstellen(const TMonat& monat) {
     Monatsbericht b;
     uint16_t summierterTag = 0; // 0: no day yet
     double tagessumme = 0;
     int letzterTag = 0, letzterMonat = 0;
+    const auto tageszeile = [&] {
+        const Tagessumme t{letzterTag, letzterMonat, ZweiDezimalen(tagessumme)};
+        b.tage.append(t);
+        b.zeilen.prepend(t.zeile());
+    };
     for (const TVerbindung& v : monat.Verbindungen) {
         if (v.frei()) break;
         const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
         if (summierterTag == 0) {
             summierterTag = static_cast<uint16_t>(dz.tag);
         } else if (dz.tag > summierterTag) {
-            b.zeilen.prepend(Tageszeile(letzterTag, letzterMonat, tagessumme));
+            tageszeile();
             summierterTag = static_cast<uint16_t>(dz.tag);
             tagessumme = 0;
         }
@@ -52,7 +63,7 @@ Monatsbericht BerichtErstellen(const TMonat& monat) {
         letzterTag = dz.tag;
         letzterMonat = dz.monat;
     }
-    if (tagessumme > 0) b.zeilen.prepend(Tageszeile(letzterTag, letzterMonat, tagessumme));
+    if (tagessumme > 0) tageszeile();
     return b;
 }
 
