@@ -172,13 +172,14 @@ void TForm4::MonatAnzeigen() {
 
 void TForm4::Button1Click() {
     if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!plattform().dialoge->druckDialog(this, *drucker_)) return;
     const int j = jahr();
+    const QString auftrag = Auftragsname(GewaehlterMonat, j);
+    DruckerVorbereiten(*drucker_, auftrag);
+    if (!plattform().dialoge->druckDialog(this, *drucker_)) return;
     const QStringList druckform = Druckform(bericht_, Ueberschrift(GewaehlterMonat, j));
     zeigen(druckform);
     schriftgroesse(10);
-    if (const auto fehler =
-            ZeilenDrucken(*drucker_, druckform, Memo1->font(), Auftragsname(GewaehlterMonat, j)))
+    if (const auto fehler = ZeilenDrucken(*drucker_, druckform, Memo1->font(), auftrag))
         plattform().dialoge->ausnahme(*fehler);
     // Also after a failed job, so the view does not keep the print form.
     Timer1->start();
