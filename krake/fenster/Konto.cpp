@@ -166,19 +166,20 @@ void TForm4::MonatAnzeigen() {
     zeigen(bericht_);
     Label1->setText(Monatszeile(b, AktuellerTarif.Grundgebuehr));
     Label1->adjustSize();
-    Tagesgrafik->setzeKosten(GewaehlterMonat,
-                             KostenProTag(slot, QDate(jahr(), GewaehlterMonat, 1).daysInMonth()));
+    Tagesgrafik->setzeTage(GewaehlterMonat, QDate(jahr(), GewaehlterMonat, 1).daysInMonth(),
+                           b.tage);
 }
 
 void TForm4::Button1Click() {
     if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!plattform().dialoge->druckDialog(this, *drucker_)) return;
     const int j = jahr();
+    const QString auftrag = Auftragsname(GewaehlterMonat, j);
+    DruckerVorbereiten(*drucker_, auftrag);
+    if (!plattform().dialoge->druckDialog(this, *drucker_)) return;
     const QStringList druckform = Druckform(bericht_, Ueberschrift(GewaehlterMonat, j));
     zeigen(druckform);
     schriftgroesse(10);
-    if (const auto fehler =
-            ZeilenDrucken(*drucker_, druckform, Memo1->font(), Auftragsname(GewaehlterMonat, j)))
+    if (const auto fehler = ZeilenDrucken(*drucker_, druckform, Memo1->font(), auftrag))
         plattform().dialoge->ausnahme(*fehler);
     // Also after a failed job, so the view does not keep the print form.
     Timer1->start();

@@ -1,14 +1,12 @@
 #include "Tagesgrafik.h"
 
-#include "DatumZeit.h"
-#include "Texte.h"
-
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kk {
 
@@ -17,17 +15,8 @@ constexpr int kLinks = 70; // room for the scale text
 constexpr int kUnten = 14; // room for the day numbers
 constexpr int kOben = 6;
 constexpr int kRechts = 6;
+constexpr qreal kBreitesterPlatz = 40; // a few days do not make a few huge bars
 } // namespace
-
-QList<double> KostenProTag(const TMonat& monat, int tage) {
-    QList<double> kosten(std::max(0, tage), 0.0);
-    for (const TVerbindung& v : monat.Verbindungen) {
-        if (v.frei()) break;
-        const int tag = dekodiereDatumZeit(v.Zeitpunkt).tag;
-        if (tag >= 1 && tag <= kosten.size()) kosten[tag - 1] += v.Kosten;
-    }
-    return kosten;
-}
 
 TTagesgrafik::TTagesgrafik(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Tagesgrafik"));
@@ -39,9 +28,33 @@ QSize TTagesgrafik::sizeHint() const {
     return {400, 110};
 }
 
-void TTagesgrafik::setzeKosten(int monat, const QList<double>& kosten) {
-    monat_ = monat;
-    kosten_ = kosten;
+void TTagesgrafik::setzeTage(int monat, int tageImMonat, const QList<Tagessumme>& tage) {
+    tage_ = tage;
+    // Days of the shown month without a day line keep their place between the
+    // lines, so a regular month reads like a calendar. A line out of step (a
+    // day named twice, another month's day) still gets a place of its own:
+    // the chart never merges or drops a line.
+    plaetze_.clear();
+    const auto leereTage = [this](int von, int bis) {
+        for (int tag = von; tag <= bis; ++tag)
+            plaetze_.append({-1, QString::number(tag)});
+    };
+    bool vorigeImMonat = false;
+    int vorigerTag = 0;
+    for (int i = 0; i < tage_.size(); ++i) {
+        const Tagessumme& t = tage_.at(i);
+        const bool imMonat = t.monat == monat && t.tag >= 1 && t.tag <= tageImMonat;
+        if (imMonat && i == 0) leereTage(1, t.tag - 1);
+        if (imMonat && vorigeImMonat && t.tag > vorigerTag) leereTage(vorigerTag + 1, t.tag - 1);
+        plaetze_.append({i, imMonat ? QString::number(t.tag)
+                                    : QStringLiteral("%1.%2.").arg(t.tag).arg(t.monat)});
+        vorigeImMonat = imMonat;
+        vorigerTag = t.tag;
+    }
+    if (tage_.isEmpty())
+        leereTage(1, tageImMonat);
+    else if (vorigeImMonat)
+        leereTage(vorigerTag + 1, tageImMonat);
     update();
 }
 
@@ -50,64 +63,115 @@ QRectF TTagesgrafik::flaeche() const {
                   std::max(0, height() - kOben - kUnten));
 }
 
+qreal TTagesgrafik::schritt() const {
+    if (plaetze_.isEmpty()) return 0;
+    return std::min(kBreitesterPlatz, flaeche().width() / plaetze_.size());
+}
+
 double TTagesgrafik::hoechstwert() const {
     double h = 0;
-    for (const double k : kosten_)
-        h = std::max(h, k);
+    for (const Tagessumme& t : tage_)
+        h = std::max(h, t.wert());
     return h;
 }
 
-QRectF TTagesgrafik::balken(int tag) const {
-    const double h = hoechstwert();
-    if (tag < 1 || tag > kosten_.size() || h <= 0 || kosten_[tag - 1] <= 0) return {};
+double TTagesgrafik::tiefstwert() const {
+    double t = 0;
+    for (const Tagessumme& s : tage_)
+        t = std::min(t, s.wert());
+    return t;
+}
+
+qreal TTagesgrafik::nulllinie() const {
     const QRectF f = flaeche();
-    const qreal schritt = f.width() / kosten_.size();
-    const qreal hoehe = f.height() * kosten_[tag - 1] / h;
-    return QRectF(f.left() + (tag - 1) * schritt + schritt * 0.15, f.bottom() - hoehe,
-                  schritt * 0.7, hoehe);
+    const double spanne = hoechstwert() - tiefstwert();
+    return spanne > 0 ? f.top() + f.height() * hoechstwert() / spanne : f.bottom();
+}
+
+int TTagesgrafik::platzBei(qreal x) const {
+    const qreal s = schritt();
+    if (s <= 0 || x < flaeche().left()) return -1;
+    const int platz = static_cast<int>((x - flaeche().left()) / s);
+    return platz < plaetze_.size() ? platz : -1;
+}
+
+QRectF TTagesgrafik::balken(int nr) const {
+    const double spanne = hoechstwert() - tiefstwert();
+    if (nr < 0 || nr >= tage_.size() || spanne <= 0 || tage_.at(nr).wert() == 0) return {};
+    int platz = 0;
+    while (platz < plaetze_.size() && plaetze_.at(platz).tageszeile != nr)
+        ++platz;
+    const QRectF f = flaeche();
+    const qreal s = schritt();
+    const double wert = tage_.at(nr).wert();
+    const qreal hoehe = f.height() * std::abs(wert) / spanne;
+    const qreal null = nulllinie();
+    return QRectF(f.left() + platz * s + s * 0.15, wert > 0 ? null - hoehe : null, s * 0.7, hoehe);
 }
 
 void TTagesgrafik::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const QRectF f = flaeche();
-    if (kosten_.isEmpty() || f.isEmpty()) return;
+    if (plaetze_.isEmpty() || f.isEmpty()) return;
 
     p.setPen(Qt::black);
-    p.drawLine(f.bottomLeft(), f.bottomRight());
+    const qreal null = nulllinie();
+    p.drawLine(QPointF(f.left(), null), QPointF(f.right(), null));
     p.drawLine(f.bottomLeft(), f.topLeft());
-    const QRectF skala(0, f.top(), kLinks - 4, fontMetrics().height());
-    p.drawText(skala, Qt::AlignRight | Qt::AlignTop, GeldText(AufPfennig(hoechstwert())));
-    p.drawText(QRectF(0, f.bottom() - fontMetrics().height(), kLinks - 4, fontMetrics().height()),
-               Qt::AlignRight | Qt::AlignBottom, GeldText(0));
+    // The scale names amounts as the list does.
+    const qreal zeile = fontMetrics().height();
+    const auto skala = [&](qreal y, int ausrichtung, const QString& betrag) {
+        p.drawText(QRectF(0, y, kLinks - 4, zeile), Qt::AlignRight | ausrichtung,
+                   betrag + QStringLiteral(" DM"));
+    };
+    const auto betragVon = [this](double wert) {
+        for (const Tagessumme& t : tage_)
+            if (t.wert() == wert) return t.betrag;
+        return QString();
+    };
+    if (hoechstwert() > 0) skala(f.top(), Qt::AlignTop, betragVon(hoechstwert()));
+    skala(std::max(f.top(), std::min(null - zeile / 2, f.bottom() - zeile)), Qt::AlignVCenter,
+          QStringLiteral("0.00"));
+    if (tiefstwert() < 0) skala(f.bottom() - zeile, Qt::AlignBottom, betragVon(tiefstwert()));
 
-    const qreal schritt = f.width() / kosten_.size();
-    const bool jederTag = schritt >= fontMetrics().horizontalAdvance(QStringLiteral("31")) + 2;
-    for (int tag = 1; tag <= kosten_.size(); ++tag) {
-        const QRectF b = balken(tag);
+    for (int nr = 0; nr < tage_.size(); ++nr) {
+        const QRectF b = balken(nr);
         if (!b.isEmpty()) p.fillRect(b, QColor(70, 70, 220));
-        if (jederTag || tag == 1 || tag % 5 == 0)
-            p.drawText(QRectF(f.left() + (tag - 1) * schritt, f.bottom(), schritt, kUnten),
-                       Qt::AlignCenter | Qt::TextDontClip, QString::number(tag));
+    }
+
+    // Day lines are named first; the days between them where room is left.
+    const qreal s = schritt();
+    const bool jederTag = s >= fontMetrics().horizontalAdvance(QStringLiteral("31")) + 2;
+    QList<QRectF> belegt;
+    const auto beschriften = [&](int platz) {
+        const QString& text = plaetze_.at(platz).beschriftung;
+        const qreal breite = fontMetrics().horizontalAdvance(text) + 2;
+        const qreal mitte = f.left() + (platz + 0.5) * s;
+        const QRectF r(mitte - breite / 2, f.bottom(), breite, kUnten);
+        for (const QRectF& anderer : belegt)
+            if (anderer.intersects(r)) return;
+        belegt << r;
+        p.drawText(r, Qt::AlignCenter | Qt::TextDontClip, text);
+    };
+    for (int platz = 0; platz < plaetze_.size(); ++platz)
+        if (plaetze_.at(platz).tageszeile >= 0) beschriften(platz);
+    for (int platz = 0; platz < plaetze_.size(); ++platz) {
+        const int tag = plaetze_.at(platz).beschriftung.toInt();
+        if (plaetze_.at(platz).tageszeile < 0 && (jederTag || tag == 1 || tag % 5 == 0))
+            beschriften(platz);
     }
 }
 
 bool TTagesgrafik::event(QEvent* ereignis) {
     if (ereignis->type() == QEvent::ToolTip) {
         const auto* hilfe = static_cast<QHelpEvent*>(ereignis);
-        const QRectF f = flaeche();
-        if (!kosten_.isEmpty() && f.width() > 0 && hilfe->pos().x() >= f.left()) {
-            const int tag =
-                static_cast<int>((hilfe->pos().x() - f.left()) / (f.width() / kosten_.size())) + 1;
-            if (tag >= 1 && tag <= kosten_.size()) {
-                QToolTip::showText(hilfe->globalPos(),
-                                   QStringLiteral("Am %1.%2.: %3")
-                                       .arg(tag)
-                                       .arg(monat_)
-                                       .arg(GeldText(AufPfennig(kosten_[tag - 1]))),
-                                   this);
-                return true;
-            }
+        const int platz = platzBei(hilfe->pos().x());
+        if (platz >= 0 && plaetze_.at(platz).tageszeile >= 0) {
+            // The same words as the day line in the list.
+            QToolTip::showText(hilfe->globalPos(),
+                               tage_.at(plaetze_.at(platz).tageszeile).zeile().trimmed(), this);
+            return true;
         }
         QToolTip::hideText();
         ereignis->ignore();

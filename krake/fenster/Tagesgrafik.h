@@ -1,25 +1,24 @@
 #pragma once
-// Bar chart of a month's cost per day, shown under the account list.
-#include "Records.h"
+// Bar chart of the report's day lines, shown under the account list.
+#include "Monatsbericht.h"
 
 #include <QList>
 #include <QWidget>
 
 namespace kk {
 
-// Cost per calendar day of the listed entries (up to the first free one);
-// index 0 is day 1, `tage` values in all. Entries on later days are left out.
-QList<double> KostenProTag(const TMonat& monat, int tage);
-
 class TTagesgrafik : public QWidget {
     Q_OBJECT
 public:
     explicit TTagesgrafik(QWidget* parent = nullptr);
 
-    void setzeKosten(int monat, const QList<double>& kosten);
-    const QList<double>& kosten() const { return kosten_; }
-    // The bar of day `tag` (1..n) in widget coordinates; empty for no cost.
-    QRectF balken(int tag) const;
+    // The day lines of the report (oldest first) for the shown month of
+    // `tageImMonat` days. Each day line gets a bar of its own.
+    void setzeTage(int monat, int tageImMonat, const QList<Tagessumme>& tage);
+    const QList<Tagessumme>& tage() const { return tage_; }
+    // The bar of day line `nr` (0 = oldest) in widget coordinates; empty when
+    // its amount is 0.
+    QRectF balken(int nr) const;
 
     QSize sizeHint() const override;
 
@@ -28,11 +27,22 @@ protected:
     bool event(QEvent* ereignis) override;
 
 private:
-    QRectF flaeche() const;
-    double hoechstwert() const;
+    // One place on the horizontal axis: a day line, or a day of the shown
+    // month without one.
+    struct Platz {
+        int tageszeile = -1; // index into tage_, -1 for a day without a line
+        QString beschriftung;
+    };
 
-    int monat_ = 0;
-    QList<double> kosten_;
+    QRectF flaeche() const;
+    qreal schritt() const;
+    double hoechstwert() const;
+    double tiefstwert() const;
+    qreal nulllinie() const;
+    int platzBei(qreal x) const;
+
+    QList<Tagessumme> tage_;
+    QList<Platz> plaetze_;
 };
 
 } // namespace kk

@@ -3,6 +3,7 @@
 #include "DatumZeit.h"
 #include "Texte.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace kk {
@@ -17,10 +18,6 @@ const QStringList& MonatsNamen() {
 }
 
 namespace {
-
-QString Tageszeile(int tag, int monat, double summe) {
-    return QStringLiteral("  Am %1.%2.: %3 DM").arg(tag).arg(monat).arg(ZweiDezimalen(summe));
-}
 
 // A name from a damaged or foreign file may hold a line break; in the view,
 // the print and the saved report it would split the name's line in two.
@@ -39,18 +36,32 @@ QString Verbindungszeile(const TVerbindung& v) {
 
 } // namespace
 
+double Tagessumme::wert() const {
+    const double w = betrag.toDouble();
+    return std::isfinite(w) ? w : 0;
+}
+
+QString Tagessumme::zeile() const {
+    return QStringLiteral("  Am %1.%2.: %3 DM").arg(tag).arg(monat).arg(betrag);
+}
+
 Monatsbericht BerichtErstellen(const TMonat& monat) {
     Monatsbericht b;
     uint16_t summierterTag = 0; // 0: no day yet
     double tagessumme = 0;
     int letzterTag = 0, letzterMonat = 0;
+    const auto tageszeile = [&] {
+        const Tagessumme t{letzterTag, letzterMonat, ZweiDezimalen(tagessumme)};
+        b.tage.append(t);
+        b.zeilen.prepend(t.zeile());
+    };
     for (const TVerbindung& v : monat.Verbindungen) {
         if (v.frei()) break;
         const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
         if (summierterTag == 0) {
             summierterTag = static_cast<uint16_t>(dz.tag);
         } else if (dz.tag > summierterTag) {
-            b.zeilen.prepend(Tageszeile(letzterTag, letzterMonat, tagessumme));
+            tageszeile();
             summierterTag = static_cast<uint16_t>(dz.tag);
             tagessumme = 0;
         }
@@ -61,7 +72,7 @@ Monatsbericht BerichtErstellen(const TMonat& monat) {
         letzterTag = dz.tag;
         letzterMonat = dz.monat;
     }
-    if (tagessumme > 0) b.zeilen.prepend(Tageszeile(letzterTag, letzterMonat, tagessumme));
+    if (tagessumme > 0) tageszeile();
     return b;
 }
 

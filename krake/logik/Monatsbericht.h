@@ -10,10 +10,26 @@ namespace kk {
 // The twelve month names in calendar order (index 0 is January).
 const QStringList& MonatsNamen();
 
+// One day line of the report: the day and month it names and its sum as the
+// line shows it. The day chart is drawn from these, so it cannot disagree.
+struct Tagessumme {
+    int tag = 0;
+    int monat = 0;
+    QString betrag; // two decimals, full stop, halves away from zero: "30.13"
+
+    // The shown amount as a number (not the unrounded sum).
+    double wert() const;
+    // "  Am 5.3.: 30.13 DM"
+    QString zeile() const;
+
+    bool operator==(const Tagessumme&) const = default;
+};
+
 struct Monatsbericht {
-    QStringList zeilen; // top to bottom: newest first, each day line above its day
-    double kosten = 0;  // sum of Kosten of the listed entries
-    double dauer = 0;   // sum of Dauer of the listed entries, days
+    QStringList zeilen;     // top to bottom: newest first, each day line above its day
+    QList<Tagessumme> tage; // the day lines among them, oldest first
+    double kosten = 0;      // sum of Kosten of the listed entries
+    double dauer = 0;       // sum of Dauer of the listed entries, days
 };
 
 // Lists the entries up to the first free one, with a subtotal line per day.

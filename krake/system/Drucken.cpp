@@ -1,30 +1,68 @@
 #include "Drucken.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
-#include <QMarginsF>
-#include <QPageLayout>
+#include <QFontMetricsF>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
 
 namespace kk {
 
+namespace {
+
+// Pages 1..seiten as they go to the printer.
+QList<int> Seitenfolge(const QPrinter& drucker, int seiten) {
+    const QPageRanges bereich = drucker.pageRanges();
+    QList<int> satz;
+    for (int seite = 1; seite <= seiten; ++seite)
+        if (bereich.isEmpty() || bereich.contains(seite)) satz << seite;
+    // No print engine reverses a job itself: the pages go out in that order.
+    if (drucker.pageOrder() == QPrinter::LastPageFirst) std::reverse(satz.begin(), satz.end());
+    // A PDF file, unlike a print queue, takes no number of copies.
+    const int exemplare = drucker.supportsMultipleCopies() ? 1 : std::max(1, drucker.copyCount());
+    QList<int> folge;
+    if (drucker.collateCopies()) {
+        for (int i = 0; i < exemplare; ++i)
+            folge += satz;
+    } else {
+        for (const int seite : satz)
+            for (int i = 0; i < exemplare; ++i)
+                folge << seite;
+    }
+    return folge;
+}
+
+} // namespace
+
+void DruckerVorbereiten(QPrinter& drucker, const QString& auftrag) {
+    drucker.setDocName(auftrag);
+    // Pages and copies belong to one job; printer, paper, margins and order stay.
+    drucker.setPrintRange(QPrinter::AllPages);
+    drucker.setPageRanges(QPageRanges());
+    drucker.setCopyCount(1);
+    if (drucker.outputFormat() == QPrinter::PdfFormat) {
+        const QString zuletzt = drucker.outputFileName();
+        const QString ordner =
+            zuletzt.isEmpty() ? QDir::homePath() : QFileInfo(zuletzt).absolutePath();
+        drucker.setOutputFileName(QDir(ordner).filePath(auftrag + QStringLiteral(".pdf")));
+    }
+}
+
 std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeilen,
                                      const QFont& schrift, const QString& auftrag) {
     const QString fehler = QStringLiteral("Der Monat konnte nicht gedruckt werden: ");
     drucker.setDocName(auftrag);
+    // The printer's own margins stay: text never runs to the edge of the sheet.
     drucker.setFullPage(false);
-    drucker.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-
-    QPainter maler;
-    if (!maler.begin(&drucker))
-        return fehler + QStringLiteral("Der Drucker \"%1\" lässt sich nicht öffnen.")
-                            .arg(drucker.outputFileName().isEmpty() ? drucker.printerName()
-                                                                    : drucker.outputFileName());
 
     QTextDocument dokument;
     dokument.documentLayout()->setPaintDevice(&drucker);
@@ -36,25 +74,45 @@ std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeile
     dokument.setPlainText(zeilen.join(QLatin1Char('\n')));
 
     const QRectF seite = drucker.pageRect(QPrinter::DevicePixel);
+    const QFontMetricsF masse(schrift, &drucker);
+    if (seite.width() < masse.horizontalAdvance(QLatin1Char('W')) * 2 ||
+        seite.height() < masse.lineSpacing())
+        return fehler + QStringLiteral("Zwischen den Seitenrändern bleibt kein Platz für den "
+                                       "Text. Bitte unter „Eigenschaften“ kleinere Ränder wählen.");
     dokument.setPageSize(seite.size());
     const int seiten = std::max(1, dokument.pageCount());
-    // A page range chosen in the print dialog is honoured.
-    int erste = 0, letzte = seiten - 1;
-    if (drucker.printRange() == QPrinter::PageRange && drucker.fromPage() > 0) {
-        erste = std::min(drucker.fromPage(), seiten) - 1;
-        letzte =
-            std::clamp(drucker.toPage() > 0 ? drucker.toPage() : seiten, erste + 1, seiten) - 1;
-    }
-    for (int i = erste; i <= letzte; ++i) {
-        if (i > erste && !drucker.newPage()) {
+    const QList<int> folge = Seitenfolge(drucker, seiten);
+    if (folge.isEmpty())
+        return fehler + QStringLiteral("Im gewählten Seitenbereich (%1) liegt keine Seite; der "
+                                       "Monat füllt %2.")
+                            .arg(drucker.pageRanges().toString(),
+                                 seiten == 1 ? QStringLiteral("nur eine Seite")
+                                             : QStringLiteral("nur %1 Seiten").arg(seiten));
+
+    QPainter maler;
+    if (!maler.begin(&drucker))
+        return fehler + QStringLiteral("Der Drucker \"%1\" lässt sich nicht öffnen.")
+                            .arg(drucker.outputFileName().isEmpty() ? drucker.printerName()
+                                                                    : drucker.outputFileName());
+    maler.setPen(Qt::black);
+    for (int i = 0; i < folge.size(); ++i) {
+        if (i > 0 && !drucker.newPage()) {
             maler.end();
             return fehler + QStringLiteral("Eine neue Seite ließ sich nicht beginnen.");
         }
-        const QRectF ausschnitt(0, i * seite.height(), seite.width(), seite.height());
-        maler.save();
-        maler.translate(0, -ausschnitt.top());
-        dokument.drawContents(&maler, ausschnitt);
-        maler.restore();
+        // Line by line rather than a clipped view of the whole document: a
+        // clipped-away line would still be in the file, as hidden text.
+        const int nummer = folge.at(i) - 1;
+        for (QTextBlock block = dokument.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* satz = block.layout();
+            for (int z = 0; z < satz->lineCount(); ++z) {
+                const QTextLine zeile = satz->lineAt(z);
+                // The layout starts a line that does not fit on the next page.
+                const qreal oben = satz->position().y() + zeile.y();
+                if (static_cast<int>((oben + 1) / seite.height()) != nummer) continue;
+                zeile.draw(&maler, satz->position() - QPointF(0, nummer * seite.height()));
+            }
+        }
     }
     if (!maler.end() || drucker.printerState() == QPrinter::Error ||
         drucker.printerState() == QPrinter::Aborted)

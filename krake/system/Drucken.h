@@ -1,6 +1,6 @@
 #pragma once
-// Prints lines of text as one job: laid out over the whole printable area,
-// wrapped at words, a new page whenever one is full.
+// Prints lines of text as one job: laid out within the page margins, wrapped
+// at words, a new page whenever one is full.
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +11,15 @@ class QPrinter;
 
 namespace kk {
 
-// Returns nullopt when the job was handed to the printing system, else a
-// German message with the reason.
+// Before the print dialog opens: `auftrag` titles the job and, when the
+// printer writes a PDF file, names that file (in the folder used last), so
+// every month proposes its own name. Each job starts with all pages, once.
+void DruckerVorbereiten(QPrinter& drucker, const QString& auftrag);
+
+// Prints the chosen page range, in the chosen order and, where the printer
+// does not make copies itself, as many copies as chosen. Returns nullopt when
+// the job was handed to the printing system, else a German message with the
+// reason.
 std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeilen,
                                      const QFont& schrift, const QString& auftrag);
 

@@ -159,14 +159,23 @@ void TestKontoForm::tagesgrafik() {
     QFETCH(int, monat);
     QFETCH(int, tage);
     plattform_->uhr.wand = heute;
-    SlotFuellen(slot(1, monat), Beispielmonat());
+    // Costs on the first and the last day of the month.
+    SlotFuellen(slot(1, monat),
+                {{QStringLiteral("A"), Zeitpunkt(2000, monat, 1, 9, 0, 0), Minuten(5), 1.23},
+                 {QStringLiteral("A"), Zeitpunkt(2000, monat, tage, 21, 0, 0), Minuten(5), 2.5}});
     form->show();
     form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(monat - 1));
-    const QList<double> kosten = form->Tagesgrafik->kosten();
-    QCOMPARE(kosten.size(), tage);
-    QCOMPARE(kosten.at(4), 1.23);
-    QCOMPARE(kosten.at(5), 2.50);
-    QCOMPARE(kosten.at(6), 0.0);
+    const TTagesgrafik* grafik = form->Tagesgrafik;
+    QCOMPARE(grafik->tage(), (QList<Tagessumme>{{1, monat, QStringLiteral("1.23")},
+                                                {tage, monat, QStringLiteral("2.50")}}));
+    // The month's days stand evenly between the two bars, and the last day
+    // ends the chart.
+    const QRectF erster = grafik->balken(0), letzter = grafik->balken(1);
+    const qreal tag = (letzter.left() - erster.left()) / (tage - 1);
+    QVERIFY(tag > erster.width());
+    QVERIFY2(
+        grafik->width() - letzter.right() < tag,
+        qPrintable(QStringLiteral("%1 %2 %3").arg(grafik->width()).arg(letzter.right()).arg(tag)));
 }
 
 void TestKontoForm::werbebanner_data() {

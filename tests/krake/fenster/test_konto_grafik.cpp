@@ -1,11 +1,19 @@
-// The pictures of the account view: the banner and the cost-per-day chart.
+// The pictures of the account view: the banner and the day chart.
+#include "Konto.h"
 #include "KontoTestHilfe.h"
 #include "Tagesgrafik.h"
 #include "Werbebanner.h"
+#include "Zustand.h"
 
+#include <QHelpEvent>
 #include <QImage>
+#include <QLocale>
+#include <QTextEdit>
+#include <QToolTip>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace kk;
@@ -35,8 +43,10 @@ class TestKontoGrafik : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void bannerBild();
-    void kostenProTag();
+    void grafikWieListe_data();
+    void grafikWieListe();
     void balkenGezeichnet();
 };
 
@@ -59,36 +69,117 @@ void TestKontoGrafik::bannerBild() {
     QVERIFY(qAbs((l2 + r2) / 2 - 320) < 20);
 }
 
-void TestKontoGrafik::kostenProTag() {
-    auto slot = std::make_unique<TMonat>();
-    SlotFuellen(*slot, {{QStringLiteral("A"), Zeitpunkt(2000, 4, 1, 1, 0, 0), 0, 0.5},
-                        {QStringLiteral("A"), Zeitpunkt(2000, 4, 1, 2, 0, 0), 0, 0.25},
-                        {QStringLiteral("A"), Zeitpunkt(2000, 4, 30, 23, 0, 0), 0, 2},
-                        // a damaged date on the 31st has no bar in a 30-day month
-                        {QStringLiteral("A"), Zeitpunkt(2000, 3, 31, 1, 0, 0), 0, 9},
-                        {QString(), Zeitpunkt(2000, 4, 2, 1, 0, 0), 0, 7},
-                        {QStringLiteral("A"), Zeitpunkt(2000, 4, 3, 1, 0, 0), 0, 7}});
-    const QList<double> k = KostenProTag(*slot, 30);
-    QCOMPARE(k.size(), 30);
-    QCOMPARE(k.at(0), 0.75);
-    QCOMPARE(k.at(29), 2.0);
-    double summe = 0;
-    for (const double x : k)
-        summe += x;
-    QCOMPARE(summe, 2.75);
+void TestKontoGrafik::grafikWieListe_data() {
+    QTest::addColumn<QList<Eintrag>>("eintraege");
+    // The day lines of the list, oldest first, without the leading blanks.
+    QTest::addColumn<QStringList>("tageszeilen");
+    const QString t = QStringLiteral("T");
+    const auto am = [&](int tag, int monat, double kosten) {
+        return Eintrag{t, Zeitpunkt(2000, monat, tag, 10, 0, 0), Minuten(1), kosten};
+    };
+
+    QTest::newRow("halber Pfennig")
+        << QList<Eintrag>{am(5, 3, 30.125)} << QStringList{QStringLiteral("Am 5.3.: 30.13 DM")};
+    QTest::newRow("halber Pfennig, binär knapp darunter")
+        << QList<Eintrag>{am(5, 3, 2.675)} << QStringList{QStringLiteral("Am 5.3.: 2.68 DM")};
+    QTest::newRow("halbe Pfennige zweier Verbindungen")
+        << QList<Eintrag>{am(5, 3, 0.125), am(5, 3, 1.5), am(6, 3, 0.005)}
+        << QStringList{QStringLiteral("Am 5.3.: 1.63 DM"), QStringLiteral("Am 6.3.: 0.01 DM")};
+    QTest::newRow("mehrere Tage") << Beispielmonat()
+                                  << QStringList{QStringLiteral("Am 5.3.: 1.23 DM"),
+                                                 QStringLiteral("Am 6.3.: 2.50 DM")};
+    QTest::newRow("früherer Tag zählt zum laufenden")
+        << QList<Eintrag>{am(5, 3, 1), am(3, 3, 2), am(7, 3, 4)}
+        << QStringList{QStringLiteral("Am 3.3.: 3.00 DM"), QStringLiteral("Am 7.3.: 4.00 DM")};
+    QTest::newRow("ein Tag in zwei Zeilen")
+        << QList<Eintrag>{am(5, 3, 1), am(6, 3, 2), am(5, 3, 0.5), am(8, 3, 1)}
+        << QStringList{QStringLiteral("Am 5.3.: 1.00 DM"), QStringLiteral("Am 5.3.: 2.50 DM"),
+                       QStringLiteral("Am 8.3.: 1.00 DM")};
+    QTest::newRow("Tag eines anderen Monats")
+        << QList<Eintrag>{am(30, 3, 1), am(31, 1, 2)}
+        << QStringList{QStringLiteral("Am 30.3.: 1.00 DM"), QStringLiteral("Am 31.1.: 2.00 DM")};
+    QTest::newRow("Tag ohne Kosten vor einem späteren")
+        << QList<Eintrag>{am(5, 3, 0), am(6, 3, 1)}
+        << QStringList{QStringLiteral("Am 5.3.: 0.00 DM"), QStringLiteral("Am 6.3.: 1.00 DM")};
+    QTest::newRow("letzter Tag ohne Kosten") << QList<Eintrag>{am(5, 3, 1), am(6, 3, 0)}
+                                             << QStringList{QStringLiteral("Am 5.3.: 1.00 DM")};
+    QTest::newRow("Gutschrift") << QList<Eintrag>{am(5, 3, -1.5), am(6, 3, 3)}
+                                << QStringList{QStringLiteral("Am 5.3.: -1.50 DM"),
+                                               QStringLiteral("Am 6.3.: 3.00 DM")};
+    QList<Eintrag> jederTag;
+    QStringList jederTagZeilen;
+    for (int tag = 1; tag <= 31; ++tag) {
+        jederTag << am(tag, 3, tag * 0.1);
+        jederTagZeilen << QStringLiteral("Am %1.3.: %2 DM").arg(tag).arg(tag * 0.1, 0, 'f', 2);
+    }
+    QTest::newRow("jeder Tag des Monats") << jederTag << jederTagZeilen;
+    QTest::newRow("leerer Monat") << QList<Eintrag>{} << QStringList{};
+}
+
+void TestKontoGrafik::grafikWieListe() {
+    QFETCH(QList<Eintrag>, eintraege);
+    QFETCH(QStringList, tageszeilen);
+    ZustandZuruecksetzen();
+    TestPlattform plattform;
+    plattform.uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
+    Daten.Anzahl = 1;
+    AktiverBenutzer = 1;
+    SlotFuellen(Daten.benutzer(1).Monate.at(3), eintraege);
+    TForm4 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QStringList liste;
+    for (const QString& z : form.Memo1->toPlainText().split(QLatin1Char('\n')))
+        if (z.startsWith(QStringLiteral("  Am "))) liste.prepend(z.trimmed());
+    QCOMPARE(liste, tageszeilen);
+
+    // What the chart tells, left to right, when the mouse rests on it.
+    TTagesgrafik* grafik = form.Tagesgrafik;
+    QStringList gezeigt;
+    QString zuletzt;
+    for (int x = 0; x < grafik->width(); ++x) {
+        const QPoint stelle(x, grafik->height() / 2);
+        QHelpEvent hilfe(QEvent::ToolTip, stelle, grafik->mapToGlobal(stelle));
+        QCoreApplication::sendEvent(grafik, &hilfe);
+        const QString text = hilfe.isAccepted() ? QToolTip::text() : QString();
+        if (!text.isEmpty() && text != zuletzt) gezeigt << text;
+        zuletzt = text;
+    }
+    QToolTip::hideText();
+    QCOMPARE(gezeigt, tageszeilen);
+
+    // One bar per day line, in the same order, as high as the amount the
+    // line shows (0.00 DM: no bar).
+    double groesster = 0, hoechsterBalken = 0;
+    for (int i = 0; i < tageszeilen.size(); ++i) {
+        groesster = std::max(
+            groesster, std::abs(tageszeilen.at(i).section(QLatin1Char(' '), 2, 2).toDouble()));
+        hoechsterBalken = std::max(hoechsterBalken, grafik->balken(i).height());
+    }
+    qreal links = -1;
+    for (int i = 0; i < tageszeilen.size(); ++i) {
+        const double betrag = tageszeilen.at(i).section(QLatin1Char(' '), 2, 2).toDouble();
+        const QRectF b = grafik->balken(i);
+        QCOMPARE(b.isEmpty(), betrag == 0);
+        if (b.isEmpty()) continue;
+        QVERIFY2(qAbs(b.height() / hoechsterBalken - std::abs(betrag) / groesster) < 0.005,
+                 qPrintable(tageszeilen.at(i)));
+        QVERIFY(b.left() > links);
+        links = b.left();
+    }
 }
 
 void TestKontoGrafik::balkenGezeichnet() {
     TTagesgrafik grafik;
     grafik.resize(500, 110);
-    QList<double> kosten(31, 0.0);
-    kosten[4] = 1.0;  // day 5
-    kosten[19] = 2.0; // day 20, the highest
-    grafik.setzeKosten(3, kosten);
+    grafik.setzeTage(3, 31,
+                     {Tagessumme{5, 3, QStringLiteral("1.00")},
+                      Tagessumme{20, 3, QStringLiteral("2.00")}}); // day 20, the highest
     const QImage bild = grafik.grab().toImage();
 
-    const QRectF tag5 = grafik.balken(5), tag20 = grafik.balken(20);
-    QVERIFY(grafik.balken(6).isEmpty());
+    const QRectF tag5 = grafik.balken(0), tag20 = grafik.balken(1);
+    QVERIFY(grafik.balken(2).isEmpty());
     QVERIFY(!tag5.isEmpty() && !tag20.isEmpty());
     QVERIFY(qAbs(tag20.height() - 2 * tag5.height()) < 1.0);
     QVERIFY(tag5.right() < tag20.left());

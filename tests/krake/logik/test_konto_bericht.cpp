@@ -140,6 +140,11 @@ void TestKontoBericht::zeilen() {
     const Monatsbericht b = BerichtErstellen(*slot);
     QCOMPARE(b.zeilen, erwartet);
     QCOMPARE(Monatszeile(b, grundgebuehr), monatszeile);
+    // The day chart's data are the day lines themselves.
+    QStringList tageszeilen;
+    for (const Tagessumme& t : b.tage)
+        tageszeilen.prepend(t.zeile());
+    QCOMPARE(tageszeilen, b.zeilen.filter(QRegularExpression(QStringLiteral("^  Am "))));
 }
 
 void TestKontoBericht::vollerSlot() {
