@@ -19,9 +19,14 @@ std::optional<QString> DienstGespraech::Anfordern(const QString& element) {
     return dienst_.Anfrage(element);
 }
 
-void DienstGespraech::Ausfuehren(const QString& befehl) {
-    // Like the shell's answer to an execute, the outcome is not passed back.
-    if (offen_) dienst_.Ausfuehren(befehl);
+bool DienstGespraech::Ausfuehren(const QString& befehl) {
+    if (!offen_) {
+        fehler_ = QStringLiteral("Keine Verbindung zum Dienst für Programmgruppen.");
+        return false;
+    }
+    const bool ok = dienst_.Ausfuehren(befehl);
+    fehler_ = ok ? QString() : dienst_.Fehler();
+    return ok;
 }
 
 } // namespace kk::setup

@@ -14,8 +14,10 @@ public:
     virtual void Oeffnen() = 0;
     // The answer, or nullopt when none came.
     virtual std::optional<QString> Anfordern(const QString& element) = 0;
-    // Sent without waiting for the outcome.
-    virtual void Ausfuehren(const QString& befehl) = 0;
+    // true when the service carried the command out; else Fehler() says why.
+    virtual bool Ausfuehren(const QString& befehl) = 0;
+    // Why the last command was not carried out, as a German sentence.
+    virtual QString Fehler() const = 0;
     virtual void Schliessen() = 0;
 };
 
@@ -29,7 +31,8 @@ public:
     void VerbindungSetzen(const QString& dienst, const QString& thema) override;
     void Oeffnen() override;
     std::optional<QString> Anfordern(const QString& element) override;
-    void Ausfuehren(const QString& befehl) override;
+    bool Ausfuehren(const QString& befehl) override;
+    QString Fehler() const override { return fehler_; }
     void Schliessen() override { offen_ = false; }
     bool Offen() const { return offen_; }
 
@@ -38,6 +41,7 @@ private:
     QString dienstName_;
     QString thema_;
     bool offen_ = false;
+    QString fehler_;
 };
 
 } // namespace kk::setup

@@ -40,13 +40,22 @@ std::string ExecArgument(std::string_view argument) {
     return s;
 }
 
+std::string ExecZeile(std::string_view programm) {
+    if (programm.find('%') == std::string_view::npos) return ExecArgument(programm);
+    // GLib looks the first word of Exec up as it stands, "%%" and all, and
+    // refuses the entry when no such file exists. So a path holding '%' goes
+    // to the shell as an argument, where every launcher turns "%%" into '%';
+    // the command itself stays fixed whatever the path holds.
+    return "/bin/sh -c " + ExecArgument("exec \"$0\"") + " " + ExecArgument(programm);
+}
+
 std::string DesktopDatei(const Desktopeintrag& e) {
     std::string s = "[Desktop Entry]\n"
                     "Type=Application\n"
                     "Version=1.0\n";
     s += "Name=" + DesktopString(e.name) + "\n";
     s += "Comment=Online-Zeit und Kosten der Wählverbindung\n";
-    s += "Exec=" + DesktopString(ExecArgument(e.programm)) + "\n";
+    s += "Exec=" + DesktopString(ExecZeile(e.programm)) + "\n";
     s += "Icon=" + DesktopString(e.icon) + "\n";
     s += "Terminal=false\n";
     s += "Categories=" + e.kategorien + "\n";

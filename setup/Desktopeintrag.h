@@ -14,6 +14,10 @@ std::string DesktopString(std::string_view wert);
 // still to be written through DesktopString.
 std::string ExecArgument(std::string_view argument);
 
+// The Exec value that runs the program at `programm`, quoted by the Exec
+// rules; still to be written through DesktopString.
+std::string ExecZeile(std::string_view programm);
+
 struct Desktopeintrag {
     std::string name;
     std::string programm;   // full path of the program to run

@@ -90,22 +90,48 @@ void TForm2::Button1Click() {
         QStringLiteral("Neue Gruppe"),
         QStringLiteral("Bitte geben Sie einen Namen für die Gruppe ein"),
         QStringLiteral("Kostenkrake"));
-    DDEClient->Ausfuehren(QString::fromStdString(CreateGroupBefehl(name.toStdString())));
+    const bool angelegt =
+        DDEClient->Ausfuehren(QString::fromStdString(CreateGroupBefehl(name.toStdString())));
     QCoreApplication::processEvents();
     GruppenLesen();
+    if (!angelegt)
+        plattform().dialoge->nachricht(QStringLiteral("Die Programmgruppe \"") + name +
+                                       QStringLiteral("\" konnte nicht angelegt werden.\n\n") +
+                                       DDEClient->Fehler());
 }
 
 void TForm2::BitBtn1Click() {
+    Dialoge& d = *plattform().dialoge;
     const int gewaehlt = ComboBox1->currentIndex();
     const QString gruppe = gewaehlt >= 0 ? ComboBox1->itemText(gewaehlt) : QString();
-    // The service adds an item to the group made active last, so the chosen
-    // group is shown first.
-    DDEClient->Ausfuehren(QString::fromStdString(ShowGroupBefehl(gruppe.toStdString())));
     const QString programm = Zielverzeichnis + QStringLiteral("/Krake");
-    DDEClient->Ausfuehren(
+    const QString installiert = QStringLiteral("\n\nKostenkrake ist in \"") + Zielverzeichnis +
+                                QStringLiteral("\" installiert und lässt sich von dort starten.");
+    // The service adds an item to the group made active last, so the chosen
+    // group is shown first. With none chosen the item goes to the group made
+    // last, or to Zubehör.
+    if (!DDEClient->Ausfuehren(QString::fromStdString(ShowGroupBefehl(gruppe.toStdString()))) &&
+        !gruppe.isEmpty()) {
+        d.nachricht(QStringLiteral("Die Programmgruppe \"") + gruppe +
+                    QStringLiteral("\" konnte nicht geöffnet werden.\n\n") + DDEClient->Fehler() +
+                    installiert +
+                    QStringLiteral(" Bitte wählen Sie eine andere Gruppe oder beenden Sie Setup "
+                                   "mit \"Abbrechen\"."));
+        return;
+    }
+    const bool eingetragen = DDEClient->Ausfuehren(
         QString::fromStdString(AddItemBefehl(programm.toStdString(), "Kostenkrake")));
     QCoreApplication::processEvents();
-    plattform().dialoge->nachricht(QStringLiteral("Installation beendet!"));
+    if (!eingetragen) {
+        // The window stays: the user may put things right and try again.
+        d.nachricht(QStringLiteral("Der Menüeintrag für Kostenkrake konnte nicht angelegt "
+                                   "werden.\n\n") +
+                    DDEClient->Fehler() + installiert +
+                    QStringLiteral(" Mit \"Weiter\" versuchen Sie es erneut, mit \"Abbrechen\" "
+                                   "beenden Sie Setup."));
+        return;
+    }
+    d.nachricht(QStringLiteral("Installation beendet!"));
     SetupBeenden();
 }
 

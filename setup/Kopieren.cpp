@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <array>
+#include <sys/stat.h>
 
 namespace kk::setup {
 
@@ -18,7 +19,16 @@ bool BloeckeKopieren(QIODevice& quelle, QIODevice& ziel) {
     }
 }
 
+bool DieselbeDatei(const QString& a, const QString& b) {
+    struct stat sa, sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 bool DateiKopieren(const QString& quelle, const QString& ziel) {
+    // Emptying the target would empty the source.
+    if (DieselbeDatei(quelle, ziel)) return true;
     auto fehler = [&] {
         plattform().dialoge->fehlerbox(QStringLiteral("Fehler beim Kopieren von ") + quelle +
                                        QStringLiteral(" nach ") + ziel + QStringLiteral("!"));

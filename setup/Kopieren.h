@@ -12,9 +12,14 @@ constexpr qint64 kBlockGroesse = 4096;
 // through one buffer; false at the first read or write failure.
 bool BloeckeKopieren(QIODevice& quelle, QIODevice& ziel);
 
+// True when both paths name the same existing file (same device and inode,
+// links followed), whatever their text.
+bool DieselbeDatei(const QString& a, const QString& b);
+
 // Copies the file quelle onto ziel (created, or emptied if it exists) and
 // gives ziel the permissions of quelle. On failure: the error box naming both
-// paths, and false. A source that cannot be opened leaves ziel untouched.
+// paths, and false. A source that cannot be opened leaves ziel untouched; a
+// ziel that is quelle itself is left as it is.
 bool DateiKopieren(const QString& quelle, const QString& ziel);
 
 } // namespace kk::setup

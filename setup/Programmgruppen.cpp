@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Resources of a static library need this once, outside any namespace.
 static void iconRessourceLaden() {
@@ -45,14 +49,80 @@ const char* standardKategorie(const QString& name) {
     return nullptr;
 }
 
-bool schreiben(const QString& pfad, const std::string& inhalt) {
-    if (!QDir().mkpath(QFileInfo(pfad).absolutePath())) return false;
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(inhalt.data(), static_cast<qint64>(inhalt.size())) !=
-        static_cast<qint64>(inhalt.size()))
-        return false;
-    return f.commit();
+QString systemGrund(int fehler) {
+    switch (fehler) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("keine Schreibberechtigung");
+    case EROFS:
+        return QStringLiteral("der Datenträger ist schreibgeschützt");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("kein Platz mehr auf dem Datenträger");
+    case ENOTDIR:
+        return QStringLiteral("ein Teil des Pfades ist kein Ordner");
+    case EISDIR:
+        return QStringLiteral("dort liegt ein Ordner");
+    case ENAMETOOLONG:
+        return QStringLiteral("der Pfad ist zu lang");
+    default:
+        return QString::fromLocal8Bit(std::strerror(fehler));
+    }
+}
+
+// Creates the folder and the ones above it; 0, or the errno of the first
+// folder that could not be made, named in `wo`.
+int ordnerAnlegen(const QString& pfad, QString& wo) {
+    QString teil;
+    const QString absolut = QDir::cleanPath(QDir(pfad).absolutePath());
+    for (const QString& stueck : absolut.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        teil += QLatin1Char('/') + stueck;
+        wo = teil;
+        const QByteArray n = QFile::encodeName(teil);
+        struct stat st;
+        if (::stat(n.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+            continue;
+        }
+        if (::mkdir(n.constData(), 0777) != 0 && errno != EEXIST) return errno;
+    }
+    return 0;
+}
+
+// Writes through a temporary file beside it that replaces the file once
+// complete; 0 or the errno of the failure.
+int dateiErsetzen(const QString& pfad, const std::string& inhalt) {
+    QByteArray temp = QFile::encodeName(pfad) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return errno;
+    int fehler = 0;
+    for (size_t geschrieben = 0; geschrieben < inhalt.size() && fehler == 0;) {
+        const ssize_t n = ::write(fd, inhalt.data() + geschrieben, inhalt.size() - geschrieben);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            fehler = n < 0 ? errno : EIO;
+        else
+            geschrieben += static_cast<size_t>(n);
+    }
+    if (fehler == 0 && ::fchmod(fd, 0644) != 0) fehler = errno;
+    if (fehler == 0 && ::fsync(fd) != 0) fehler = errno;
+    if (::close(fd) != 0 && fehler == 0) fehler = errno;
+    if (fehler == 0 && ::rename(temp.constData(), QFile::encodeName(pfad).constData()) != 0)
+        fehler = errno;
+    if (fehler != 0) ::unlink(temp.constData());
+    return fehler;
+}
+
+// Why a group or item name is refused; empty when it is allowed.
+QString namensMangel(const QString& name) {
+    if (NameZulaessig(name.toStdString())) return {};
+    if (name.isEmpty()) return QStringLiteral("er ist leer");
+    if (name.contains(QLatin1Char('/')))
+        return QStringLiteral("er darf keinen Schrägstrich \"/\" enthalten");
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("\".\" und \"..\" sind keine Namen");
+    if (name.toUtf8().size() > 100) return QStringLiteral("er ist länger als 100 Byte");
+    return QStringLiteral("er darf keine Steuerzeichen enthalten");
 }
 
 QString umgebung(const char* name, const QString& ersatz) {
@@ -127,9 +197,42 @@ std::optional<QString> ProgrammgruppenDienst::Anfrage(const QString& element) co
     return antwort;
 }
 
+bool ProgrammgruppenDienst::schreiben(const QString& pfad, const std::string& inhalt) {
+    const QString ordner = QFileInfo(pfad).absolutePath();
+    QString wo;
+    if (const int fehler = ordnerAnlegen(ordner, wo)) {
+        fehler_ =
+            QStringLiteral("Der Ordner \"") + wo +
+            QStringLiteral("\" konnte nicht angelegt werden: ") +
+            (fehler == ENOTDIR ? QStringLiteral("dort liegt eine Datei") : systemGrund(fehler)) +
+            QLatin1Char('.');
+        return false;
+    }
+    if (const int fehler = dateiErsetzen(pfad, inhalt)) {
+        fehler_ = QStringLiteral("Die Datei \"") + pfad +
+                  QStringLiteral("\" konnte nicht geschrieben werden: ") + systemGrund(fehler) +
+                  QLatin1Char('.');
+        return false;
+    }
+    return true;
+}
+
+bool ProgrammgruppenDienst::nameErlaubt(const QString& art, const QString& name) {
+    const QString mangel = namensMangel(name);
+    if (mangel.isEmpty()) return true;
+    fehler_ = art + QStringLiteral(" \"") + name + QStringLiteral("\" ist nicht zulässig: ") +
+              mangel + QLatin1Char('.');
+    return false;
+}
+
 bool ProgrammgruppenDienst::Ausfuehren(const QString& befehle) {
+    fehler_.clear();
     const auto gelesen = BefehleLesen(befehle.toStdString());
-    if (!gelesen) return false;
+    if (!gelesen) {
+        fehler_ = QStringLiteral("Der Befehl \"") + befehle.trimmed() +
+                  QStringLiteral("\" ist nicht lesbar.");
+        return false;
+    }
     for (const auto& b : *gelesen) {
         const QString name = QString::fromStdString(b.name).toLower();
         auto arg = [&b](size_t i) {
@@ -142,6 +245,9 @@ bool ProgrammgruppenDienst::Ausfuehren(const QString& befehle) {
             ok = showGroup(arg(0));
         else if (name == QLatin1String("additem") && !b.argumente.empty())
             ok = addItem(arg(0), arg(1));
+        else
+            fehler_ = QStringLiteral("Der Befehl \"") + QString::fromStdString(b.name) +
+                      QStringLiteral("\" ist unbekannt oder unvollständig.");
         if (!ok) return false;
     }
     return true;
@@ -153,7 +259,7 @@ bool ProgrammgruppenDienst::createGroup(const QString& name) {
         return true;
     }
     const auto stamm = GruppenDateiname(name.toStdString());
-    if (!stamm) return false;
+    if (!stamm) return nameErlaubt(QStringLiteral("Der Gruppenname"), name);
     const QString id = QString::fromStdString(*stamm);
     const std::string verzeichnis =
         "[Desktop Entry]\nType=Directory\nName=" + DesktopString(name.toStdString()) +
@@ -177,7 +283,12 @@ bool ProgrammgruppenDienst::createGroup(const QString& name) {
 }
 
 bool ProgrammgruppenDienst::showGroup(const QString& name) {
-    if (!Gruppen().contains(name)) return false;
+    if (!Gruppen().contains(name)) {
+        fehler_ = name.isEmpty() ? QStringLiteral("Es ist keine Programmgruppe gewählt.")
+                                 : QStringLiteral("Die Programmgruppe \"") + name +
+                                       QStringLiteral("\" gibt es nicht.");
+        return false;
+    }
     aktiv_ = name;
     return true;
 }
@@ -190,13 +301,19 @@ QString ProgrammgruppenDienst::kategorie(const QString& gruppe) const {
 }
 
 bool ProgrammgruppenDienst::addItem(const QString& programm, const QString& name) {
-    if (programm.isEmpty()) return false;
+    if (programm.isEmpty()) {
+        fehler_ = QStringLiteral("Es ist kein Programm für den Menüeintrag angegeben.");
+        return false;
+    }
     const QString eintragName = name.isEmpty() ? QFileInfo(programm).fileName() : name;
     const auto stamm = EintragDateiname(eintragName.toStdString());
-    if (!stamm) return false;
+    if (!stamm) return nameErlaubt(QStringLiteral("Der Name des Menüeintrags"), eintragName);
 
     QFile icon(QStringLiteral(":/kostenkrake.svg"));
-    if (!icon.open(QIODevice::ReadOnly)) return false;
+    if (!icon.open(QIODevice::ReadOnly)) {
+        fehler_ = QStringLiteral("Das Programmsymbol fehlt im Setup.");
+        return false;
+    }
     const QByteArray svg = icon.readAll();
     if (!schreiben(IconDatei(), svg.toStdString())) return false;
 

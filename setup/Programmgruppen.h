@@ -23,8 +23,9 @@ public:
     // "Groups": every group name followed by CR LF; nullopt for other items.
     std::optional<QString> Anfrage(const QString& element) const;
     // Carries out the commands in order; false at the first one that is not
-    // understood, refused or fails.
+    // understood, refused or fails, and Fehler() then says why and where.
     bool Ausfuehren(const QString& befehle);
+    QString Fehler() const { return fehler_; }
 
     // The group that CreateGroup or ShowGroup made active last; "" for none.
     QString AktiveGruppe() const { return aktiv_; }
@@ -38,9 +39,14 @@ private:
     bool showGroup(const QString& name);
     bool addItem(const QString& programm, const QString& name);
     QString kategorie(const QString& gruppe) const;
+    // Writes the file anew (folders included); false with fehler_ set.
+    bool schreiben(const QString& pfad, const std::string& inhalt);
+    // false with fehler_ set when the service refuses the name.
+    bool nameErlaubt(const QString& art, const QString& name);
 
     MenueOrte orte_;
     QString aktiv_;
+    QString fehler_;
 };
 
 } // namespace kk::setup

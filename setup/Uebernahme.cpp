@@ -31,38 +31,45 @@ QString freierSicherungsname(const QString& pfad) {
     return name;
 }
 
-// Converts the earlier-layout file at pfad. Whatever goes wrong leaves the
-// file as it was: the original is copied aside first, and the new image goes
-// to a file beside it that replaces the original only once it is complete.
-void umwandeln(const QString& pfad, qint64 altGroesse, const Umwandler& umwandler) {
+// Converts the earlier-layout file at pfad and returns where its original is
+// kept; empty when it was not converted. Whatever goes wrong leaves the file
+// as it was: the original is copied aside first, and the new image goes to a
+// file beside it that replaces the original only once it is complete.
+QString umwandeln(const QString& pfad, qint64 altGroesse, const Umwandler& umwandler) {
     QFile alt(pfad);
-    if (!alt.open(QIODevice::ReadOnly)) return;
+    if (!alt.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = alt.readAll();
     alt.close();
-    if (bytes.size() != altGroesse) return;
+    if (bytes.size() != altGroesse) return {};
     const auto neu = umwandler(
         {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())});
-    if (!neu) return;
-    if (!QFile::copy(pfad, freierSicherungsname(pfad))) return;
+    if (!neu) return {};
+    const QString kopie = freierSicherungsname(pfad);
+    if (!QFile::copy(pfad, kopie)) return {};
     QSaveFile ziel(pfad);
-    if (!ziel.open(QIODevice::WriteOnly)) return;
+    if (!ziel.open(QIODevice::WriteOnly)) return {};
     const auto laenge = static_cast<qint64>(neu->size());
-    if (ziel.write(reinterpret_cast<const char*>(neu->data()), laenge) != laenge) return;
-    ziel.commit();
+    if (ziel.write(reinterpret_cast<const char*>(neu->data()), laenge) != laenge) return {};
+    if (!ziel.commit()) return {};
+    return kopie;
 }
 
 bool uebernehmen(const QString& pfad, qint64 altGroesse, qint64 neuGroesse,
-                 const Umwandler& umwandler, const QString& frage) {
+                 const Umwandler& umwandler, const QString& frage, QStringList* aufbewahrt) {
+    QStringList keine;
+    QStringList& kopien = aufbewahrt ? *aufbewahrt : keine;
     const qint64 groesse = DateiGroesse(pfad);
     if (groesse < 0) {
         plattform().dialoge->nachricht(QStringLiteral("Die Größe der Datei \"") + pfad +
                                        QStringLiteral("\" konnte nicht ermittelt werden. Die "
                                                       "Datei bleibt unverändert. Setup wird "
-                                                      "jetzt beendet!"));
+                                                      "jetzt beendet!") +
+                                       AufbewahrtHinweis(kopien));
         return false;
     }
     if (groesse == altGroesse) {
-        umwandeln(pfad, altGroesse, umwandler);
+        const QString kopie = umwandeln(pfad, altGroesse, umwandler);
+        if (!kopie.isEmpty()) kopien << kopie;
     } else if (groesse != neuGroesse) {
         if (plattform().dialoge->bestaetigung(frage)) QFile::remove(pfad);
     }
@@ -71,16 +78,29 @@ bool uebernehmen(const QString& pfad, qint64 altGroesse, qint64 neuGroesse,
 
 } // namespace
 
-bool DatenUebernehmen(const QString& pfad) {
+bool DatenUebernehmen(const QString& pfad, QStringList* aufbewahrt) {
     return uebernehmen(pfad, kAltDatenGroesse, kDatenGroesse, DatenUmwandeln,
                        QStringLiteral("Daten konnten nicht übernommen werden! Soll die Datei "
-                                      "jetzt gelöscht werden?"));
+                                      "jetzt gelöscht werden?"),
+                       aufbewahrt);
 }
 
-bool TarifeUebernehmen(const QString& pfad) {
+bool TarifeUebernehmen(const QString& pfad, QStringList* aufbewahrt) {
     return uebernehmen(pfad, kAltTarifeGroesse, kTarifeGroesse, TarifeUmwandeln,
                        QStringLiteral("Tarife konnten nicht übernommen werden! Soll die Datei "
-                                      "jetzt gelöscht werden?"));
+                                      "jetzt gelöscht werden?"),
+                       aufbewahrt);
+}
+
+QString AufbewahrtHinweis(const QStringList& aufbewahrt) {
+    if (aufbewahrt.isEmpty()) return {};
+    const QString satz =
+        aufbewahrt.size() == 1
+            ? QStringLiteral("Die Datei der früheren Fassung wurde umgewandelt. Das Original "
+                             "bleibt aufbewahrt als:")
+            : QStringLiteral("Die Dateien der früheren Fassung wurden umgewandelt. Die "
+                             "Originale bleiben aufbewahrt als:");
+    return QStringLiteral("\n\n") + satz + QLatin1Char('\n') + aufbewahrt.join(QLatin1Char('\n'));
 }
 
 } // namespace kk::setup

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStorageInfo>
+#include <QTimer>
 
 namespace kk::setup {
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent)
-    : QTreeView(parent), modell_(new QFileSystemModel(this)) {
+    : QTreeView(parent), modell_(new QFileSystemModel(this)), nachziehen_(new QTimer(this)) {
     modell_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     modell_->setRootPath(QDir::rootPath());
     setModel(modell_);
@@ -21,7 +23,43 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
             });
     connect(this, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& i) { setDirectory(modell_->filePath(i)); });
+
+    nachziehen_->setSingleShot(true);
+    connect(nachziehen_, &QTimer::timeout, this, &TDirectoryListBox::zeigen);
+    const auto folgen = [this] {
+        if (folgen_) nachziehen_->start(0);
+    };
+    connect(modell_, &QFileSystemModel::rowsInserted, this, folgen);
+    connect(modell_, &QFileSystemModel::layoutChanged, this, folgen);
+    connect(modell_, &QFileSystemModel::directoryLoaded, this, folgen);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { folgen_ = false; });
+
     setDirectory(QDir::currentPath());
+}
+
+void TDirectoryListBox::zeigen() {
+    const QModelIndex i = currentIndex();
+    if (i.isValid()) scrollTo(i, QAbstractItemView::PositionAtCenter);
+}
+
+void TDirectoryListBox::showEvent(QShowEvent* event) {
+    QTreeView::showEvent(event);
+    if (folgen_) nachziehen_->start(0);
+}
+
+void TDirectoryListBox::mousePressEvent(QMouseEvent* event) {
+    folgen_ = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    folgen_ = false;
+    QTreeView::keyPressEvent(event);
+}
+
+void TDirectoryListBox::wheelEvent(QWheelEvent* event) {
+    folgen_ = false;
+    QTreeView::wheelEvent(event);
 }
 
 void TDirectoryListBox::setDirectory(const QString& pfad) {
@@ -30,7 +68,8 @@ void TDirectoryListBox::setDirectory(const QString& pfad) {
     if (!i.isValid()) return;
     setCurrentIndex(i);
     expand(i);
-    scrollTo(i);
+    folgen_ = true;
+    zeigen();
 }
 
 void TDirectoryListBox::Update() {

@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 class QFileSystemModel;
+class QTimer;
 
 namespace kk::setup {
 
@@ -19,9 +20,21 @@ public:
     // Re-reads the folder tree around the current path.
     void Update();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
+    void zeigen();
+
     QFileSystemModel* modell_;
     QString pfad_;
+    // The folders are read in the background and push the current one down
+    // as they arrive; the list keeps it in sight until the user takes over.
+    bool folgen_ = true;
+    QTimer* nachziehen_;
 };
 
 class TDriveComboBox : public QComboBox {

@@ -53,20 +53,35 @@ void TForm3::FormActivate() {
     Dialoge& d = *plattform().dialoge;
     Animate1->setActive(true);
 
+    QStringList aufbewahrt;
     const QString daten = Zielverzeichnis + QStringLiteral("/Daten.kkd");
     const QString tarife = Zielverzeichnis + QStringLiteral("/Tarife.kkt");
-    if ((vorhanden(daten) && !DatenUebernehmen(daten)) ||
-        (vorhanden(tarife) && !TarifeUebernehmen(tarife))) {
+    if ((vorhanden(daten) && !DatenUebernehmen(daten, &aufbewahrt)) ||
+        (vorhanden(tarife) && !TarifeUebernehmen(tarife, &aufbewahrt))) {
         Animate1->setActive(false);
         SetupBeenden();
         return;
     }
+    const QString hinweis = AufbewahrtHinweis(aufbewahrt);
 
     const QString programm = Zielverzeichnis + QStringLiteral("/Krake");
+    if (DieselbeDatei(ProgrammQuelle, programm)) {
+        // The target is where setup installs from: deleting the old program
+        // there would delete the one to install.
+        Animate1->setActive(false);
+        d.nachricht(QStringLiteral("Das Programm \"Krake\" liegt bereits in \"") + Zielverzeichnis +
+                    QStringLiteral("\" und bleibt dort unverändert.") + hinweis);
+        hide();
+        if (Form2) Form2->exec();
+        return;
+    }
+
     if (vorhanden(programm) && !QFile::remove(programm)) {
+        Animate1->setActive(false);
         d.nachricht(QStringLiteral("Konnte alte Datei \"Krake\" nicht löschen! Bitte überprüfen "
                                    "Sie ob das Programm geschlossen ist. Setup wird jetzt "
-                                   "beendet!"));
+                                   "beendet!") +
+                    hinweis);
         SetupBeenden();
         return;
     }
@@ -74,13 +89,14 @@ void TForm3::FormActivate() {
     if (!DateiKopieren(ProgrammQuelle, programm)) {
         Animate1->setActive(false);
         d.nachricht(QStringLiteral("Fehler beim Kopieren der Dateien! Bitte versuchen Sie es "
-                                   "erneut"));
+                                   "erneut") +
+                    hinweis);
         SetupBeenden();
         return;
     }
 
     Animate1->setActive(false);
-    d.nachricht(QStringLiteral("Datei(en) wurde(n) erfolgreich kopiert"));
+    d.nachricht(QStringLiteral("Datei(en) wurde(n) erfolgreich kopiert") + hinweis);
     hide();
     if (Form2) Form2->exec();
 }

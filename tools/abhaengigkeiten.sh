@@ -9,7 +9,7 @@ PAKETE=(
     libqt6svg6 qt6-svg-dev
     libsodium-dev
     xvfb xauth trayer xdotool openbox x11-utils
-    poppler-utils pandoc desktop-file-utils
+    poppler-utils pandoc desktop-file-utils libglib2.0-bin
     iproute2 util-linux
     clang libclang-rt-14-dev
     libbenchmark-dev

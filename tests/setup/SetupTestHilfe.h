@@ -17,6 +17,9 @@ public:
     std::optional<QString> gruppen;
     QStringList protokoll; // "link PROGMAN PROGMAN", "open", "request Groups", "close"
     QStringList befehle;   // executed command texts
+    // Commands starting with one of these are refused, for the reason given.
+    QStringList abgelehnt;
+    QString grund = QStringLiteral("Der Dienst lehnt ab.");
 
     void VerbindungSetzen(const QString& dienst, const QString& thema) override {
         protokoll << QStringLiteral("link ") + dienst + QLatin1Char(' ') + thema;
@@ -26,7 +29,13 @@ public:
         protokoll << QStringLiteral("request ") + element;
         return gruppen;
     }
-    void Ausfuehren(const QString& befehl) override { befehle << befehl; }
+    bool Ausfuehren(const QString& befehl) override {
+        befehle << befehl;
+        for (const QString& anfang : abgelehnt)
+            if (befehl.startsWith(anfang)) return false;
+        return true;
+    }
+    QString Fehler() const override { return grund; }
     void Schliessen() override { protokoll << QStringLiteral("close"); }
 };
 

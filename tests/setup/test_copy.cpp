@@ -2,6 +2,7 @@
 #include "Animation.h"
 #include "Haupt.h"
 #include "Haupt2.h"
+#include "Kopieren.h"
 #include "SetupTestHilfe.h"
 #include "TestPlattform.h"
 #include "Verzeichnisliste.h"
@@ -12,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 using namespace kk;
 using namespace kk::test;
@@ -79,7 +82,11 @@ private slots:
         TForm3 f;
         f.ProgrammQuelle = quelle();
         f.FormActivate();
-        QCOMPARE(p.dialoge.texte(), QStringList{kErfolg});
+        QCOMPARE(p.dialoge.texte(),
+                 QStringList{kErfolg +
+                             "\n\nDie Dateien der früheren Fassung wurden umgewandelt. Die "
+                             "Originale bleiben aufbewahrt als:\n" +
+                             ziel() + "/Daten.kkd.alt\n" + ziel() + "/Tarife.kkt.alt"});
         QCOMPARE(QFileInfo(ziel() + "/Daten.kkd").size(), 2372360);
         QCOMPARE(QFileInfo(ziel() + "/Tarife.kkt").size(), 7524);
         QCOMPARE(lesen(ziel() + "/Daten.kkd.alt"), daten);
@@ -151,6 +158,109 @@ private slots:
         // Nothing further ran.
         QCOMPARE(QFileInfo(ziel() + "/Tarife.kkt").size(), 27720);
         QVERIFY(!QFile::exists(ziel() + "/Krake"));
+    }
+
+    // Whichever message ends the step names the kept original of a converted
+    // file.
+    void aufbewahrtInJederSchlussmeldung_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("anfang");
+        QTest::newRow("kopiert") << "kopiert" << kErfolg;
+        QTest::newRow("Kopierfehler")
+            << "Kopierfehler"
+            << "Fehler beim Kopieren der Dateien! Bitte versuchen Sie es erneut";
+        QTest::newRow("altes Programm bleibt") << "nicht löschbar"
+                                               << "Konnte alte Datei \"Krake\" nicht löschen!";
+        QTest::newRow("Tarifgröße unlesbar") << "Größe unlesbar"
+                                             << "Die Größe der Datei";
+    }
+    void aufbewahrtInJederSchlussmeldung() {
+        QFETCH(QString, fall);
+        QFETCH(QString, anfang);
+        test::TestPlattform p;
+        AufzeichnendesGespraech g;
+        TForm2 form2(&g);
+        Form2 = &form2;
+        schreiben(ziel() + "/Daten.kkd", QByteArray(686624, 0));
+        TForm3 f;
+        f.ProgrammQuelle = quelle();
+        if (fall == "Kopierfehler") f.ProgrammQuelle = quellDir_.filePath("fehlt/Krake");
+        if (fall == "nicht löschbar") QDir().mkpath(ziel() + "/Krake/drin");
+        if (fall == "Größe unlesbar") QDir().mkpath(ziel() + "/Tarife.kkt");
+        // Where the step goes on, the program-group window follows.
+        p.dialoge.waehrend = [&](const test::Gezeigt& box) {
+            if (fall == "kopiert" && box.text.startsWith(anfang))
+                QTimer::singleShot(0, &form2, [&] { form2.BitBtn1->click(); });
+        };
+        f.FormActivate();
+        const QStringList texte = p.dialoge.texte();
+        const auto meldung = std::find_if(texte.begin(), texte.end(),
+                                          [&](const QString& t) { return t.startsWith(anfang); });
+        QVERIFY2(meldung != texte.end(), qPrintable(texte.join(" | ")));
+        QVERIFY2(meldung->endsWith("\n\nDie Datei der früheren Fassung wurde umgewandelt. Das "
+                                   "Original bleibt aufbewahrt als:\n" +
+                                   ziel() + "/Daten.kkd.alt"),
+                 qPrintable(*meldung));
+        QCOMPARE(QFileInfo(ziel() + "/Daten.kkd").size(), 2372360);
+    }
+
+    // A target that holds the very program setup installs from keeps it: it
+    // is neither deleted nor copied onto itself, and the conversion and the
+    // menu entry go on.
+    void programmLiegtSchonImZiel_data() {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("eigener Ordner") << "Ordner";
+        QTest::newRow("Verweis auf den eigenen Ordner") << "Ordnerverweis";
+        QTest::newRow("Krake im Ziel verweist auf die Quelle") << "Dateiverweis";
+        QTest::newRow("harter Link") << "harter Link";
+    }
+    void programmLiegtSchonImZiel() {
+        QFETCH(QString, art);
+        test::TestPlattform p;
+        QTemporaryDir eigen;
+        const QString quelle = eigen.filePath("Krake");
+        schreiben(quelle, "#!/bin/sh\necho Krake\n");
+        QVERIFY(
+            QFile::setPermissions(quelle, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray vorher = lesen(quelle);
+        if (art == "Ordner") {
+            Zielverzeichnis = eigen.path();
+        } else if (art == "Ordnerverweis") {
+            Zielverzeichnis = ziel() + "/verweis";
+            QVERIFY(QFile::link(eigen.path(), Zielverzeichnis));
+        } else if (art == "Dateiverweis") {
+            QVERIFY(QFile::link(quelle, ziel() + "/Krake"));
+        } else {
+            QVERIFY(::link(QFile::encodeName(quelle), QFile::encodeName(ziel() + "/Krake")) == 0);
+        }
+        schreiben(Zielverzeichnis + "/Tarife.kkt", QByteArray(27720, 0));
+
+        AufzeichnendesGespraech g;
+        g.gruppen = QStringLiteral("Zubehör\r\n");
+        TForm2 form2(&g);
+        Form2 = &form2;
+        p.dialoge.waehrend = [&](const test::Gezeigt& box) {
+            if (box.text.startsWith("Das Programm"))
+                QTimer::singleShot(0, &form2, [&] { form2.BitBtn1->click(); });
+        };
+        TForm3 f;
+        f.ProgrammQuelle = quelle;
+        f.FormActivate();
+
+        QCOMPARE(lesen(quelle), vorher);
+        QVERIFY(QFileInfo(quelle).isExecutable());
+        QVERIFY(DieselbeDatei(quelle, Zielverzeichnis + "/Krake"));
+        QCOMPARE(QFileInfo(Zielverzeichnis + "/Tarife.kkt").size(), 7524);
+        QCOMPARE(p.dialoge.texte(),
+                 (QStringList{"Das Programm \"Krake\" liegt bereits in \"" + Zielverzeichnis +
+                                  "\" und bleibt dort unverändert.\n\nDie Datei der früheren "
+                                  "Fassung wurde umgewandelt. Das Original bleibt aufbewahrt "
+                                  "als:\n" +
+                                  Zielverzeichnis + "/Tarife.kkt.alt",
+                              "Installation beendet!"}));
+        QCOMPARE(g.befehle.size(), 2);
+        QVERIFY(g.befehle[1].startsWith("[AddItem(\"" + Zielverzeichnis + "/Krake\""));
+        QVERIFY(SetupBeendet);
     }
 
     // The whole way through the windows: "Weiter", the copy step, the

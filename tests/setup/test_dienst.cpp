@@ -110,38 +110,124 @@ private slots:
 
     void verweigerteNamen_data() {
         QTest::addColumn<QString>("befehl");
-        QTest::newRow("nach oben") << "[CreateGroup(\"../x\" ,1)]";
-        QTest::newRow("Wurzel") << "[CreateGroup(\"/\" ,1)]";
-        QTest::newRow("Unterordner") << "[CreateGroup(\"a/../../b\" ,1)]";
-        QTest::newRow("Punkte") << "[CreateGroup(\"..\" ,1)]";
-        QTest::newRow("leer") << "[CreateGroup(\"\" ,1)]";
-        QTest::newRow("Eintrag nach oben") << "[AddItem(\"/p/Krake\", \"../../x\", \"/p/Krake\")]";
-        QTest::newRow("Eintrag ohne Programm") << "[AddItem(\"\", \"K\", \"\")]";
-        QTest::newRow("unbekannte Gruppe") << "[ShowGroup(\"Gibt es nicht\" ,2)]";
-        QTest::newRow("unbekannter Befehl") << "[DeleteGroup(\"Zubehör\")]";
-        QTest::newRow("unlesbar") << "[CreateGroup(\"x ,1)]";
+        QTest::addColumn<QString>("grund");
+        const QString schraeg = "er darf keinen Schrägstrich \"/\" enthalten.";
+        QTest::newRow("nach oben") << "[CreateGroup(\"../x\" ,1)]"
+                                   << "Der Gruppenname \"../x\" ist nicht zulässig: " + schraeg;
+        QTest::newRow("Wurzel") << "[CreateGroup(\"/\" ,1)]"
+                                << "Der Gruppenname \"/\" ist nicht zulässig: " + schraeg;
+        QTest::newRow("Unterordner")
+            << "[CreateGroup(\"a/../../b\" ,1)]"
+            << "Der Gruppenname \"a/../../b\" ist nicht zulässig: " + schraeg;
+        QTest::newRow("Punkte") << "[CreateGroup(\"..\" ,1)]"
+                                << "Der Gruppenname \"..\" ist nicht zulässig: \".\" und \"..\" "
+                                   "sind keine Namen.";
+        QTest::newRow("leer") << "[CreateGroup(\"\" ,1)]"
+                              << "Der Gruppenname \"\" ist nicht zulässig: er ist leer.";
+        QTest::newRow("Steuerzeichen") << "[CreateGroup(\"a\tb\" ,1)]"
+                                       << "Der Gruppenname \"a\tb\" ist nicht zulässig: er darf "
+                                          "keine Steuerzeichen enthalten.";
+        QTest::newRow("zu lang") << "[CreateGroup(\"" + QString(101, 'x') + "\" ,1)]"
+                                 << "Der Gruppenname \"" + QString(101, 'x') +
+                                        "\" ist nicht zulässig: er ist länger als 100 Byte.";
+        QTest::newRow("Eintrag nach oben")
+            << "[AddItem(\"/p/Krake\", \"../../x\", \"/p/Krake\")]"
+            << "Der Name des Menüeintrags \"../../x\" ist nicht zulässig: " + schraeg;
+        QTest::newRow("Eintrag ohne Programm")
+            << "[AddItem(\"\", \"K\", \"\")]"
+            << "Es ist kein Programm für den Menüeintrag angegeben.";
+        QTest::newRow("unbekannte Gruppe") << "[ShowGroup(\"Gibt es nicht\" ,2)]"
+                                           << "Die Programmgruppe \"Gibt es nicht\" gibt es nicht.";
+        QTest::newRow("keine Gruppe") << "[ShowGroup(\"\" ,2)]"
+                                      << "Es ist keine Programmgruppe gewählt.";
+        QTest::newRow("unbekannter Befehl")
+            << "[DeleteGroup(\"Zubehör\")]"
+            << "Der Befehl \"DeleteGroup\" ist unbekannt oder unvollständig.";
+        QTest::newRow("unlesbar") << "[CreateGroup(\"x ,1)]"
+                                  << "Der Befehl \"[CreateGroup(\"x ,1)]\" ist nicht lesbar.";
     }
     void verweigerteNamen() {
         QFETCH(QString, befehl);
+        QFETCH(QString, grund);
         ProgrammgruppenDienst d(orte());
         QVERIFY(!d.Ausfuehren(befehl));
+        QCOMPARE(d.Fehler(), grund);
         QVERIFY(alleDateien(home_.path()).isEmpty());
         QCOMPARE(d.AktiveGruppe(), QString());
     }
 
+    // Where the menu files cannot be written, the service says which file or
+    // folder and why. Files and folders in each other's way stand for an
+    // unwritable home (the tests may run as root, who may write anywhere).
+    void schreibfehlerMitOrt_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("imWeg"); // made a file, or a folder if it ends in '/'
+        QTest::addColumn<QString>("grund"); // after the home folder
+        const QString eintrag = QString::fromStdString(AddItemBefehl("/p/Krake", "Kostenkrake"));
+        QTest::newRow("Daten-Ordner ist eine Datei")
+            << eintrag << "/share"
+            << "Der Ordner \"%1/share\" konnte nicht angelegt werden: dort liegt eine Datei.";
+        QTest::newRow("Anwendungsordner ist eine Datei")
+            << eintrag << "/share/applications"
+            << "Der Ordner \"%1/share/applications\" konnte nicht angelegt werden: dort liegt "
+               "eine Datei.";
+        QTest::newRow("Eintrag ist ein Ordner")
+            << eintrag << "/share/applications/kostenkrake.desktop/drin/"
+            << "Die Datei \"%1/share/applications/kostenkrake.desktop\" konnte nicht "
+               "geschrieben werden: dort liegt ein Ordner.";
+        QTest::newRow("Menüordner ist eine Datei")
+            << QString::fromStdString(CreateGroupBefehl("Test")) << "/config/menus"
+            << "Der Ordner \"%1/config/menus\" konnte nicht angelegt werden: dort liegt eine "
+               "Datei.";
+    }
+    void schreibfehlerMitOrt() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, imWeg);
+        QFETCH(QString, grund);
+        const QString pfad = home_.path() + imWeg;
+        if (imWeg.endsWith('/')) {
+            QVERIFY(QDir().mkpath(pfad));
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(pfad).absolutePath()));
+            kk::test::schreiben(pfad, "im Weg");
+        }
+        const QStringList vorher = alleDateien(home_.path());
+        ProgrammgruppenDienst d(orte());
+        DienstGespraech g(d);
+        g.VerbindungSetzen("PROGMAN", "PROGMAN");
+        g.Oeffnen();
+        QVERIFY(!g.Ausfuehren(befehl));
+        QCOMPARE(g.Fehler(), grund.arg(home_.path()));
+        // No half-written entry is left behind.
+        QCOMPARE(alleDateien(home_.path()).filter("/applications/"),
+                 vorher.filter("/applications/"));
+    }
+
+    // Installed "programs" in folders whose names the Exec rules have to
+    // carry; each entry validates, and both a shell reading Exec by the rules
+    // and GLib's launcher start exactly that program.
+    void eintragGueltigUndLaeuft_data() {
+        QTest::addColumn<QString>("ordner");
+        QTest::newRow("Blank, Komma, Anführung, Dollar") << "Meine Tools, \"neu\" $HOME";
+        QTest::newRow("Prozent, Blank, Anführung, Komma") << "100% \"neu\", alt";
+        QTest::newRow("Feldcodes") << "%f %U %%";
+        QTest::newRow("Rückstrich, Backtick, Apostroph") << "a\\b `c` d's";
+        QTest::newRow("Zeilenumbruch") << "zwei\nZeilen";
+    }
     void eintragGueltigUndLaeuft() {
+        QFETCH(QString, ordner);
         const QString pruefer = QStandardPaths::findExecutable("desktop-file-validate");
         if (pruefer.isEmpty()) QSKIP("desktop-file-validate fehlt (desktop-file-utils)");
-        // An installed "program" in a directory with a blank, a comma and a
-        // quotation mark; it notes that it ran.
-        const QString ziel = home_.path() + "/Meine Tools, \"neu\" $HOME";
+        const QString gio = QStandardPaths::findExecutable("gio");
+        if (gio.isEmpty()) QSKIP("gio fehlt (libglib2.0-bin)");
+        const QString ziel = home_.path() + "/" + ordner;
         QVERIFY(QDir().mkpath(ziel));
         const QString programm = ziel + "/Krake";
         const QString marke = home_.path() + "/gelaufen";
         {
             QFile f(programm);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("#!/bin/sh\necho \"$0\" > \"$MARKE\"\n");
+            f.write("#!/bin/sh\nprintf '%s' \"$0\" > \"$MARKE\"\n");
         }
         QVERIFY(QFile::setPermissions(programm, QFile::permissions(programm) | QFile::ExeOwner));
 
@@ -149,8 +235,9 @@ private slots:
         DienstGespraech g(d);
         g.VerbindungSetzen("PROGMAN", "PROGMAN");
         g.Oeffnen();
-        g.Ausfuehren(QString::fromStdString(ShowGroupBefehl("Zubehör")));
-        g.Ausfuehren(QString::fromStdString(AddItemBefehl(programm.toStdString(), "Kostenkrake")));
+        QVERIFY(g.Ausfuehren(QString::fromStdString(ShowGroupBefehl("Zubehör"))));
+        QVERIFY(g.Ausfuehren(
+            QString::fromStdString(AddItemBefehl(programm.toStdString(), "Kostenkrake"))));
 
         QVERIFY(QFile::exists(desktopDatei()));
         QCOMPARE(schluessel(desktopDatei(), "Name"), QStringLiteral("Kostenkrake"));
@@ -184,14 +271,24 @@ private slots:
             }
         }
         zeile.replace("%%", "%");
-        QProcess start;
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("MARKE", marke);
+        QProcess start;
         start.setProcessEnvironment(env);
         start.start("/bin/sh", {"-c", zeile});
         QVERIFY(start.waitForFinished(20000));
         QCOMPARE(start.exitCode(), 0);
-        QCOMPARE(lesen(marke).trimmed(), programm);
+        QCOMPARE(lesen(marke), programm);
+
+        // GLib's launcher: it loads the entry and starts the program, which
+        // runs on after gio has ended.
+        QVERIFY(QFile::remove(marke));
+        QProcess glib;
+        glib.setProcessEnvironment(env);
+        glib.start(gio, {"launch", desktopDatei()});
+        QVERIFY(glib.waitForFinished(20000));
+        QVERIFY2(glib.exitCode() == 0, glib.readAllStandardError().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(lesen(marke), programm, 20000);
     }
 
     void eintragInEigenerGruppe() {
@@ -220,7 +317,8 @@ private slots:
         g.VerbindungSetzen("ANDERS", "PROGMAN");
         g.Oeffnen();
         QVERIFY(!g.Anfordern("Groups"));
-        g.Ausfuehren(QString::fromStdString(CreateGroupBefehl("Test")));
+        QVERIFY(!g.Ausfuehren(QString::fromStdString(CreateGroupBefehl("Test"))));
+        QCOMPARE(g.Fehler(), QStringLiteral("Keine Verbindung zum Dienst für Programmgruppen."));
         QVERIFY(alleDateien(home_.path()).isEmpty());
         g.VerbindungSetzen("PROGMAN", "PROGMAN");
         g.Oeffnen();
@@ -247,6 +345,57 @@ private slots:
         QCOMPARE(schluessel(desktopDatei(), "Categories"),
                  QStringLiteral("X-") + QString::fromStdString(*GruppenDateiname("Test")) + ";");
         QCOMPARE(schluessel(desktopDatei(), "Exec"), "\"" + home_.path() + "/ziel/Krake\"");
+        QCOMPARE(p.dialoge.texte().last(), QStringLiteral("Installation beendet!"));
+    }
+
+    // A group name the service refuses is reported when the group is made;
+    // the window stays for another name.
+    void fensterNeueGruppeAbgelehnt() {
+        kk::test::TestPlattform p;
+        p.dialoge.antworten.push_back(QStringLiteral("Meine/Tools"));
+        ProgrammgruppenDienst d(orte());
+        DienstGespraech g(d);
+        TForm2 f(&g);
+        f.Button1->click();
+        QCOMPARE(p.dialoge.texte(),
+                 (QStringList{"Bitte geben Sie einen Namen für die Gruppe ein",
+                              "Die Programmgruppe \"Meine/Tools\" konnte nicht angelegt "
+                              "werden.\n\nDer Gruppenname \"Meine/Tools\" ist nicht zulässig: er "
+                              "darf keinen Schrägstrich \"/\" enthalten."}));
+        QCOMPARE(f.ComboBox1->findText(QStringLiteral("Meine/Tools")), -1);
+        QVERIFY(!SetupBeendet);
+        QVERIFY(alleDateien(home_.path()).isEmpty());
+    }
+
+    // No menu entry, no "Installation beendet!": the message says what failed
+    // and where, and that the program itself is installed.
+    void fensterOhneMenueeintrag() {
+        kk::test::TestPlattform p;
+        kk::test::schreiben(home_.path() + "/share", "keine Ordner");
+        ProgrammgruppenDienst d(orte());
+        DienstGespraech g(d);
+        TForm2 f(&g);
+        Zielverzeichnis = home_.path() + "/ziel";
+        f.BitBtn1->click();
+        QCOMPARE(p.dialoge.gezeigt.size(), 1);
+        const QString text = p.dialoge.gezeigt[0].text;
+        QVERIFY2(text.startsWith("Der Menüeintrag für Kostenkrake konnte nicht angelegt werden.\n\n"
+                                 "Der Ordner \"" +
+                                 home_.path() +
+                                 "/share\" konnte nicht angelegt werden: dort "
+                                 "liegt eine Datei."),
+                 qPrintable(text));
+        QVERIFY2(text.contains("Kostenkrake ist in \"" + Zielverzeichnis + "\" installiert"),
+                 qPrintable(text));
+        QVERIFY(!SetupBeendet);
+        QVERIFY(!QFile::exists(desktopDatei()));
+
+        // Put right, "Weiter" finishes the setup.
+        QVERIFY(QFile::remove(home_.path() + "/share"));
+        f.BitBtn1->click();
+        QVERIFY(QFile::exists(desktopDatei()));
+        QCOMPARE(p.dialoge.texte().last(), QStringLiteral("Installation beendet!"));
+        QVERIFY(SetupBeendet);
     }
 };
 

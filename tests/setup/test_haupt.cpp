@@ -4,6 +4,7 @@
 #include "TestPlattform.h"
 #include "Verzeichnisliste.h"
 
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -43,6 +44,31 @@ private slots:
         QVERIFY(f.DriveComboBox1->count() > 0);
         QVERIFY(f.DriveComboBox1->currentIndex() >= 0);
         QVERIFY(dir_.path().startsWith(f.DriveComboBox1->currentData().toString()));
+    }
+
+    // The start folder lies far below the top of the tree; once its folder is
+    // read in, it is shown selected inside the list, not scrolled away.
+    void startordnerSichtbar() {
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+        const QString start = dir_.path() + "/z";
+        QVERIFY(QDir().mkpath(start + "/unten"));
+        QVERIFY(QDir::setCurrent(start));
+        TForm1 f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        TDirectoryListBox* liste = f.DirectoryListBox1;
+        auto* modell = qobject_cast<QFileSystemModel*>(liste->model());
+        QVERIFY(modell);
+        const auto sichtbar = [&] {
+            const QModelIndex i = modell->index(start);
+            // All 61 folders read in and sorted: "z" comes last.
+            if (modell->rowCount(i.parent()) != 61 || i.row() != 60) return false;
+            return liste->currentIndex() == i && liste->selectionModel()->isSelected(i) &&
+                   liste->viewport()->rect().contains(liste->visualRect(i));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sichtbar(), 10000);
+        QCOMPARE(liste->Directory(), start);
     }
 
     void neuesVerzeichnis_data() {

@@ -71,6 +71,79 @@ private slots:
         QVERIFY(SetupBeendet);
     }
 
+    // A command the service refuses is reported with its reason and the place
+    // of the installed program; the window stays, and once the service
+    // accepts, "Weiter" finishes.
+    void weiterAbgelehnt_data() {
+        QTest::addColumn<QString>("abgelehnt");
+        QTest::addColumn<QString>("grund");
+        QTest::addColumn<int>("gesendet");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Eintrag")
+            << "[AddItem"
+            << "Die Datei \"/h/k.desktop\" konnte nicht geschrieben werden: keine "
+               "Schreibberechtigung."
+            << 2 << "Der Menüeintrag für Kostenkrake konnte nicht angelegt werden.";
+        // The entry would land in another group than the chosen one.
+        QTest::newRow("Gruppe") << "[ShowGroup"
+                                << "Die Programmgruppe \"Zubehör\" gibt es nicht." << 1
+                                << "Die Programmgruppe \"Zubehör\" konnte nicht geöffnet werden.";
+    }
+    void weiterAbgelehnt() {
+        QFETCH(QString, abgelehnt);
+        QFETCH(QString, grund);
+        QFETCH(int, gesendet);
+        QFETCH(QString, meldung);
+        kk::test::TestPlattform p;
+        AufzeichnendesGespraech g;
+        g.gruppen = QStringLiteral("Zubehör\r\n");
+        g.abgelehnt = QStringList{abgelehnt};
+        g.grund = grund;
+        TForm2 f(&g);
+        Zielverzeichnis = QStringLiteral("/opt/kk");
+        f.BitBtn1->click();
+        QCOMPARE(g.befehle.size(), gesendet);
+        QCOMPARE(p.dialoge.gezeigt.size(), 1);
+        const QString text = p.dialoge.gezeigt[0].text;
+        QVERIFY2(text.startsWith(meldung + "\n\n" + g.grund), qPrintable(text));
+        QVERIFY2(text.contains("Kostenkrake ist in \"/opt/kk\" installiert"), qPrintable(text));
+        QVERIFY(!SetupBeendet);
+
+        g.abgelehnt.clear();
+        f.BitBtn1->click();
+        QCOMPARE(p.dialoge.texte().last(), QStringLiteral("Installation beendet!"));
+        QVERIFY(SetupBeendet);
+    }
+
+    // With no group chosen the entry goes where the service puts it; a refused
+    // empty ShowGroup is no failure.
+    void weiterOhneGruppe() {
+        kk::test::TestPlattform p;
+        AufzeichnendesGespraech g;
+        g.abgelehnt = QStringList{QStringLiteral("[ShowGroup(\"\"")};
+        TForm2 f(&g);
+        Zielverzeichnis = QStringLiteral("/z");
+        f.BitBtn1->click();
+        QCOMPARE(g.befehle.size(), 2);
+        QCOMPARE(p.dialoge.texte(), QStringList{"Installation beendet!"});
+    }
+
+    void neueGruppeAbgelehnt() {
+        kk::test::TestPlattform p;
+        p.dialoge.antworten.push_back(QStringLiteral("a/b"));
+        AufzeichnendesGespraech g;
+        g.gruppen = QStringLiteral("A\r\n");
+        g.abgelehnt = QStringList{QStringLiteral("[CreateGroup")};
+        g.grund = QStringLiteral("Der Gruppenname ist nicht zulässig.");
+        TForm2 f(&g);
+        f.Button1->click();
+        QCOMPARE(p.dialoge.texte().last(),
+                 QStringLiteral("Die Programmgruppe \"a/b\" konnte nicht angelegt werden.\n\n"
+                                "Der Gruppenname ist nicht zulässig."));
+        QCOMPARE(f.ComboBox1->count(), 1);
+        QVERIFY(!SetupBeendet);
+    }
+
     void neueGruppe_data() {
         QTest::addColumn<QVariant>("eingabe"); // invalid: Abbrechen
         QTest::addColumn<QString>("befehl");

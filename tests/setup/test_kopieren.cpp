@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace kk;
 using namespace kk::test;
 using namespace kk::setup;
@@ -101,6 +103,43 @@ private slots:
         QFile f(ziel);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("alt"));
+    }
+
+    // Identity by device and inode, not by the text of the path.
+    void dieselbeDatei_data() {
+        QTest::addColumn<QString>("b"); // beside the file "Krake" in the folder "a"
+        QTest::addColumn<bool>("gleich");
+        QTest::newRow("derselbe Pfad") << "a/Krake" << true;
+        QTest::newRow("mit Punkten") << "a/./../a/Krake" << true;
+        QTest::newRow("Verweis auf die Datei") << "dateiverweis" << true;
+        QTest::newRow("über Verweis auf den Ordner") << "ordnerverweis/Krake" << true;
+        QTest::newRow("harter Link") << "hart" << true;
+        QTest::newRow("Kopie mit gleichem Inhalt") << "kopie" << false;
+        QTest::newRow("fehlt") << "fehlt" << false;
+    }
+    void dieselbeDatei() {
+        QFETCH(QString, b);
+        QFETCH(bool, gleich);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("a"));
+        const QString a = dir.filePath("a/Krake");
+        schreiben(a, "Krake");
+        schreiben(dir.filePath("kopie"), "Krake");
+        QVERIFY(QFile::link(a, dir.filePath("dateiverweis")));
+        QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("ordnerverweis")));
+        QVERIFY(::link(QFile::encodeName(a), QFile::encodeName(dir.filePath("hart"))) == 0);
+        QCOMPARE(DieselbeDatei(a, dir.filePath(b)), gleich);
+        QCOMPARE(DieselbeDatei(dir.filePath(b), a), gleich);
+    }
+
+    void aufSichSelbst() {
+        test::TestPlattform p;
+        QTemporaryDir dir;
+        schreiben(dir.filePath("Krake"), muster(10000));
+        QVERIFY(QFile::link(dir.path(), dir.filePath("verweis")));
+        QVERIFY(DateiKopieren(dir.filePath("Krake"), dir.filePath("verweis/Krake")));
+        QCOMPARE(lesen(dir.filePath("Krake")), muster(10000));
+        QVERIFY(p.dialoge.gezeigt.isEmpty());
     }
 
     void zielNichtBeschreibbar() {

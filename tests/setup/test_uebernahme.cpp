@@ -47,7 +47,9 @@ private slots:
         QTemporaryDir dir;
         const QString pfad = dir.filePath("Daten.kkd");
         schreiben(pfad, altDaten());
-        QVERIFY(DatenUebernehmen(pfad));
+        QStringList aufbewahrt;
+        QVERIFY(DatenUebernehmen(pfad, &aufbewahrt));
+        QCOMPARE(aufbewahrt, QStringList{pfad + ".alt"});
         const QByteArray neu = lesen(pfad);
         QCOMPARE(neu.size(), 2372360);
         QCOMPARE(neu.at(4), char(16));
@@ -61,7 +63,8 @@ private slots:
         QVERIFY(p.dialoge.gezeigt.isEmpty());
 
         // A second run leaves everything as it is.
-        QVERIFY(DatenUebernehmen(pfad));
+        QVERIFY(DatenUebernehmen(pfad, &aufbewahrt));
+        QCOMPARE(aufbewahrt, QStringList{pfad + ".alt"});
         QCOMPARE(lesen(pfad), neu);
         QVERIFY(!QFile::exists(pfad + ".alt.2"));
         QVERIFY(p.dialoge.gezeigt.isEmpty());
@@ -89,7 +92,9 @@ private slots:
         const QString pfad = dir.filePath("Tarife.kkt");
         schreiben(pfad + ".alt", "frueher");
         schreiben(pfad, altTarife());
-        QVERIFY(TarifeUebernehmen(pfad));
+        QStringList aufbewahrt{QStringLiteral("/vorher/Daten.kkd.alt")};
+        QVERIFY(TarifeUebernehmen(pfad, &aufbewahrt));
+        QCOMPARE(aufbewahrt, (QStringList{"/vorher/Daten.kkd.alt", pfad + ".alt.2"}));
         QCOMPARE(lesen(pfad + ".alt"), QByteArray("frueher"));
         QCOMPARE(lesen(pfad + ".alt.2"), altTarife());
         QCOMPARE(lesen(pfad).size(), 7524);
@@ -119,7 +124,10 @@ private slots:
         for (int i = 0; i < groesse; i += 997)
             inhalt[i] = char(i);
         schreiben(pfad, inhalt);
-        QVERIFY((datenDatei ? DatenUebernehmen : TarifeUebernehmen)(pfad));
+        QStringList aufbewahrt;
+        QVERIFY(datenDatei ? DatenUebernehmen(pfad, &aufbewahrt)
+                           : TarifeUebernehmen(pfad, &aufbewahrt));
+        QVERIFY(aufbewahrt.isEmpty());
         if (!antwort.isValid()) {
             QVERIFY(p.dialoge.gezeigt.isEmpty());
         } else {
