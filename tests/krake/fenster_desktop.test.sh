@@ -17,10 +17,14 @@ zustand_oben "$haupt" && scheitern "Fenster ist schon zu Beginn immer oben"
 # Tick the box on the "Programm" page while the dialog is open.
 einstellungen_oeffnen
 dialog=$(xdotool search --onlyvisible --name '^Einstellungen')
-xdotool mousemove --window "$dialog" 33 22 click 1   # tree: "Programm"
-sleep 0.5 # the page changes on the program's next event-loop turn
-xdotool mousemove --window "$dialog" 159 44 click 1  # "Immer im Vordergrund"
-warte 10 zustand_oben "$haupt" || scheitern "Hauptfenster nicht immer oben"
+# The page changes on the program's next event-loop turn; on a slow machine
+# the first click on the box may still meet the old page, so try twice.
+for versuch in 1 2; do
+    xdotool mousemove --window "$dialog" 33 22 click 1   # tree: "Programm"
+    xdotool mousemove --window "$dialog" 159 44 click 1  # "Immer im Vordergrund"
+    warte 10 zustand_oben "$haupt" && break
+done
+zustand_oben "$haupt" || scheitern "Hauptfenster nicht immer oben"
 [ "$(xdotool search --onlyvisible --name '^Kostenkrake$')" = "$haupt" ] ||
     scheitern "Hauptfenster wurde neu erzeugt"
 liegt_ueber "$haupt" "$dialog" || scheitern "Hauptfenster liegt über dem Einstellungsdialog"

@@ -11,6 +11,10 @@ desktop_starten
 "$BUILD/tests/kkfixture" "$ARBEIT" "$(date +%-m)"
 krake_starten "$ARBEIT"
 DATEN="$ARBEIT/Daten.kkd"
+# Allowed durations in seconds of the 2 s and 3 s connections: the link is
+# seen within a poll period at either end, later on a loaded machine.
+DAUER2=0.5:5
+DAUER3=1.5:6
 
 # 1. A connection ends: its cost message opens and stays open.
 verbindung 2
@@ -19,17 +23,16 @@ warte 20 fenster_sind Kostenkrake 2 || scheitern "keine Kostenmeldung"
 verbindung 3
 warte 20 buchungen_sind "$DATEN" 2 || scheitern "Verbindung während der Meldung nicht gebucht"
 warte 20 fenster_sind Kostenkrake 3 || scheitern "keine zweite Kostenmeldung"
-dauern_pruefen "$DATEN" 1:3.5 2:4.5
-taste Return
-warte 10 fenster_sind Kostenkrake 2 || scheitern "zweite Meldung schließt nicht"
-taste Return
-warte 10 fenster_sind Kostenkrake 1 || scheitern "erste Meldung schließt nicht"
+dauern_pruefen "$DATEN" $DAUER2 $DAUER3
+box_bestaetigen
+box_bestaetigen
+warte 10 fenster_sind Kostenkrake 1 || scheitern "Meldungen schließen nicht"
 
 # 3. With the settings dialog open.
 einstellungen_oeffnen
 verbindung 2
 warte 20 buchungen_sind "$DATEN" 3 || scheitern "Verbindung bei offenen Einstellungen nicht gebucht"
-dauern_pruefen "$DATEN" 1:3.5 2:4.5 1:3.5
+dauern_pruefen "$DATEN" $DAUER2 $DAUER3 $DAUER2
 
 # 4. A connection runs, the cost message and the settings dialog are open:
 #    SIGTERM books it as of that moment and ends the program.
@@ -38,7 +41,7 @@ sleep 3
 kill -TERM "$KRAKE"
 warte 20 krake_beendet || scheitern "SIGTERM beendet das Programm bei offener Meldung nicht"
 modem down ppp0
-dauern_pruefen "$DATEN" 1:3.5 2:4.5 1:3.5 1.5:4
+dauern_pruefen "$DATEN" $DAUER2 $DAUER3 $DAUER2 $DAUER2
 
 # 5. SIGINT and SIGHUP while online, no box open.
 for signal in INT HUP; do

@@ -37,22 +37,18 @@ fuellen
 verbindung 2
 warte 20 fenster_sind Kostenkrake 2 || scheitern "keine Meldung zum Speicherfehler"
 [ "$(buchungen "$DATEN")" -eq 0 ] || scheitern "Datei trotz voller Platte verändert"
-taste Return
+box_bestaetigen
 warte 20 fenster_sind Kostenkrake 2 || scheitern "keine Kostenmeldung"
-taste Return
+box_bestaetigen
 warte 10 fenster_sind Kostenkrake 1 || scheitern "Kostenmeldung schließt nicht"
 keine_reste
 
 # The close: still full, so the user is asked; space is made, "Wiederholen".
-w=$(xdotool search --onlyvisible --name '^Kostenkrake$' | head -n1)
-xdotool windowactivate --sync "$w"
-taste alt+k
-sleep 0.3
-taste b
+menue_waehlen b
 warte 20 fenster_sind Kostenkrake 2 || scheitern "keine Frage beim Beenden"
 kill -0 "$KRAKE" || scheitern "Programm endete trotz fehlgeschlagenem Speichern ohne Frage"
 rm -f "$DIR/fuellung"
-taste Return
+taste Return # "Wiederholen"; the box goes with the program
 warte 20 krake_beendet || scheitern "Programm endet nach dem Wiederholen nicht"
 [ "$(buchungen "$DATEN")" -eq 1 ] || scheitern "Buchung nach dem Wiederholen nicht auf der Platte"
 [ "$(cat "$ARBEIT/opfer")" = unberuehrt ] || scheitern "gepflanzter Link wurde beschrieben"

@@ -121,14 +121,35 @@ krake_beendet() { ! kill -0 "$KRAKE" 2>/dev/null; }
 # A key into the window that has the focus.
 taste() { xdotool key --clearmodifiers "$@"; }
 
-# Opens the main menu's "Einstellungen" and waits for the dialog.
-einstellungen_oeffnen() {
-    local w
+# Answers the focused box with Return and waits until that box is gone.
+box_bestaetigen() {
+    local box
+    warte 20 bash -c '[ "$(xdotool getactivewindow 2>/dev/null)" != "" ]' ||
+        scheitern "kein Fenster hat den Fokus"
+    box=$(xdotool getactivewindow)
+    taste Return
+    warte 20 bash -c "! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx $box" ||
+        scheitern "Box schließt nicht"
+}
+
+# Visible windows of the program, menus included.
+programmfenster() { xdotool search --onlyvisible --class Krake 2>/dev/null | wc -l; }
+
+# Chooses entry $1 (its underlined letter) of the main window's menu.
+menue_waehlen() {
+    local w vorher
     w=$(xdotool search --onlyvisible --name '^Kostenkrake$' | head -n1)
     xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
+    vorher=$(programmfenster)
     taste alt+k
-    sleep 0.3 # the menu opens on the next event-loop turn of the program
-    taste e
+    warte 20 bash -c "[ \$(xdotool search --onlyvisible --class Krake 2>/dev/null | wc -l) -gt $vorher ]" ||
+        scheitern "Menü öffnet sich nicht"
+    taste "$1"
+}
+
+# Opens the main menu's "Einstellungen" and waits for the dialog.
+einstellungen_oeffnen() {
+    menue_waehlen e
     warte 20 bash -c "xdotool search --onlyvisible --name '^Einstellungen' >/dev/null" ||
         scheitern "Einstellungen öffnen sich nicht"
 }
