@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The logic room cannot reach for a window: a file there that includes a
-# widget header does not compile with the room's own flags, while the same
-# file with a Qt Core header does.
+# The logic rooms (krake/logik, setup/logik) cannot reach for a window: a
+# file there that includes a widget header does not compile with the room's
+# own flags, while the same file with a Qt Core header does.
 set -euo pipefail
 BUILD=${KK_BUILD:?}
 ARBEIT=$(mktemp -d)
@@ -10,8 +10,7 @@ python3 - "$BUILD/compile_commands.json" "$ARBEIT" <<'PY'
 import json, os, shlex, subprocess, sys
 eintraege = json.load(open(sys.argv[1]))
 arbeit = sys.argv[2]
-befehl = next(e for e in eintraege if "/krake/logik/" in e["file"] and e["file"].endswith("Texte.cpp"))
-def uebersetzt(kopf):
+def uebersetzt(befehl, kopf):
     probe = os.path.join(arbeit, "probe.cpp")
     open(probe, "w").write(f"#include <{kopf}>\nint probe() {{ return 0; }}\n")
     teile = shlex.split(befehl["command"])
@@ -27,8 +26,10 @@ def uebersetzt(kopf):
         neu.append(teile[i])
         i += 1
     return subprocess.run(neu, cwd=befehl["directory"], capture_output=True).returncode == 0
-assert uebersetzt("QString"), "Qt Core muss in krake/logik gehen"
-for kopf in ("QWidget", "QPainter", "QMessageBox"):
-    assert not uebersetzt(kopf), f"{kopf} lässt sich in krake/logik einbinden"
+for raum, datei in (("/krake/logik/", "Texte.cpp"), ("/setup/logik/", "Umwandlung.cpp")):
+    befehl = next(e for e in eintraege if raum in e["file"] and e["file"].endswith(datei))
+    assert uebersetzt(befehl, "QString"), f"Qt Core muss in {raum} gehen"
+    for kopf in ("QWidget", "QPainter", "QMessageBox"):
+        assert not uebersetzt(befehl, kopf), f"{kopf} lässt sich in {raum} einbinden"
 print("OK")
 PY
