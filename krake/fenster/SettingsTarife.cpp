@@ -210,6 +210,7 @@ void TForm2::OKBtnClick() {
         TTarif& tarif = Tarife.tarif(slot);
         if (neu) {
             TarifSchreiben(tarif, EName->text(), *werte);
+            Tarifzeiten.zu(slot) = TarifZeiten{};
             TarifList->addItem(TarifName(tarif));
         } else {
             QListWidgetItem* zeile = nullptr;
@@ -232,7 +233,10 @@ void TForm2::DeleteTarifClick() {
     const bool leer = TarifList->count() == 0;
     const int slot = MarkierterTarifOderMeldung();
     if (slot == 0 && !leer) return;
-    if (slot != 0) Tarife.tarif(slot).leeren();
+    if (slot != 0) {
+        Tarife.tarif(slot).leeren();
+        Tarifzeiten.zu(slot) = TarifZeiten{};
+    }
     TarifListeAufbauen();
 }
 
@@ -246,6 +250,7 @@ void TForm2::DeleteAllTarifsClick() {
         return;
     TarifList->clear();
     AlleTarifeLoeschen(Tarife);
+    Tarifzeiten.tarife.fill(TarifZeiten{});
     plattform().dialoge->nachricht(QStringLiteral("Es wurden alle Tarife gelöscht"));
 }
 
