@@ -11,6 +11,7 @@ PAKETE=(
     xvfb xauth trayer xdotool openbox x11-utils
     poppler-utils pandoc desktop-file-utils libglib2.0-bin
     iproute2 util-linux
+    faketime tzdata
     clang libclang-rt-14-dev
     libbenchmark-dev
     fonts-dejavu-core

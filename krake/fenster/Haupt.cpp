@@ -128,6 +128,7 @@ bool TForm1::Anmelden() {
 bool TForm1::FormCreate() {
     DatenLaden();
     TarifeLaden();
+    TarifzeitenLaden();
     Anwendung::instanz().OnMinimize = [this] { HideOnMinimize(); };
     startMinimiert_ = Daten.MinimiertStarten == 1;
     FensterstilSetzen();
@@ -185,6 +186,7 @@ void TForm1::FormClose() {
 bool TForm1::SpeichernBeimBeenden() {
     bool datenOk = false;
     bool tarifeOk = false;
+    bool zeitenOk = false;
     for (;;) {
         QStringList fehler;
         if (!datenOk) {
@@ -196,6 +198,12 @@ bool TForm1::SpeichernBeimBeenden() {
             const Gespeichert g = TarifeSpeichern(Melden::Nicht);
             tarifeOk = g.ok;
             if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(TarifePfad(), g.grund);
+        }
+        // After the tariffs: the bands name them.
+        if (!zeitenOk) {
+            const Gespeichert g = TarifzeitenSpeichern(Melden::Nicht);
+            zeitenOk = g.ok;
+            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(TarifzeitenPfad(), g.grund);
         }
         if (fehler.isEmpty()) return true;
         const QString text =

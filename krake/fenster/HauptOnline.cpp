@@ -4,6 +4,7 @@
 #include "DatumZeit.h"
 #include "Haupt.h"
 #include "Seams.h"
+#include "Tageszeiten.h"
 #include "Texte.h"
 #include "TrayIcon.h"
 #include "Zustand.h"
@@ -45,7 +46,8 @@ void TForm1::InternetDetect1Connect(QObject*) {
 void TForm1::Timer1Timer() {
     // Worked out afresh from the start, so a late or missed tick changes nothing.
     const qint64 ms = vergangeneMs();
-    Onlinekosten = Verbindungskosten(ms, AktuellerTarif);
+    Onlinekosten =
+        Verbindungskosten(ms, AktuellerTarif, AktuelleZeiten, Beginn, QTimeZone::systemTimeZone());
     const QString zeit = ZeitText(vergangeneTage(ms));
     KostenLabel->setText(GeldText(Onlinekosten));
     ZeitLabel->setText(zeit);

@@ -95,6 +95,7 @@ void TForm2::FormActivate() {
 
 void TForm2::FormClose() {
     DatenSpeichern();
+    TarifzeitenSpeichern();
 }
 
 void TForm2::done(int ergebnis) {

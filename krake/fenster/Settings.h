@@ -1,6 +1,8 @@
 #pragma once
 // The settings dialog: tariffs, users and program options. Created once at
 // start-up, only hidden between openings, so its controls keep their state.
+#include "Tageszeiten.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -14,6 +16,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kk {
+
+class TZeitenDialog;
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -52,6 +56,7 @@ public:
     QLabel* Label6 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* AbortBtn = nullptr;
+    QPushButton* TageszeitenBtn = nullptr;
 
     // Update page.
     QLabel* URLLabel1 = nullptr;
@@ -103,6 +108,8 @@ public slots:
     void EPreisClick();
     void EEinwahlClick();
     void EGrundpreisClick();
+    // Opens the time bands of the tariff being entered.
+    void TageszeitenBtnClick();
 
     void BenutzerListeFuellen();
     void BenutzerListClick();
@@ -146,8 +153,14 @@ private:
     void StartbenutzerSetzen(int nr);
     void TitelSetzen();
 
+    // Marks the lines of tariffs that have time bands.
+    void TarifZeilenMarkieren();
+
     // Slot that Tarif bearbeiten loaded last; 0 when none in this run.
     int bearbeiteterTarif_ = 0;
+    // Bands of the tariff on the entry page, stored with it by OK.
+    TarifZeiten eingabeZeiten_;
+    TZeitenDialog* zeitenDialog_ = nullptr;
     // Set while the program itself changes the active page.
     bool seitenwechselIntern_ = false;
     bool listeWirdGefuellt_ = false;

@@ -4,12 +4,16 @@
 #include "Seams.h"
 #include "TarifVerwaltung.h"
 #include "Texte.h"
+#include "ZeitenDialog.h"
 #include "Zustand.h"
 
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -40,6 +44,20 @@ QLineEdit* feld(QWidget* eltern, const char* name, const QString& text) {
     auto* e = new QLineEdit(text, eltern);
     e->setObjectName(QLatin1String(name));
     return e;
+}
+
+// A small clock beside the tariffs that have time bands.
+QIcon uhrSymbol() {
+    QPixmap bild(16, 16);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.setPen(QPen(Qt::black, 1.2));
+    maler.setBrush(Qt::white);
+    maler.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    maler.drawLine(QPointF(8, 8), QPointF(8, 4));
+    maler.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+    return QIcon(bild);
 }
 
 void keinTarif() {
@@ -93,6 +111,7 @@ void TForm2::TarifSeitenAufbauen() {
     AbortBtn = knopf(TabNewTarif, "AbortBtn", QStringLiteral("Abbrechen"));
     AbortBtn->setFlat(true);
     AbortBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    TageszeitenBtn = knopf(TabNewTarif, "TageszeitenBtn", QStringLiteral("Tageszeiten …"));
     for (QLineEdit* e : {EName, EPreis, EEinwahl, EGrundpreis})
         e->installEventFilter(this);
 
@@ -108,12 +127,13 @@ void TForm2::TarifSeitenAufbauen() {
     eingabe->addWidget(Label3, 3, 0);
     eingabe->addWidget(EGrundpreis, 3, 1);
     eingabe->addWidget(Label6, 3, 2);
+    eingabe->addWidget(TageszeitenBtn, 4, 1);
     auto* okZeile = new QHBoxLayout;
     okZeile->addStretch(1);
     okZeile->addWidget(OKBtn);
     okZeile->addWidget(AbortBtn);
-    eingabe->addLayout(okZeile, 4, 0, 1, 3);
-    eingabe->setRowStretch(5, 1);
+    eingabe->addLayout(okZeile, 5, 0, 1, 3);
+    eingabe->setRowStretch(6, 1);
 
     connect(SelectTarif, &QPushButton::clicked, this, &TForm2::SelectTarifClick);
     connect(NewTarif, &QPushButton::clicked, this, &TForm2::NewTarifClick);
@@ -123,6 +143,7 @@ void TForm2::TarifSeitenAufbauen() {
     connect(SchliessenBtn1, &QPushButton::clicked, this, &TForm2::SchliessenBtn1Click);
     connect(OKBtn, &QPushButton::clicked, this, &TForm2::OKBtnClick);
     connect(AbortBtn, &QPushButton::clicked, this, &TForm2::AbortBtnClick);
+    connect(TageszeitenBtn, &QPushButton::clicked, this, &TForm2::TageszeitenBtnClick);
 }
 
 void TForm2::TarifListeAufbauen() {
@@ -130,6 +151,24 @@ void TForm2::TarifListeAufbauen() {
     TarifList->addItems(TarifNamen(Tarife));
     const int zeile = TarifZeile(Tarife, Angemeldeter().Tarif);
     if (zeile >= 0) TarifList->setCurrentRow(zeile);
+    TarifZeilenMarkieren();
+}
+
+void TForm2::TarifZeilenMarkieren() {
+    static const QIcon uhr = uhrSymbol();
+    for (int i = 0; i < TarifList->count(); ++i) {
+        QListWidgetItem* zeile = TarifList->item(i);
+        const int slot = TarifVonZeile(Tarife, zeile->text());
+        const bool mitZeiten = slot != 0 && Tarifzeiten.zu(slot).hatZeiten();
+        zeile->setIcon(mitZeiten ? uhr : QIcon());
+        zeile->setToolTip(mitZeiten ? QStringLiteral("Preise nach Tageszeit") : QString());
+    }
+}
+
+void TForm2::TageszeitenBtnClick() {
+    if (!zeitenDialog_) zeitenDialog_ = new TZeitenDialog(this);
+    zeitenDialog_->Setzen(EName->text().trimmed(), eingabeZeiten_);
+    if (zeitenDialog_->exec() == QDialog::Accepted) eingabeZeiten_ = zeitenDialog_->Ergebnis();
 }
 
 void TForm2::TarifEingabeOeffnen(const QString& modus) {
@@ -155,6 +194,7 @@ int TForm2::MarkierterTarifOderMeldung() {
 void TForm2::NewTarifClick() {
     TarifEingabeOeffnen(kNeu);
     EName->clear();
+    eingabeZeiten_ = TarifZeiten{};
     for (QLineEdit* e : {EPreis, EEinwahl, EGrundpreis})
         e->setText(QStringLiteral("0"));
     EName->setFocus();
@@ -172,6 +212,7 @@ void TForm2::EditTarifClick() {
     EPreis->setText(ZahlText(t.Preis));
     EEinwahl->setText(ZahlText(t.Einwahl));
     EGrundpreis->setText(ZahlText(t.Grundgebuehr));
+    eingabeZeiten_ = Tarifzeiten.zu(slot);
 }
 
 void TForm2::OKBtnClick() {
@@ -219,6 +260,8 @@ void TForm2::OKBtnClick() {
             TarifSchreiben(tarif, EName->text(), *werte);
             if (zeile) zeile->setText(TarifName(tarif));
         }
+        Tarifzeiten.zu(slot) = eingabeZeiten_;
+        TarifZeilenMarkieren();
     }
     EingabeSchliessen();
 }
@@ -232,7 +275,10 @@ void TForm2::DeleteTarifClick() {
     const bool leer = TarifList->count() == 0;
     const int slot = MarkierterTarifOderMeldung();
     if (slot == 0 && !leer) return;
-    if (slot != 0) Tarife.tarif(slot).leeren();
+    if (slot != 0) {
+        Tarife.tarif(slot).leeren();
+        Tarifzeiten.zu(slot) = TarifZeiten{};
+    }
     TarifListeAufbauen();
 }
 
@@ -246,6 +292,7 @@ void TForm2::DeleteAllTarifsClick() {
         return;
     TarifList->clear();
     AlleTarifeLoeschen(Tarife);
+    Tarifzeiten.tarife.fill(TarifZeiten{});
     plattform().dialoge->nachricht(QStringLiteral("Es wurden alle Tarife gelöscht"));
 }
 

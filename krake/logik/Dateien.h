@@ -1,5 +1,5 @@
 #pragma once
-// The only code that reads or writes Daten.kkd and Tarife.kkt.
+// The only code that reads or writes Daten.kkd, Tarife.kkt and Tarifzeiten.json.
 #include "Bereinigung.h"
 
 #include <QString>
@@ -21,8 +21,17 @@ void TarifeLaden();
 Gespeichert DatenSpeichern(Melden melden = Melden::Einmal);
 Gespeichert TarifeSpeichern(Melden melden = Melden::Einmal);
 
+// The bands, after TarifeLaden: an entry counts only for the tariff it names.
+// A file that cannot be read or has not the file's shape is kept under
+// another name and the user told; every tariff then charges its flat price.
+void TarifzeitenLaden();
+// Writes the bands of the used slots; a missing file with nothing to hold is
+// not created.
+Gespeichert TarifzeitenSpeichern(Melden melden = Melden::Einmal);
+
 QString DatenPfad();
 QString TarifePfad();
+QString TarifzeitenPfad();
 
 // Forgets which failures were already told and which copies were kept (for
 // tests).

@@ -6,12 +6,16 @@ TDaten Daten;
 TTarife Tarife;
 uint8_t AktiverBenutzer = 1;
 TTarif AktuellerTarif;
+TarifzeitenTabelle Tarifzeiten;
+TarifZeiten AktuelleZeiten;
 
 void TarifAktivieren(int t) {
     if (t >= 1 && t <= static_cast<int>(kMaxTarife)) {
         AktuellerTarif = Tarife.tarif(t);
+        AktuelleZeiten = Tarifzeiten.zu(t);
     } else {
         AktuellerTarif = TTarif{};
+        AktuelleZeiten = TarifZeiten{};
     }
 }
 
@@ -25,6 +29,8 @@ void ZustandZuruecksetzen() {
     Tarife = TTarife{};
     AktiverBenutzer = 1;
     AktuellerTarif = TTarif{};
+    Tarifzeiten = TarifzeitenTabelle{};
+    AktuelleZeiten = TarifZeiten{};
 }
 
 } // namespace kk

@@ -133,6 +133,23 @@ private slots:
                  QStringLiteral("Mond"));
     }
 
+    // Bands from Tarifzeiten.json price each minute at its time of day; the
+    // counter and the booking use them from the start.
+    void preiseNachTageszeit() {
+        schreiben(TarifzeitenPfad(),
+                  R"({"format": 1, "tarife": [{"nummer": 2, "name": "Abend", "zeiten": [
+                      {"tage": ["Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"],
+                       "von": "23:57", "bis": "24:00", "preis": 1}]}]})");
+        starten();
+        verbinden();
+        sekunden(300); // 23:55 and 23:56 at 2,9 Pf, then three minutes at 1 Pf
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,15 DM"));
+        trennen();
+        QCOMPARE(maerz().Verbindungen[0].Kosten, 0.15);
+        QCOMPARE(p->dialoge.texte(),
+                 QStringList{QStringLiteral("Die Verbindung kostete: 0,15 DM")});
+    }
+
     void getrenntVorDemErstenTakt() {
         starten();
         verbinden();
