@@ -62,6 +62,8 @@ PIDS+=($!)
 UHR="$ARBEIT/uhr"
 versatz=$(( $(date -d '2024-03-04 17:59:00' +%s) - $(date +%s) ))
 echo "$versatz" >"$UHR"
+# In a sanitizer build the preloaded clock comes before ASan's runtime.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb LD_PRELOAD="$LIBFAKETIME" FAKETIME_TIMESTAMP_FILE="$UHR" \
     FAKETIME_NO_CACHE=1 "$ARBEIT/Krake" >"$ARBEIT/krake.log" 2>&1 &
 KRAKE=$!

@@ -35,10 +35,17 @@ warte() {
     return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-warte 100 test -s "$tmp/display"
-export DISPLAY=":$(head -n1 "$tmp/display")"
+# A server that named its display but takes no connection is replaced.
+for versuch in 1 2 3; do
+    rm -f "$tmp/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+    xvfb_pid=$!
+    warte 100 test -s "$tmp/display"
+    export DISPLAY=":$(head -n1 "$tmp/display")"
+    if warte 100 xprop -root >/dev/null 2>&1; then break; fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    [ "$versuch" -lt 3 ] || { echo "FEHLER: X-Server nimmt keine Verbindung an" >&2; exit 1; }
+done
 
 # Earlier-layout fixtures, written from the offsets of the earlier layouts.
 ziel="$tmp/Ziel"

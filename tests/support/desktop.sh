@@ -61,10 +61,19 @@ arbeit_anlegen() {
 
 # Xvfb (it picks a free display itself), openbox and trayer.
 desktop_starten() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ARBEIT/anzeige" 2>/dev/null &
-    PIDS+=($!)
-    warte 20 test -s "$ARBEIT/anzeige" || scheitern "Xvfb startet nicht"
-    export DISPLAY=":$(head -n1 "$ARBEIT/anzeige")"
+    # A server that named its display but takes no connection is replaced.
+    local versuch xvfb
+    for versuch in 1 2 3; do
+        rm -f "$ARBEIT/anzeige"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ARBEIT/anzeige" 2>/dev/null &
+        xvfb=$!
+        PIDS+=($xvfb)
+        warte 20 test -s "$ARBEIT/anzeige" || scheitern "Xvfb startet nicht"
+        export DISPLAY=":$(head -n1 "$ARBEIT/anzeige")"
+        warte 10 xprop -root >/dev/null 2>&1 && break
+        kill "$xvfb" 2>/dev/null || true
+        [ "$versuch" -lt 3 ] || scheitern "X-Server nimmt keine Verbindung an"
+    done
     openbox --sm-disable >/dev/null 2>&1 &
     PIDS+=($!)
     warte 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
