@@ -184,26 +184,21 @@ void TForm1::FormClose() {
 }
 
 bool TForm1::SpeichernBeimBeenden() {
-    bool datenOk = false;
-    bool tarifeOk = false;
-    bool zeitenOk = false;
+    // The bands after the tariffs: they name them.
+    struct Datei {
+        Gespeichert (*speichern)(Melden);
+        QString (*pfad)();
+        bool ok = false;
+    } dateien[] = {{&DatenSpeichern, &DatenPfad},
+                   {&TarifeSpeichern, &TarifePfad},
+                   {&TarifzeitenSpeichern, &TarifzeitenPfad}};
     for (;;) {
         QStringList fehler;
-        if (!datenOk) {
-            const Gespeichert g = DatenSpeichern(Melden::Nicht);
-            datenOk = g.ok;
-            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(DatenPfad(), g.grund);
-        }
-        if (!tarifeOk) {
-            const Gespeichert g = TarifeSpeichern(Melden::Nicht);
-            tarifeOk = g.ok;
-            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(TarifePfad(), g.grund);
-        }
-        // After the tariffs: the bands name them.
-        if (!zeitenOk) {
-            const Gespeichert g = TarifzeitenSpeichern(Melden::Nicht);
-            zeitenOk = g.ok;
-            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(TarifzeitenPfad(), g.grund);
+        for (Datei& d : dateien) {
+            if (d.ok) continue;
+            const Gespeichert g = d.speichern(Melden::Nicht);
+            d.ok = g.ok;
+            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(d.pfad(), g.grund);
         }
         if (fehler.isEmpty()) return true;
         const QString text =
