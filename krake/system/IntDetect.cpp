@@ -1,5 +1,6 @@
 #include "IntDetect.h"
 
+#include "LinkWaechter.h"
 #include "Seams.h"
 
 #include <QPointer>
@@ -14,6 +15,11 @@ TInternetDetect::TInternetDetect(QObject* AOwner)
     FTimer->setInterval(1000);
     connect(FTimer, &QTimer::timeout, this, [this] { Poll(FTimer); });
     FTimer->start();
+    // The timer stays the rule of record and the fallback where the kernel's
+    // news cannot be had.
+    auto* waechter = new LinkWaechter(this);
+    waechter->setObjectName(QStringLiteral("FWaechter"));
+    connect(waechter, &LinkWaechter::geaendert, this, &TInternetDetect::LinkGeaendert);
 }
 
 TInternetDetect::~TInternetDetect() {
@@ -43,6 +49,20 @@ void TInternetDetect::Poll(QObject* Sender) {
                 DoConnect(sender);
             else
                 DoDisconnect(sender);
+        },
+        Qt::QueuedConnection);
+}
+
+// A burst of changes makes one poll. The handlers see the poll timer as
+// Sender, as for every poll.
+void TInternetDetect::LinkGeaendert() {
+    if (FAbfrageGeplant) return;
+    FAbfrageGeplant = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FAbfrageGeplant = false;
+            Poll(FTimer);
         },
         Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Non-visual component that reports when the dial-up link comes up and when it
-// goes down. It asks the link query once per second.
+// goes down. It asks the link query once per second, and at once when the
+// kernel reports a change of links or addresses.
 #include "Ereignisse.h"
 
 #include <QObject>
@@ -42,6 +43,9 @@ public:
     // One poll; the timer calls it with itself as Sender. A change is reported
     // from the event loop, after the poll has returned.
     void Poll(QObject* Sender);
+    // Asks for one poll from the event loop, with the timer as Sender; calls
+    // before it runs make no further poll.
+    void LinkGeaendert();
 
 protected:
     virtual void DoConnect(QObject* Sender);
@@ -54,6 +58,7 @@ private:
     TNotifyEvent FOnConnect;
     TNotifyEvent FOnDisconnect;
     QTimer* FTimer;
+    bool FAbfrageGeplant = false;
 };
 
 } // namespace kk

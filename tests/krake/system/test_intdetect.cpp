@@ -262,6 +262,36 @@ private slots:
         QCOMPARE(prot.ereignisse, QStringList{QStringLiteral("C:1:192.0.2.1")});
     }
 
+    // A change report asks for one poll from the event loop, however many
+    // come before it runs; its events carry the timer as sender like the
+    // timer's own polls, and the timer keeps running.
+    void linkGeaendert() {
+        TInternetDetect d(besitzer.get());
+        Protokoll prot;
+        prot.anhaengen(d);
+        auto* timer = d.findChild<QTimer*>(QStringLiteral("FTimer"));
+        QVERIFY(timer);
+        p->link.ip = QStringLiteral("192.0.2.1");
+        for (int i = 0; i < 5; ++i)
+            d.LinkGeaendert();
+        QCOMPARE(p->link.abfragen, 0);
+        QCoreApplication::sendPostedEvents(); // the poll, which posts its report
+        QCOMPARE(p->link.abfragen, 1);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(prot.ereignisse, QStringList{QStringLiteral("C:1:192.0.2.1")});
+        QCOMPARE(prot.sender, QList<QObject*>{timer});
+        QVERIFY(timer->isActive());
+
+        // The next report after that poll asks again.
+        p->link.ip.clear();
+        d.LinkGeaendert();
+        d.LinkGeaendert();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(p->link.abfragen, 2);
+        QCOMPARE(prot.ereignisse.last(), QStringLiteral("D:0:"));
+    }
+
     // A handler that waits in a modal loop does not stop the polls: the
     // timer fires again and a new connection is reported meanwhile.
     void abfragenLaufenWaehrendDesWartens() {

@@ -1,7 +1,9 @@
-// The real link query against the fake modem, inside network namespaces of
-// the test's own: a fresh one for every test, so the machine's network is
-// never touched. Skips where namespaces or /dev/net/tun are not available.
+// The real link query and the kernel's change reports against the fake modem,
+// inside network namespaces of the test's own: a fresh one for every test, so
+// the machine's network is never touched. Skips where namespaces or
+// /dev/net/tun are not available.
 #include "IntDetect.h"
+#include "LinkWaechter.h"
 #include "PppLinkAbfrage.h"
 
 #include "TestPlattform.h"
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -84,6 +87,42 @@ Ergebnis ausfuehren(const QString& programm, const QStringList& argumente, int n
     e.fehler = QString::fromUtf8(p.readAllStandardError());
     return e;
 }
+
+// The real query, counting how often it is asked.
+struct ZaehlendeAbfrage : LinkAbfrage {
+    PppLinkAbfrage echt;
+    int abfragen = 0;
+    QString ipText() override {
+        ++abfragen;
+        return echt.ipText();
+    }
+};
+
+// A detector on the real query whose one-second timer is stopped: whatever it
+// reports, it learned from the kernel's change reports.
+struct NurKernelmeldungen {
+    TestPlattform p;
+    ZaehlendeAbfrage abfrage;
+    QObject besitzer;
+    TInternetDetect d{&besitzer};
+    QTimer* timer = nullptr;
+    QStringList ereignisse;
+
+    NurKernelmeldungen() {
+        plattform().link = &abfrage;
+        timer = d.findChild<QTimer*>(QStringLiteral("FTimer"));
+        if (timer) timer->stop();
+        d.SetOnConnect([this](QObject* s) { ereignisse << kennung("C", s); });
+        d.SetOnDisconnect([this](QObject* s) { ereignisse << kennung("D", s); });
+    }
+    QString kennung(const char* art, QObject* sender) const {
+        return QString::fromLatin1(art) + (sender == timer ? " " : " ?") + d.IP();
+    }
+    bool bereit() const {
+        const auto* w = d.findChild<LinkWaechter*>();
+        return timer && w && w->offen();
+    }
+};
 
 } // namespace
 
@@ -185,6 +224,58 @@ private slots:
         d.Poll(nullptr);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(ereignisse, (QStringList{"C 192.0.2.1", "D "}));
+    }
+
+    // With the timer stopped, up and down are reported from the kernel's
+    // reports alone, and quickly enough that a drop and a new dial-in in
+    // quick succession are two connections.
+    void nurKernelmeldungen() {
+        NurKernelmeldungen k;
+        QVERIFY(k.bereit());
+        const QString auf = QStringLiteral("fake up ppp0 192.0.2.1 192.0.2.2");
+        const QString ab = QStringLiteral("fake down ppp0");
+        const QStringList erwartet{"C 192.0.2.1", "D ", "C 192.0.2.1", "D "};
+        int schritt = 0;
+        for (const QString& b : {auf, ab, auf, ab}) {
+            befehl(b);
+            if (QTest::currentTestFailed()) return;
+            ++schritt;
+            QTRY_COMPARE_WITH_TIMEOUT(k.ereignisse, erwartet.mid(0, schritt), 10000);
+        }
+        QVERIFY(!k.timer->isActive());
+    }
+
+    // Each kind of change wakes the detector, and a burst of changes that
+    // arrive together makes one poll. The changes go to the loopback device
+    // while it is down: nothing else happens in the namespace meanwhile.
+    void eineAbfrageJeStoss_data() {
+        QTest::addColumn<QStringList>("befehle");
+        const QString v4 = QStringLiteral("ip addr add 192.0.2.%1/32 dev lo");
+        const QString v6 = QStringLiteral("ip -6 addr add 2001:db8::%1/128 dev lo nodad");
+        QTest::newRow("IPv4-Adresse") << QStringList{v4.arg(50)};
+        QTest::newRow("IPv6-Adresse") << QStringList{v6.arg(1)};
+        QTest::newRow("Verbindung") << QStringList{"ip link set lo mtu 1400"};
+        QTest::newRow("Adresse weg") << QStringList{v4.arg(50), "ip addr del 192.0.2.50/32 dev lo"};
+        QTest::newRow("Stoß") << QStringList{
+            v4.arg(50), v4.arg(51), v6.arg(1), v4.arg(52), "ip link set lo mtu 1400",
+            v6.arg(2),  v4.arg(53)};
+    }
+    void eineAbfrageJeStoss() {
+        QFETCH(QStringList, befehle);
+        NurKernelmeldungen k;
+        QVERIFY(k.bereit());
+        // The commands run to their end before the event loop runs again, so
+        // their reports wait together.
+        for (const QString& b : befehle) {
+            befehl(b);
+            if (QTest::currentTestFailed()) return;
+        }
+        QCOMPARE(k.abfrage.abfragen, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(k.abfrage.abfragen > 0, 10000);
+        for (int runde = 0; runde < 5; ++runde)
+            QCoreApplication::processEvents();
+        QCOMPARE(k.abfrage.abfragen, 1);
+        QVERIFY(k.ereignisse.isEmpty());
     }
 
     // In the namespace the test started in, the fake modem refuses unless it
