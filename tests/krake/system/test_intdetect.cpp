@@ -1,12 +1,18 @@
 // The connection detector: its start state, the transitions and events of a
 // poll, the sender, written state and polls nested inside an event handler.
 #include "IntDetect.h"
+#include "LinkWaechter.h"
 
 #include "TestPlattform.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -290,6 +296,31 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCOMPARE(p->link.abfragen, 2);
         QCOMPARE(prot.ereignisse.last(), QStringLiteral("D:0:"));
+    }
+
+    // Where the kernel's change reports cannot be had (here: no file
+    // descriptor left), the one-second poll still does the work.
+    void ohneKernelmeldungen() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        rlimit grenze{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &grenze) == 0);
+        const int frei = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        QVERIFY(frei >= 0);
+        ::close(frei);
+        rlimit eng = grenze;
+        eng.rlim_cur = static_cast<rlim_t>(frei);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &eng) == 0);
+        auto* d = new TInternetDetect(besitzer.get());
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &grenze) == 0);
+
+        auto* waechter = d->findChild<LinkWaechter*>();
+        QVERIFY(waechter);
+        QVERIFY(!waechter->offen());
+        Protokoll prot;
+        prot.anhaengen(*d);
+        p->link.ip = QStringLiteral("192.0.2.1");
+        QTRY_VERIFY_WITH_TIMEOUT(!prot.sender.isEmpty(), 5000);
+        QCOMPARE(prot.sender.first(), d->findChild<QTimer*>(QStringLiteral("FTimer")));
     }
 
     // A handler that waits in a modal loop does not stop the polls: the
