@@ -54,6 +54,7 @@ DocumentRoot /usr/share/cups/doc-root
 AccessLog $A/log/access_log
 ErrorLog $A/log/error_log
 PageLog $A/log/page_log
+Printcap $A/state/printcap
 SystemGroup root
 FileDevice No
 EOT
@@ -94,6 +95,10 @@ until lpstat -r >/dev/null 2>&1; do
 done
 lpadmin -p KrakePDF -E -v cups-pdf:/ -P "$ppd" 2>/dev/null || scheitern "Warteschlange nicht angelegt"
 lpadmin -d KrakePDF || scheitern "Standarddrucker nicht gesetzt"
+# The queue takes PostScript. With the default converter the PDF it writes
+# holds the glyphs without their characters (no text to read back);
+# printer-driver-cups-pdf's README.Debian names this setting for its queue.
+lpadmin -p KrakePDF -o pdftops-renderer-default=pdftocairo || scheitern "Umwandler nicht gesetzt"
 
 # The user's own default printer choice stays out of it.
 unset PRINTER LPDEST
