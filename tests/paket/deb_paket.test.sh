@@ -43,7 +43,7 @@ for d in ./usr/lib/kostenkrake/Krake ./usr/lib/kostenkrake/setup \
 done
 ! grep -q '^./usr/bin/setup' <<<"$inhalt" || scheitern "setup liegt im PATH"
 
-lintian --fail-on error --no-tag-display-limit "$deb" >"$ARBEIT/lintian.log" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$ARBEIT/lintian.log" 2>&1 ||
     { cat "$ARBEIT/lintian.log"; scheitern "lintian meldet Fehler"; }
 sed 's/^/  lintian: /' "$ARBEIT/lintian.log"
 
@@ -71,7 +71,17 @@ env -i PATH="$wurzel/usr/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" HOME="$heim" LANG
     kostenkrake >"$ARBEIT/krake.log" 2>&1 &
 KRAKE=$!
 PIDS+=($KRAKE)
-warte 60 fenster_sind Kostenkrake 1 || scheitern "Hauptfenster erscheint nicht"
+# A new user is first told that no tariff is chosen; the main window follows.
+hauptfenster_da() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Kostenkrake$' 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id' || return 0
+    done
+    return 1
+}
+warte 60 fenster_sind Kostenkrake 1 || scheitern "kostenkrake zeigt kein Fenster"
+hauptfenster_da || box_bestaetigen
+warte 30 hauptfenster_da || scheitern "Hauptfenster erscheint nicht"
 kill -TERM "$KRAKE"
 warte 30 krake_beendet || scheitern "kostenkrake endet nicht"
 daten="$heim/.local/share/Kostenkrake"
