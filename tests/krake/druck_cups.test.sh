@@ -15,7 +15,7 @@ backend=/usr/lib/cups/backend/cups-pdf
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 command -v cupsd >/dev/null || ueberspringen "cupsd fehlt (Paket cups)"
 command -v lpadmin >/dev/null || ueberspringen "lpadmin fehlt (Paket cups-client)"
-[ -x "$backend" ] && [ -f "$ppd" ] || ueberspringen "cups-pdf fehlt (Paket printer-driver-cups-pdf)"
+[ -e "$backend" ] && [ -f "$ppd" ] || ueberspringen "cups-pdf fehlt (Paket printer-driver-cups-pdf)"
 command -v pdftotext >/dev/null || ueberspringen "pdftotext fehlt (Paket poppler-utils)"
 # cups-pdf runs as root (it hands each file to the job's owner) and reads its
 # settings only from /etc/cups, which a mount namespace of our own replaces.
