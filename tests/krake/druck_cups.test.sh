@@ -88,7 +88,8 @@ export CUPS_SERVER="$A/cups.sock"
 cupsd -f -c "$A/etc/cupsd.conf" -s "$A/etc/cups-files.conf" >"$A/log/cupsd.out" 2>&1 &
 CUPSD=$!
 grenze=$(($(date +%s) + 30))
-until lpstat -r >/dev/null 2>&1; do
+# lpstat -r ends with 0 either way; only its text tells.
+until LC_ALL=C lpstat -r 2>/dev/null | grep -qx 'scheduler is running'; do
     kill -0 "$CUPSD" 2>/dev/null || ueberspringen "cupsd startet nicht: $(tail -n 5 "$A/log/cupsd.out")"
     [ "$(date +%s)" -lt "$grenze" ] || scheitern "cupsd nimmt keine Verbindung an"
     sleep 0.1
