@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs every test; then once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/abhaengigkeiten.sh
+tools/abhaengigkeiten.sh --test
 
 JOBS=$(nproc)
 
-echo "== Build und Tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The configuration packagers use; the package test builds the .deb from it.
+echo "== Build (Release) und Tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKK_WERROR=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$JOBS"
 
 echo "== Build und Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKK_SANITIZE=ON -DKK_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKK_SANITIZE=ON -DKK_BENCH=OFF -DKK_WERROR=ON \
+    >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
@@ -24,7 +26,8 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 # kept in build-fuzz (the seeds in fuzz/korpus stay untouched). A crash or a
 # broken property ends the script with an error; the input lands in build-fuzz/.
 echo "== Fuzz-Ziele"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKK_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKK_FUZZ=ON \
+    -DKK_WERROR=ON >/dev/null
 cmake --build build-fuzz
 for ziel in fuzz_daten fuzz_tarife fuzz_befehle fuzz_laden fuzz_zahl fuzz_kennwort fuzz_bericht; do
     korpus="build-fuzz/korpus/$ziel"

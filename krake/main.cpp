@@ -21,7 +21,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgrammSymbol());
-    QGuiApplication::setDesktopFileName(QStringLiteral("kostenkrake"));
+    // The installed menu entry's name: a Wayland desktop matches the window to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.kostenkrake.Kostenkrake"));
 
     GebietsschemaFestlegen();
     QTranslator qtDeutsch;

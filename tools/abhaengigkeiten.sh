@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test the project.
-# Installs nothing when everything is there already.
+# Installs what a fresh Debian 12 machine lacks to build and run the project
+# (./run.sh); with --test also what the tests, benchmarks, fuzzing and the
+# package build need (./test.sh). Installs nothing when everything is there.
 set -euo pipefail
 
 PAKETE=(
@@ -8,14 +9,27 @@ PAKETE=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
     libqt6svg6 qt6-svg-dev
     libsodium-dev
-    xvfb xauth trayer xdotool openbox x11-utils
-    poppler-utils pandoc desktop-file-utils libglib2.0-bin
+    fonts-dejavu-core
+)
+TESTPAKETE=(
+    xvfb xauth trayer xdotool openbox x11-utils python3
+    poppler-utils pandoc desktop-file-utils libglib2.0-bin appstream
     iproute2 util-linux
     faketime tzdata
     clang libclang-rt-14-dev
     libbenchmark-dev
-    fonts-dejavu-core
+    cups printer-driver-cups-pdf
+    dpkg-dev file lintian
 )
+
+case "${1:-}" in
+"") ;;
+--test) PAKETE+=("${TESTPAKETE[@]}") ;;
+*)
+    echo "Aufruf: $0 [--test]" >&2
+    exit 2
+    ;;
+esac
 
 fehlend=()
 for p in "${PAKETE[@]}"; do

@@ -65,7 +65,12 @@ private slots:
         erwartet[4 + 78] = 7; // Monat
         for (size_t m = 1; m <= 12; ++m) {
             for (size_t j : {size_t(0), size_t(1), size_t(599)}) {
-                const std::string name = "T" + std::to_string(m) + "-" + std::to_string(j);
+                // Appended piece by piece: GCC 12 at -O3 reports a false overlap
+                // (-Wrestrict) for a literal + std::string temporary.
+                std::string name = "T";
+                name += std::to_string(m);
+                name += '-';
+                name += std::to_string(j);
                 // Stale bytes after the old name's length are not carried over.
                 std::memset(&alt[altVerbindung(m, j) + 1], 'x', 63);
                 text(alt, altVerbindung(m, j), name);

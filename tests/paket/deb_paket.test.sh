@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The Debian package: `cpack -G DEB` builds it from this build, lintian finds
+# no errors, it installs into a fresh root (its dependencies checked against
+# the packages of this machine), the installed `kostenkrake` starts for an
+# ordinary user and keeps that user's data in his home, and removing the
+# package leaves nothing behind but that data.
+source "${KK_SOURCE:?}/tests/support/desktop.sh"
+
+[ "$(id -u)" -eq 0 ] || ueberspringen "dpkg --root und der Start als anderer Benutzer brauchen root"
+for w in cpack dpkg-deb dpkg-shlibdeps lintian setpriv file; do
+    command -v "$w" >/dev/null || ueberspringen "$w fehlt"
+done
+id nobody >/dev/null 2>&1 || ueberspringen "Benutzer nobody fehlt"
+desktop_pruefen
+arbeit_anlegen
+# nobody reaches his home below the work folder.
+chmod 755 "$ARBEIT"
+
+cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$ARBEIT/cpack" >"$ARBEIT/cpack.log" 2>&1 ||
+    { cat "$ARBEIT/cpack.log"; scheitern "cpack"; }
+deb=$(ls "$ARBEIT"/cpack/kostenkrake_*.deb)
+
+# Control fields: dependencies computed from the binaries, section,
+# maintainer, a description in both languages.
+feld() { dpkg-deb -f "$deb" "$1"; }
+abh=$(feld Depends)
+for p in libqt6widgets6 libqt6printsupport6 libqt6svg6 libsodium23 libc6; do
+    grep -q "\b$p\b" <<<"$abh" || scheitern "Depends ohne $p: $abh"
+done
+[ "$(feld Section)" = net ] || scheitern "Section: $(feld Section)"
+grep -q '<.*@.*>' <<<"$(feld Maintainer)" || scheitern "Maintainer: $(feld Maintainer)"
+beschreibung=$(feld Description)
+grep -q 'Wählverbindung' <<<"$beschreibung" && grep -q 'dial-up' <<<"$beschreibung" ||
+    scheitern "Beschreibung nicht deutsch und englisch: $beschreibung"
+
+inhalt=$(dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }')
+for d in ./usr/lib/kostenkrake/Krake ./usr/lib/kostenkrake/setup \
+    "./usr/bin/kostenkrake -> ../lib/kostenkrake/Krake" \
+    ./usr/share/applications/de.kostenkrake.Kostenkrake.desktop \
+    ./usr/share/metainfo/de.kostenkrake.Kostenkrake.metainfo.xml \
+    ./usr/share/icons/hicolor/scalable/apps/kostenkrake.svg; do
+    grep -qxF "$d" <<<"$inhalt" || scheitern "im Paket fehlt $d"
+done
+! grep -q '^./usr/bin/setup' <<<"$inhalt" || scheitern "setup liegt im PATH"
+
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$ARBEIT/lintian.log" 2>&1 ||
+    { cat "$ARBEIT/lintian.log"; scheitern "lintian meldet Fehler"; }
+sed 's/^/  lintian: /' "$ARBEIT/lintian.log"
+
+# A fresh root whose package database holds only the packages the new one
+# depends on, as this machine has them: dpkg checks the dependencies, and
+# nothing of the machine itself is touched.
+wurzel="$ARBEIT/wurzel"
+mkdir -p "$wurzel/var/lib/dpkg/info" "$wurzel/var/lib/dpkg/updates"
+touch "$wurzel/var/lib/dpkg/available"
+for p in $(tr ',|' '\n\n' <<<"$abh" | sed 's/(.*)//; s/:any//' | tr -d ' ' | sort -u); do
+    dpkg-query -s "$p" 2>/dev/null >>"$wurzel/var/lib/dpkg/status" &&
+        echo >>"$wurzel/var/lib/dpkg/status" || true
+done
+dpkg --root="$wurzel" -i "$deb" >"$ARBEIT/dpkg.log" 2>&1 ||
+    { cat "$ARBEIT/dpkg.log"; scheitern "dpkg -i"; }
+
+# The installed command, started as from the menu entry, by an ordinary user
+# whose home is in the work folder.
+heim="$ARBEIT/heim"
+mkdir -p "$heim"
+chown nobody: "$heim"
+desktop_starten ohne-leiste
+env -i PATH="$wurzel/usr/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" HOME="$heim" LANG=C.UTF-8 \
+    QT_QPA_PLATFORM=xcb setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
+    kostenkrake >"$ARBEIT/krake.log" 2>&1 &
+KRAKE=$!
+PIDS+=($KRAKE)
+# A new user is first told that no tariff is chosen; the main window follows.
+hauptfenster_da() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Kostenkrake$' 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id' || return 0
+    done
+    return 1
+}
+warte 60 fenster_sind Kostenkrake 1 || scheitern "kostenkrake zeigt kein Fenster"
+hauptfenster_da || box_bestaetigen
+warte 30 hauptfenster_da || scheitern "Hauptfenster erscheint nicht"
+kill -TERM "$KRAKE"
+warte 30 krake_beendet || scheitern "kostenkrake endet nicht"
+daten="$heim/.local/share/Kostenkrake"
+[ -f "$daten/Daten.kkd" ] || scheitern "keine Daten in $daten: $(ls -la "$daten" 2>&1)"
+
+dpkg --root="$wurzel" --purge kostenkrake >>"$ARBEIT/dpkg.log" 2>&1 ||
+    { cat "$ARBEIT/dpkg.log"; scheitern "dpkg --purge"; }
+rest=$(find "$wurzel" -mindepth 1 ! -path "$wurzel/var" ! -path "$wurzel/var/lib" \
+    ! -path "$wurzel/var/lib/dpkg" ! -path "$wurzel/var/lib/dpkg/*")
+[ -z "$rest" ] || scheitern "nach dem Entfernen bleibt: $rest"
+[ -f "$daten/Daten.kkd" ] || scheitern "Daten des Benutzers weg"
+echo "Paket gebaut, geprüft, installiert, gestartet und entfernt"
