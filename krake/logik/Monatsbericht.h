@@ -38,6 +38,12 @@ Monatsbericht BerichtErstellen(const TMonat& monat);
 // "Im Monat: <amount> DM - <duration>", the amount including the base fee.
 QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr);
 
+// The forecast under the month line, for today's month: "Hochrechnung bis
+// Monatsende: <amount> DM", followed by "    Limit: <limit> DM" when a limit
+// is set. Empty when the month has no costs.
+QString Hochrechnungszeile(const Monatsbericht& bericht, double grundgebuehr, double heute,
+                           double limit);
+
 // Year of the shown month: today's year, less one when the month lies later
 // in the year than today's month (its slot then still holds last year's).
 int JahrDesMonats(double heute, int monat);
