@@ -12,6 +12,7 @@ PAKETE=(
     poppler-utils pandoc desktop-file-utils libglib2.0-bin
     iproute2 util-linux
     faketime tzdata
+    python3
     clang libclang-rt-14-dev
     libbenchmark-dev
     fonts-dejavu-core
