@@ -26,8 +26,8 @@ namespace {
 constexpr qint64 kFruehereDatenGroesse = 686624;
 
 struct Stand {
-    std::set<QString> gemeldet;    // files whose failed save was told
-    std::set<QString> aufbewahrt;  // short files already kept as a copy
+    std::set<QString> gemeldet;   // files whose failed save was told
+    std::set<QString> aufbewahrt; // short files already kept as a copy
 };
 
 Stand& stand() {

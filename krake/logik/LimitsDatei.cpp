@@ -174,14 +174,14 @@ QByteArray LimitsKodieren(const LimitTabelle& tabelle, const TDaten& daten) {
             QJsonArray schwellen;
             for (const int s : {80, 100})
                 if (e->gemeldet.stufe >= s) schwellen.append(s);
-            eintrag.insert(kGemeldet, QJsonObject{
-                                          {kMonat, QStringLiteral("%1-%2")
-                                                       .arg(e->gemeldet.jahr, 4, 10, QLatin1Char('0'))
-                                                       .arg(e->gemeldet.monat, 2, 10,
-                                                            QLatin1Char('0'))},
-                                          {kLimit, e->gemeldet.limit},
-                                          {kSchwellen, schwellen},
-                                      });
+            eintrag.insert(kGemeldet,
+                           QJsonObject{
+                               {kMonat, QStringLiteral("%1-%2")
+                                            .arg(e->gemeldet.jahr, 4, 10, QLatin1Char('0'))
+                                            .arg(e->gemeldet.monat, 2, 10, QLatin1Char('0'))},
+                               {kLimit, e->gemeldet.limit},
+                               {kSchwellen, schwellen},
+                           });
         }
         liste.append(eintrag);
     }

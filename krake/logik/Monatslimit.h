@@ -19,7 +19,7 @@ struct LimitGemeldet {
 };
 
 struct LimitPruefung {
-    LimitGemeldet gemeldet; // what is told after this check
+    LimitGemeldet gemeldet;  // what is told after this check
     std::vector<int> melden; // thresholds to tell now, lower first (80, 100)
 };
 

@@ -40,7 +40,7 @@ std::optional<QByteArray> textLesen(const QString& pfad, QString& grund) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxGroesse) {
         grund = st.st_size > kMaxGroesse ? QStringLiteral("die Datei ist zu groß")
-                                               : QStringLiteral("keine gewöhnliche Datei");
+                                         : QStringLiteral("keine gewöhnliche Datei");
         ::close(fd);
         return std::nullopt;
     }
