@@ -23,11 +23,11 @@ QString zweiStellen(int n) {
 
 } // namespace
 
-QByteArray MonatAlsCsv(const TMonat& monat) {
+QByteArray MonatAlsCsv(const TMonat& monat, size_t hoechstens) {
     QString csv = QStringLiteral("\uFEFFDatum;Uhrzeit;Dauer (hh:mm:ss);Dauer (Sekunden);"
                                  "Kosten (DM);Tarif\r\n");
     for (const TVerbindung& v : monat.Verbindungen) {
-        if (v.frei()) break;
+        if (v.frei() || hoechstens-- == 0) break;
         const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
         // Whole seconds, as the duration column shows them.
         const long long sekunden = dauerInMillisekunden(v.Dauer) / 1000;

@@ -8,7 +8,7 @@
 namespace kk {
 
 // Header line and one line per listed entry (up to the first free one, at
-// most 600), lines ended by CR LF. No day or month lines.
-QByteArray MonatAlsCsv(const TMonat& monat);
+// most `hoechstens`), lines ended by CR LF. No day or month lines.
+QByteArray MonatAlsCsv(const TMonat& monat, size_t hoechstens = kVerbindungenProMonat);
 
 } // namespace kk

@@ -72,6 +72,7 @@ Monatsbericht BerichtErstellen(const TMonat& monat) {
         b.zeilen.prepend(Verbindungszeile(v));
         b.kosten += v.Kosten;
         b.dauer += v.Dauer;
+        ++b.verbindungen;
         letzterTag = dz.tag;
         letzterMonat = dz.monat;
     }

@@ -26,10 +26,11 @@ struct Tagessumme {
 };
 
 struct Monatsbericht {
-    QStringList zeilen;     // top to bottom: newest first, each day line above its day
-    QList<Tagessumme> tage; // the day lines among them, oldest first
-    double kosten = 0;      // sum of Kosten of the listed entries
-    double dauer = 0;       // sum of Dauer of the listed entries, days
+    QStringList zeilen;      // top to bottom: newest first, each day line above its day
+    QList<Tagessumme> tage;  // the day lines among them, oldest first
+    double kosten = 0;       // sum of Kosten of the listed entries
+    double dauer = 0;        // sum of Dauer of the listed entries, days
+    size_t verbindungen = 0; // number of listed entries
 };
 
 // Lists the entries up to the first free one, with a subtotal line per day.
