@@ -139,6 +139,7 @@ bool TForm1::FormCreate() {
         Daten.Startbenutzer = 1;
     }
     if (Daten.Startbenutzer < 1 || Daten.Startbenutzer > Daten.Anzahl) Daten.Startbenutzer = 1;
+    LimitsLaden(); // its entries name the users
     if (!Anmelden()) return false;
     angemeldet_ = true;
     TrayIcon1->Hinzufuegen();
@@ -191,7 +192,8 @@ bool TForm1::SpeichernBeimBeenden() {
         bool ok = false;
     } dateien[] = {{&DatenSpeichern, &DatenPfad},
                    {&TarifeSpeichern, &TarifePfad},
-                   {&TarifzeitenSpeichern, &TarifzeitenPfad}};
+                   {&TarifzeitenSpeichern, &TarifzeitenPfad},
+                   {&LimitsSpeichern, &LimitsPfad}};
     for (;;) {
         QStringList fehler;
         for (Datei& d : dateien) {

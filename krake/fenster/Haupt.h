@@ -50,6 +50,10 @@ public:
     void InternetDetect1Connect(QObject* Sender);
     void Timer1Timer();
     void InternetDetect1Disconnect(QObject* Sender);
+    // Tells the thresholds of the signed-in user's monthly limit that the
+    // month's cost plus `laufend` (the running connection) reached; after a
+    // booking, the thresholds told are saved.
+    void MonatslimitPruefen(double laufend, bool nachBuchung);
 
     // Commands.
     void Konto1Click();

@@ -52,12 +52,14 @@ void TForm1::Timer1Timer() {
     KostenLabel->setText(GeldText(Onlinekosten));
     ZeitLabel->setText(zeit);
     if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + GeldText(Onlinekosten));
+    MonatslimitPruefen(Onlinekosten, false);
 }
 
 void TForm1::InternetDetect1Disconnect(QObject*) {
     if (geschlossen_ || !online_) return;
     const QString text = VerbindungAbschliessen();
     DatenSpeichern();
+    MonatslimitPruefen(0, true);
     plattform().dialoge->nachricht(text);
 }
 

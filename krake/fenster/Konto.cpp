@@ -2,7 +2,9 @@
 
 #include "Abrechnung.h"
 #include "Drucken.h"
+#include "Exportformat.h"
 #include "KlickLabel.h"
+#include "MonatCsv.h"
 #include "Monatsbericht.h"
 #include "Rtf.h"
 #include "Seams.h"
@@ -163,9 +165,11 @@ void TForm4::MonatAnzeigen() {
     const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
     const Monatsbericht b = BerichtErstellen(slot);
     bericht_ = b.zeilen;
+    verbindungen_ = b.verbindungen;
     zeigen(bericht_);
     Label1->setText(Monatszeile(b, AktuellerTarif.Grundgebuehr));
     Label1->adjustSize();
+    HochrechnungZeigen(b);
     Tagesgrafik->setzeTage(GewaehlterMonat, QDate(jahr(), GewaehlterMonat, 1).daysInMonth(),
                            b.tage);
 }
@@ -193,13 +197,18 @@ void TForm4::Timer1Timer() {
 
 void TForm4::Button2Click() {
     const int j = jahr();
-    QString datei = plattform().dialoge->speicherDatei(this, Auftragsname(GewaehlterMonat, j),
-                                                       QStringLiteral("Text-Datei (*.txt)"));
+    QString typ;
+    const QString datei = plattform().dialoge->speicherDatei(this, Auftragsname(GewaehlterMonat, j),
+                                                             ExportFilter(), &typ);
     if (datei.isEmpty()) return;
-    if (QFileInfo(datei).suffix().isEmpty()) datei += QStringLiteral(".txt");
-    if (const auto fehler =
-            RtfSchreiben(datei, Speicherform(bericht_, Ueberschrift(GewaehlterMonat, j))))
-        plattform().dialoge->ausnahme(*fehler);
+    const ExportZiel ziel = ExportZielFuer(datei, typ);
+    const auto fehler =
+        ziel.format == Exportformat::Csv
+            ? ExportSchreiben(ziel.pfad, MonatAlsCsv(Angemeldeter().Monate.at(
+                                                         static_cast<size_t>(GewaehlterMonat)),
+                                                     verbindungen_))
+            : RtfSchreiben(ziel.pfad, Speicherform(bericht_, Ueberschrift(GewaehlterMonat, j)));
+    if (fehler) plattform().dialoge->ausnahme(*fehler);
 }
 
 void TForm4::WerbebannerClick() {

@@ -17,6 +17,7 @@ class QTreeWidget;
 namespace kk {
 
 class KlickLabel;
+struct Monatsbericht;
 class TTagesgrafik;
 
 class TForm4 : public QDialog {
@@ -31,6 +32,8 @@ public:
     TTagesgrafik* Tagesgrafik = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
+    // The forecast under Label1, for today's month with costs.
+    QLabel* HochrechnungLabel = nullptr;
     KlickLabel* Werbebanner = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Button1 = nullptr;
@@ -58,8 +61,10 @@ private:
     void zeigen(const QStringList& zeilen);
     void schriftgroesse(int punkte);
     int jahr() const;
+    void HochrechnungZeigen(const Monatsbericht& bericht);
 
-    QStringList bericht_; // the report lines of the last rebuild
+    QStringList bericht_;     // the report lines of the last rebuild
+    size_t verbindungen_ = 0; // the connections it lists
     std::unique_ptr<QPrinter> drucker_;
 };
 

@@ -94,8 +94,11 @@ void TForm2::FormActivate() {
 }
 
 void TForm2::FormClose() {
+    // A limit typed and not yet taken over counts, or is refused, now.
+    if (EMonatslimit && EMonatslimit->isModified()) LimitBtnClick();
     DatenSpeichern();
     TarifzeitenSpeichern();
+    LimitsSpeichern();
 }
 
 void TForm2::done(int ergebnis) {

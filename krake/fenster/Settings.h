@@ -70,6 +70,10 @@ public:
     QPushButton* NeuerBenutzerBtn = nullptr;
     QPushButton* BenutzerloeschenBtn = nullptr;
     QPushButton* SchliessenBtn2 = nullptr;
+    // Monthly limit of the highlighted user, or of the signed-in one.
+    QLabel* LimitLabel = nullptr;
+    QLineEdit* EMonatslimit = nullptr;
+    QPushButton* LimitBtn = nullptr;
 
     // Programm page.
     QCheckBox* CheckBox1 = nullptr;
@@ -118,6 +122,10 @@ public slots:
     void NeuerBenutzerBtnClick();
     void BenutzerloeschenBtnClick();
     void SchliessenBtn2Click();
+    // Stores the field's limit for its user; false after telling why not.
+    bool LimitBtnClick();
+    // Fills the field with the limit of the highlighted or signed-in user.
+    void MonatslimitZeigen();
 
     void CheckBox1Click();
     void MiniStartBoxClick();
@@ -139,6 +147,7 @@ private:
     void TarifSeitenAufbauen();
     void UpdateSeiteAufbauen();
     void BenutzerSeiteAufbauen();
+    void LimitFeldAufbauen();
     void ProgrammSeiteAufbauen();
 
     // Makes `seite` the only visible tab and the active one.
@@ -164,6 +173,8 @@ private:
     // Set while the program itself changes the active page.
     bool seitenwechselIntern_ = false;
     bool listeWirdGefuellt_ = false;
+    // User whose limit the field shows.
+    int limitBenutzer_ = 0;
 };
 
 extern TForm2* Form2;

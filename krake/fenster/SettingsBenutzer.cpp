@@ -90,6 +90,7 @@ void TForm2::BenutzerSeiteAufbauen() {
     connect(NeuerBenutzerBtn, &QPushButton::clicked, this, &TForm2::NeuerBenutzerBtnClick);
     connect(BenutzerloeschenBtn, &QPushButton::clicked, this, &TForm2::BenutzerloeschenBtnClick);
     connect(SchliessenBtn2, &QPushButton::clicked, this, &TForm2::SchliessenBtn2Click);
+    LimitFeldAufbauen();
 }
 
 void TForm2::BenutzerListeFuellen() {
@@ -247,6 +248,7 @@ void TForm2::BenutzerloeschenBtnClick() {
 
 bool TForm2::BenutzerEntfernen(int k) {
     const bool entfernt = BenutzerDatenEntfernen(Daten, k, AktiverBenutzer);
+    if (entfernt) LimitsNachEntfernen(Limits, k);
     if (!entfernt && Daten.Anzahl <= 1)
         plattform().dialoge->nachricht(QStringLiteral("Es muß mind. ein Benutzer existieren!"));
     BenutzerListeFuellen();

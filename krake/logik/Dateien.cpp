@@ -1,10 +1,10 @@
 #include "Dateien.h"
 
 #include "Codec.h"
+#include "DateienIntern.h"
 #include "Dateisystem.h"
 #include "Kennwort.h"
 #include "Seams.h"
-#include "TarifzeitenDatei.h"
 #include "Zustand.h"
 
 #include <QFile>
@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,9 +26,8 @@ namespace {
 constexpr qint64 kFruehereDatenGroesse = 686624;
 
 struct Stand {
-    std::set<QString> gemeldet;    // files whose failed save was told
-    std::set<QString> aufbewahrt;  // short files already kept as a copy
-    bool zeitenUnberuehrt = false; // a damaged band file that no copy protects
+    std::set<QString> gemeldet;   // files whose failed save was told
+    std::set<QString> aufbewahrt; // short files already kept as a copy
 };
 
 Stand& stand() {
@@ -176,121 +174,7 @@ Gespeichert speichere(const QString& pfad, std::vector<uint8_t> daten, Melden me
     return {};
 }
 
-// A band file larger than this is no file the program wrote.
-constexpr qint64 kMaxZeitenGroesse = 4 * 1024 * 1024;
-
-// The whole text of a regular file; nothing with `grund` set when it cannot
-// be read.
-std::optional<QByteArray> textLesen(const QString& pfad, QString& grund) {
-    const QByteArray name = QFile::encodeName(pfad);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        grund = systemFehler(errno);
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxZeitenGroesse) {
-        grund = st.st_size > kMaxZeitenGroesse ? QStringLiteral("die Datei ist zu groß")
-                                               : QStringLiteral("keine gewöhnliche Datei");
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray text;
-    char puffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, puffer, sizeof puffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            grund = systemFehler(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(puffer, n);
-        if (text.size() > kMaxZeitenGroesse) {
-            grund = QStringLiteral("die Datei ist zu groß");
-            ::close(fd);
-            return std::nullopt;
-        }
-    }
-    ::close(fd);
-    return text;
-}
-
-// Keeps an unreadable band file as a copy; false when no copy could be made.
-bool zeitenAufbewahren(const QString& pfad, QString* kopie) {
-    QFileInfo info(pfad);
-    if (!info.isFile()) return false;
-    const QString ziel = naechsteKopie(pfad);
-    if (!QFile::copy(pfad, ziel)) return false;
-    if (kopie) *kopie = ziel;
-    return true;
-}
-
 } // namespace
-
-void TarifzeitenLaden() {
-    Tarifzeiten = TarifzeitenTabelle{};
-    stand().zeitenUnberuehrt = false;
-    const QString pfad = TarifzeitenPfad();
-    const QByteArray ziel = SchreibZiel(QFile::encodeName(pfad));
-    ResteEntfernen(ziel);
-    struct stat st {};
-    if (::stat(ziel.constData(), &st) != 0 && errno == ENOENT) return;
-    QString grund;
-    if (const auto text = textLesen(pfad, grund)) {
-        if (auto tabelle = TarifzeitenDekodieren(*text, Tarife, &grund)) {
-            Tarifzeiten = std::move(*tabelle);
-            return;
-        }
-    }
-    const QString flach = QStringLiteral("Bis dahin berechnet jeder Tarif seinen festen Preis "
-                                         "pro Minute, ohne Tageszeiten.");
-    QString kopie;
-    if (zeitenAufbewahren(pfad, &kopie)) {
-        sagen(QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden (%2). Sie ist "
-                             "unverändert als „%3“ aufbewahrt.\n\nJeder Tarif berechnet jetzt "
-                             "seinen festen Preis pro Minute, ohne Tageszeiten. Die Datei wird "
-                             "beim nächsten Speichern neu geschrieben.")
-                  .arg(pfad, grund, kopie));
-        return;
-    }
-    stand().zeitenUnberuehrt = true;
-    sagen(QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden (%2). Sie konnte nicht als "
-                         "Kopie gesichert werden und wird deshalb nicht überschrieben, solange "
-                         "sie so bleibt.\n\n%3")
-              .arg(pfad, grund, flach));
-}
-
-Gespeichert TarifzeitenSpeichern(Melden melden) {
-    const QString pfad = TarifzeitenPfad();
-    const QByteArray ziel = SchreibZiel(QFile::encodeName(pfad));
-    mode_t modus = 0644;
-    struct stat st {};
-    if (::stat(ziel.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return fehlschlag(pfad, QStringLiteral("Das ist keine gewöhnliche Datei."), melden);
-        if ((st.st_mode & S_IWUSR) == 0)
-            return fehlschlag(pfad, QStringLiteral("Die Datei ist schreibgeschützt."), melden);
-        modus = st.st_mode & 07777;
-        if (stand().zeitenUnberuehrt) {
-            if (!zeitenAufbewahren(pfad, nullptr))
-                return fehlschlag(pfad,
-                                  QStringLiteral("Die vorhandene Datei konnte nicht gesichert "
-                                                 "werden und wird nicht überschrieben."),
-                                  melden);
-            stand().zeitenUnberuehrt = false;
-        }
-    } else if (!TarifzeitenZuSchreiben(Tarifzeiten, Tarife)) {
-        return {};
-    }
-    const QByteArray text = TarifzeitenKodieren(Tarifzeiten, Tarife);
-    if (const int fehler = AtomarErsetzen(ziel, reinterpret_cast<const uint8_t*>(text.constData()),
-                                          static_cast<size_t>(text.size()), modus))
-        return fehlschlag(pfad, systemFehler(fehler), melden);
-    stand().gemeldet.erase(pfad);
-    return {};
-}
 
 QString DatenPfad() {
     return pfadVon("Daten.kkd");
@@ -300,6 +184,9 @@ QString TarifePfad() {
 }
 QString TarifzeitenPfad() {
     return pfadVon("Tarifzeiten.json");
+}
+QString LimitsPfad() {
+    return pfadVon("Limits.json");
 }
 
 void DatenLaden() {
@@ -326,6 +213,23 @@ Gespeichert TarifeSpeichern(Melden melden) {
 
 void DateienZuruecksetzen() {
     stand() = Stand{};
+    NebendateienZuruecksetzen();
+}
+
+void Sagen(const QString& text) {
+    sagen(text);
+}
+QString KopieName(const QString& pfad) {
+    return naechsteKopie(pfad);
+}
+QString SystemFehler(int fehler) {
+    return systemFehler(fehler);
+}
+Gespeichert Fehlschlag(const QString& pfad, const QString& grund, Melden melden) {
+    return fehlschlag(pfad, grund, melden);
+}
+void Gelungen(const QString& pfad) {
+    stand().gemeldet.erase(pfad);
 }
 
 } // namespace kk

@@ -1,5 +1,6 @@
 #pragma once
-// The only code that reads or writes Daten.kkd, Tarife.kkt and Tarifzeiten.json.
+// The only code that reads or writes Daten.kkd, Tarife.kkt, Tarifzeiten.json and
+// Limits.json.
 #include "Bereinigung.h"
 
 #include <QString>
@@ -29,9 +30,18 @@ void TarifzeitenLaden();
 // not created.
 Gespeichert TarifzeitenSpeichern(Melden melden = Melden::Einmal);
 
+// The monthly limits, after DatenLaden: an entry counts only for the user it
+// names. A damaged file is kept under another name and the user told; no
+// limit applies then.
+void LimitsLaden();
+// Writes the limits of the users in use; a missing file with nothing to hold
+// is not created.
+Gespeichert LimitsSpeichern(Melden melden = Melden::Einmal);
+
 QString DatenPfad();
 QString TarifePfad();
 QString TarifzeitenPfad();
+QString LimitsPfad();
 
 // Forgets which failures were already told and which copies were kept (for
 // tests).

@@ -1,7 +1,10 @@
 #include "Monatsbericht.h"
 
 #include "DatumZeit.h"
+#include "Monatslimit.h"
 #include "Texte.h"
+
+#include <QDate>
 
 #include <cmath>
 #include <cstdint>
@@ -69,6 +72,7 @@ Monatsbericht BerichtErstellen(const TMonat& monat) {
         b.zeilen.prepend(Verbindungszeile(v));
         b.kosten += v.Kosten;
         b.dauer += v.Dauer;
+        ++b.verbindungen;
         letzterTag = dz.tag;
         letzterMonat = dz.monat;
     }
@@ -79,6 +83,17 @@ Monatsbericht BerichtErstellen(const TMonat& monat) {
 QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr) {
     return QStringLiteral("Im Monat: ") + GeldText(AufPfennig(bericht.kosten + grundgebuehr)) +
            QStringLiteral(" - ") + ZeitText(bericht.dauer);
+}
+
+QString Hochrechnungszeile(const Monatsbericht& bericht, double grundgebuehr, double heute,
+                           double limit) {
+    if (!(bericht.kosten > 0)) return QString();
+    const DatumZeit dz = dekodiereDatumZeit(heute);
+    const double wert = Hochrechnung(bericht.kosten, dz.tag,
+                                     QDate(dz.jahr, dz.monat, 1).daysInMonth(), grundgebuehr);
+    QString zeile = QStringLiteral("Hochrechnung bis Monatsende: ") + GeldText(wert);
+    if (limit > 0) zeile += QStringLiteral("    Limit: ") + GeldText(limit);
+    return zeile;
 }
 
 int JahrDesMonats(double heute, int monat) {

@@ -26,10 +26,11 @@ struct Tagessumme {
 };
 
 struct Monatsbericht {
-    QStringList zeilen;     // top to bottom: newest first, each day line above its day
-    QList<Tagessumme> tage; // the day lines among them, oldest first
-    double kosten = 0;      // sum of Kosten of the listed entries
-    double dauer = 0;       // sum of Dauer of the listed entries, days
+    QStringList zeilen;      // top to bottom: newest first, each day line above its day
+    QList<Tagessumme> tage;  // the day lines among them, oldest first
+    double kosten = 0;       // sum of Kosten of the listed entries
+    double dauer = 0;        // sum of Dauer of the listed entries, days
+    size_t verbindungen = 0; // number of listed entries
 };
 
 // Lists the entries up to the first free one, with a subtotal line per day.
@@ -37,6 +38,12 @@ Monatsbericht BerichtErstellen(const TMonat& monat);
 
 // "Im Monat: <amount> DM - <duration>", the amount including the base fee.
 QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr);
+
+// The forecast under the month line, for today's month: "Hochrechnung bis
+// Monatsende: <amount> DM", followed by "    Limit: <limit> DM" when a limit
+// is set. Empty when the month has no costs.
+QString Hochrechnungszeile(const Monatsbericht& bericht, double grundgebuehr, double heute,
+                           double limit);
 
 // Year of the shown month: today's year, less one when the month lies later
 // in the year than today's month (its slot then still holds last year's).

@@ -64,10 +64,13 @@ QByteArray RtfDokument(const QStringList& zeilen) {
 }
 
 std::optional<QString> RtfSchreiben(const QString& pfad, const QStringList& zeilen) {
+    return ExportSchreiben(pfad, RtfDokument(zeilen));
+}
+
+std::optional<QString> ExportSchreiben(const QString& pfad, const QByteArray& inhalt) {
     QSaveFile datei(pfad);
     // A writable file in a folder that allows no temporary file is written in place.
     datei.setDirectWriteFallback(true);
-    const QByteArray inhalt = RtfDokument(zeilen);
     if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
         return std::nullopt;
     const QString grund = grundFuer(datei, pfad);

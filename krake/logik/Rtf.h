@@ -17,4 +17,7 @@ QByteArray RtfDokument(const QStringList& zeilen);
 // A file that was there stays unchanged when writing fails.
 std::optional<QString> RtfSchreiben(const QString& pfad, const QStringList& zeilen);
 
+// Writes an exported document (RTF, CSV) in the same way.
+std::optional<QString> ExportSchreiben(const QString& pfad, const QByteArray& inhalt);
+
 } // namespace kk

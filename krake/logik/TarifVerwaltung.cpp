@@ -56,6 +56,33 @@ struct Feld {
 
 } // namespace
 
+std::optional<double> BetragLesen(const QString& text, const QString& name, double grenze,
+                                  const QString& einheit, TarifFeldFehler* fehler) {
+    const auto wert = ZahlLesen(text);
+    TarifFeldFehler grund;
+    grund.text = text;
+    const QString wo = QStringLiteral("Der Wert '%1' bei \"%2\"").arg(text.trimmed(), name);
+    if (nichtEndlichesWort(text)) {
+        grund.art = TarifFeldFehler::Art::NichtEndlich;
+        grund.meldung = wo + QStringLiteral(" ist keine Zahl. Bitte geben Sie einen Betrag ein.");
+    } else if (!wert) {
+        grund.art = TarifFeldFehler::Art::KeineZahl;
+        grund.meldung = KeinFliesskommawert(text);
+    } else if (*wert < 0) {
+        grund.art = TarifFeldFehler::Art::Negativ;
+        grund.meldung = wo + QStringLiteral(" ist negativ. Bitte geben Sie einen Betrag von 0 "
+                                            "oder mehr ein.");
+    } else if (*wert > grenze) {
+        grund.art = TarifFeldFehler::Art::ZuGross;
+        grund.meldung = wo + QStringLiteral(" ist zu groß. Erlaubt sind höchstens %1 %2.")
+                                 .arg(ZahlText(grenze), einheit);
+    } else {
+        return wert;
+    }
+    if (fehler) *fehler = grund;
+    return std::nullopt;
+}
+
 std::optional<TarifWerte> TarifWerteLesen(const TarifEingabe& eingabe, TarifFeldFehler* fehler) {
     TarifWerte werte;
     const Feld felder[] = {{&eingabe.preis, &werte.preis, "Preis / Minute", kMaxPfennig, "Pf"},
@@ -64,34 +91,13 @@ std::optional<TarifWerte> TarifWerteLesen(const TarifEingabe& eingabe, TarifFeld
                             kMaxGrundgebuehr, "DM"}};
     for (int i = 0; i < 3; ++i) {
         const Feld& f = felder[i];
-        const QString& text = *f.text;
-        const auto wert = ZahlLesen(text);
-        TarifFeldFehler grund;
-        grund.feld = i;
-        grund.text = text;
-        const QString wo = QStringLiteral("Der Wert '%1' bei \"%2\"")
-                               .arg(text.trimmed(), QString::fromUtf8(f.name));
-        if (nichtEndlichesWort(text)) {
-            grund.art = TarifFeldFehler::Art::NichtEndlich;
-            grund.meldung =
-                wo + QStringLiteral(" ist keine Zahl. Bitte geben Sie einen Betrag ein.");
-        } else if (!wert) {
-            grund.art = TarifFeldFehler::Art::KeineZahl;
-            grund.meldung = KeinFliesskommawert(text);
-        } else if (*wert < 0) {
-            grund.art = TarifFeldFehler::Art::Negativ;
-            grund.meldung = wo + QStringLiteral(" ist negativ. Bitte geben Sie einen Betrag von 0 "
-                                                "oder mehr ein.");
-        } else if (*wert > f.grenze) {
-            grund.art = TarifFeldFehler::Art::ZuGross;
-            grund.meldung = wo + QStringLiteral(" ist zu groß. Erlaubt sind höchstens %1 %2.")
-                                     .arg(ZahlText(f.grenze), QString::fromUtf8(f.einheit));
-        } else {
-            *f.ziel = *wert;
-            continue;
+        const auto wert = BetragLesen(*f.text, QString::fromUtf8(f.name), f.grenze,
+                                      QString::fromUtf8(f.einheit), fehler);
+        if (!wert) {
+            if (fehler) fehler->feld = i;
+            return std::nullopt;
         }
-        if (fehler) *fehler = grund;
-        return std::nullopt;
+        *f.ziel = *wert;
     }
     return werte;
 }

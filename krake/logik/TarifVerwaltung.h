@@ -53,6 +53,12 @@ struct TarifFeldFehler {
     QString meldung; // what the user is told
 };
 
+// Reads one amount field as the tariff fields are read: a finite number from 0
+// up to `grenze`, with the regional decimal separator. `name` is the field's
+// label and `einheit` its unit, both for the message.
+std::optional<double> BetragLesen(const QString& text, const QString& name, double grenze,
+                                  const QString& einheit, TarifFeldFehler* fehler);
+
 // Reads all three fields with the regional decimal separator. Each must be a
 // finite number from 0 up to its limit; otherwise nothing is returned and
 // `fehler` describes the first field that is not.

@@ -8,6 +8,7 @@ uint8_t AktiverBenutzer = 1;
 TTarif AktuellerTarif;
 TarifzeitenTabelle Tarifzeiten;
 TarifZeiten AktuelleZeiten;
+LimitTabelle Limits;
 
 void TarifAktivieren(int t) {
     if (t >= 1 && t <= static_cast<int>(kMaxTarife)) {
@@ -31,6 +32,7 @@ void ZustandZuruecksetzen() {
     AktuellerTarif = TTarif{};
     Tarifzeiten = TarifzeitenTabelle{};
     AktuelleZeiten = TarifZeiten{};
+    Limits = LimitTabelle{};
 }
 
 } // namespace kk

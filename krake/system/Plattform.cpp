@@ -156,8 +156,20 @@ std::optional<QString> QtDialoge::kennwort(const QString& titel, const QString& 
     return d.textValue();
 }
 
-QString QtDialoge::speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter) {
-    return QFileDialog::getSaveFileName(eltern, QString(), vorschlag, filter, nullptr,
+void QtDialoge::hinweis(const QString& text) {
+    // No parent: a settings dialog that closes must not take the notice along.
+    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(), text,
+                                QMessageBox::NoButton);
+    box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    breitFuerTitel(*box);
+    box->show();
+}
+
+QString QtDialoge::speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter,
+                                 QString* gewaehlt) {
+    return QFileDialog::getSaveFileName(eltern, QString(), vorschlag, filter, gewaehlt,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

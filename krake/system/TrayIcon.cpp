@@ -123,6 +123,13 @@ bool TTrayIcon::ShellNotifyIcon(int Befehl) {
     }
 }
 
+bool TTrayIcon::Meldung(const QString& Titel, const QString& Text) {
+    if (!Verfuegbar()) return false;
+    FSymbol->showMessage(Titel, Text, QSystemTrayIcon::Information);
+    FMeldungen << Text;
+    return true;
+}
+
 void TTrayIcon::SetHint(const QString& Value) {
     if (Value == FHint) return;
     FHint = Value;

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QSystemTrayIcon>
 
 #include <functional>
@@ -125,6 +126,12 @@ public:
     // minimising must keep the window on the taskbar.
     bool Verfuegbar() const;
 
+    // Shows a notification at the icon; false, showing nothing, while no
+    // notification area shows the icon.
+    virtual bool Meldung(const QString& Titel, const QString& Text);
+    // The texts of the notifications shown since creation.
+    const QStringList& Meldungen() const { return FMeldungen; }
+
     const TNotifyIconData& Symboldaten() const { return IconData; }
     // How often a notification area command (NIM_ADD, NIM_MODIFY, NIM_DELETE)
     // was given since creation.
@@ -154,6 +161,7 @@ private:
     QSystemTrayIcon* FSymbol = nullptr;
     bool FAngezeigt = false;
     int FAufrufe[3] = {0, 0, 0};
+    QStringList FMeldungen;
 };
 
 } // namespace kk

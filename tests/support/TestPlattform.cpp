@@ -63,8 +63,17 @@ std::optional<QString> TestDialoge::kennwort(const QString& titel, const QString
     return v.toString();
 }
 
-QString TestDialoge::speicherDatei(QWidget*, const QString& vorschlag, const QString& filter) {
+void TestDialoge::hinweis(const QString& text) {
+    // Recorded only: a notice does not wait, so nothing runs inside it.
+    gezeigt.append({QStringLiteral("hinweis"), {}, text, {}});
+}
+
+QString TestDialoge::speicherDatei(QWidget*, const QString& vorschlag, const QString& filter,
+                                   QString* gewaehlt) {
     zeige({QStringLiteral("speichern"), {}, filter, vorschlag});
+    if (gewaehlt)
+        *gewaehlt = gewaehlterFilter.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0)
+                                               : gewaehlterFilter;
     const QVariant v = naechste();
     return v.isValid() ? v.toString() : QString();
 }

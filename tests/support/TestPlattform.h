@@ -42,8 +42,8 @@ public:
 
 // One dialog that was shown.
 struct Gezeigt {
-    QString art; // "nachricht", "bestaetigung", "warnung", "fehlerbox", "ausnahme", "wiederholen",
-                 // "eingabe", "kennwort", "speichern", "drucken"
+    QString art; // "nachricht", "hinweis", "bestaetigung", "warnung", "fehlerbox", "ausnahme",
+                 // "wiederholen", "eingabe", "kennwort", "speichern", "drucken"
     QString titel;
     QString text;
     QString vorschlag;
@@ -68,8 +68,12 @@ public:
     bool wiederholen(const QString& text) override;
     QString eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) override;
     std::optional<QString> kennwort(const QString& titel, const QString& prompt) override;
-    QString speicherDatei(QWidget* eltern, const QString& vorschlag,
-                          const QString& filter) override;
+    void hinweis(const QString& text) override;
+    QString speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter,
+                          QString* gewaehlt = nullptr) override;
+    // The file type the next save dialogs report as chosen; empty: the first
+    // of the filter.
+    QString gewaehlterFilter;
     bool druckDialog(QWidget* eltern, QPrinter& drucker) override;
     // The printer handed to the last print dialog is set up by this, if given
     // (e.g. to print to a PDF file).

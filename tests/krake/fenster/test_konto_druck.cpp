@@ -521,7 +521,8 @@ void TestKontoDruck::speichern() {
     const Gezeigt& g = plattform_->dialoge.gezeigt.first();
     QCOMPARE(g.art, QStringLiteral("speichern"));
     QCOMPARE(g.vorschlag, vorschlag);
-    QCOMPARE(g.text, QStringLiteral("Text-Datei (*.txt)"));
+    // The text file stays the first type, the default; RTF and CSV follow.
+    QCOMPARE(g.text, QStringLiteral("Text-Datei (*.txt);;RTF-Dokument (*.rtf);;CSV-Datei (*.csv)"));
     QCOMPARE(memo(), vorher);
 
     QFile f(dir().filePath(datei));

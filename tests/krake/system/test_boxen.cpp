@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -132,6 +134,30 @@ private slots:
         QTranslator t;
         QVERIFY(QtDeutschLaden(t));
         QCOMPARE(t.translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    }
+
+    // A notice returns at once, without a modal loop, and stays open beside
+    // the program until the user closes it.
+    void hinweisWartetNicht() {
+        QWidget haupt;
+        haupt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        dialoge.hinweis(
+            QStringLiteral("Kostenkrake: 80 % des Monatslimits erreicht (24 von 30 DM)"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        QVERIFY(box);
+        QCOMPARE(box->windowModality(), Qt::NonModal);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Kostenkrake"));
+        QCOMPARE(box->text(),
+                 QStringLiteral("Kostenkrake: 80 % des Monatslimits erreicht (24 von 30 DM)"));
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->buttons().first()->text(), QStringLiteral("OK"));
+        QPointer<QMessageBox> weg(box);
+        box->buttons().first()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(weg.isNull(), 5000); // closed and gone
     }
 };
 

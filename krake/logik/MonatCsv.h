@@ -1,0 +1,14 @@
+#pragma once
+// A month's connections as CSV for German spreadsheets: UTF-8 with a
+// byte-order mark, semicolons, decimal commas, oldest connection first.
+#include "Records.h"
+
+#include <QByteArray>
+
+namespace kk {
+
+// Header line and one line per listed entry (up to the first free one, at
+// most `hoechstens`), lines ended by CR LF. No day or month lines.
+QByteArray MonatAlsCsv(const TMonat& monat, size_t hoechstens = kVerbindungenProMonat);
+
+} // namespace kk

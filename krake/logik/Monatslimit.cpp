@@ -1,0 +1,70 @@
+#include "Monatslimit.h"
+
+#include "Bereinigung.h"
+#include "TarifVerwaltung.h"
+#include "Texte.h"
+
+#include <cmath>
+
+namespace kk {
+
+namespace {
+
+constexpr int kSchwellen[] = {80, 100};
+
+long long inPfennig(double dm) {
+    return std::llround(dm * 100);
+}
+
+} // namespace
+
+LimitPruefung LimitPruefen(double limit, double kosten, int jahr, int monat,
+                           const LimitGemeldet& bisher) {
+    LimitPruefung p{bisher, {}};
+    if (!std::isfinite(limit) || !std::isfinite(kosten) || inPfennig(limit) <= 0) return p;
+    LimitGemeldet& g = p.gemeldet;
+    if (g.jahr != jahr || g.monat != monat || inPfennig(g.limit) != inPfennig(limit))
+        g = LimitGemeldet{jahr, monat, limit, 0};
+    // In whole Pfennig, so 80 % of 30 DM is reached at 24 DM and not a
+    // rounding error later.
+    const long long kostenPf = inPfennig(kosten);
+    for (const int s : kSchwellen)
+        if (g.stufe < s && kostenPf * 100 >= inPfennig(limit) * s) {
+            p.melden.push_back(s);
+            g.stufe = s;
+        }
+    return p;
+}
+
+QString LimitMeldung(int schwelle, double kosten, double limit) {
+    return QStringLiteral("Kostenkrake: %1 % des Monatslimits erreicht (%2 von %3 DM)")
+        .arg(schwelle)
+        .arg(ZahlText(AufPfennig(kosten)), ZahlText(limit));
+}
+
+double Hochrechnung(double kosten, int tag, int tageImMonat, double grundgebuehr) {
+    if (tag < 1) tag = 1;
+    return AufPfennig(kosten / tag * tageImMonat + grundgebuehr);
+}
+
+std::optional<double> MonatslimitLesen(const QString& text, QString* meldung) {
+    if (text.trimmed().isEmpty()) return 0.0;
+    TarifFeldFehler fehler;
+    const auto wert = BetragLesen(text, QStringLiteral("Monatslimit (DM)"), kMaxGrundgebuehr,
+                                  QStringLiteral("DM"), &fehler);
+    if (wert) return *wert;
+    if (meldung)
+        *meldung = fehler.art == TarifFeldFehler::Art::KeineZahl
+                       ? QStringLiteral("Der Wert '%1' bei \"Monatslimit (DM)\" ist keine Zahl. "
+                                        "Bitte geben Sie einen Betrag in DM ein, zum Beispiel "
+                                        "%2, oder lassen Sie das Feld leer für kein Limit.")
+                             .arg(text.trimmed(), ZahlText(30.5))
+                       : fehler.meldung;
+    return std::nullopt;
+}
+
+QString MonatslimitText(double limit) {
+    return limit > 0 ? ZahlText(limit) : QString();
+}
+
+} // namespace kk

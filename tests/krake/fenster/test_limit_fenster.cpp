@@ -1,0 +1,277 @@
+// The monthly limit in the windows: the warnings at the tray icon or, without
+// a notification area, in a notice that does not stop the counter; the field
+// on the Benutzer page.
+#include "SettingsTestHilfe.h"
+
+#include "IntDetect.h"
+#include "TrayIcon.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace kk;
+using namespace kk::test;
+
+namespace {
+
+const QString k80 = QStringLiteral("Kostenkrake: 80 % des Monatslimits erreicht (%1 von 1 DM)");
+const QString k100 = QStringLiteral("Kostenkrake: 100 % des Monatslimits erreicht (%1 von 1 DM)");
+
+QJsonObject limitsDatei() {
+    return QJsonDocument::fromJson(lesen(LimitsPfad())).object();
+}
+
+QStringList arten(const TestDialoge& d) {
+    QStringList l;
+    for (const Gezeigt& g : d.gezeigt)
+        l << g.art;
+    return l;
+}
+
+} // namespace
+
+class LimitFensterTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestPlattform> p;
+    std::unique_ptr<TForm1> form;
+    std::function<bool()> bereichVorher;
+
+    // Anna, tariff 2 at 10 Pf a minute and 0 base fee, booking into March.
+    void starten(double limit, double grundgebuehr = 0) {
+        auto d = std::make_unique<TDaten>();
+        auto t = std::make_unique<TTarife>();
+        d->Anzahl = 1;
+        d->Startbenutzer = 1;
+        d->benutzer(1).Name.setzeText("Anna");
+        d->benutzer(1).Monat = 3;
+        d->benutzer(1).Tarif = 2;
+        t->tarif(2).Name.setzeText("Abend");
+        t->tarif(2).Preis = 10;
+        t->tarif(2).Grundgebuehr = grundgebuehr;
+        schreiben(DatenPfad(), kodiereDaten(*d));
+        schreiben(TarifePfad(), kodiereTarife(*t));
+        schreiben(LimitsPfad(), QStringLiteral(R"({"format": 1, "benutzer": [
+                      {"nummer": 1, "name": "Anna", "limit": %1}]})")
+                                    .arg(limit)
+                                    .toUtf8());
+        QVERIFY(form->FormCreate());
+        p->dialoge.gezeigt.clear();
+    }
+    void verbinden() {
+        p->link.ip = QStringLiteral("192.0.2.1");
+        form->InternetDetect1->Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
+    }
+    void trennen() {
+        p->link.ip.clear();
+        form->InternetDetect1->Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
+    }
+    void minuten(int m) {
+        p->uhr.weiter(m * 60000LL);
+        form->Timer1Timer();
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        bereichVorher = TTrayIcon::BereichPruefen;
+    }
+    void init() {
+        p = std::make_unique<TestPlattform>();
+        p->uhr.wand = Zeitpunkt(2000, 3, 15, 20, 0, 0);
+        ZustandZuruecksetzen();
+        DateienZuruecksetzen();
+        form = std::make_unique<TForm1>();
+    }
+    void cleanup() {
+        form.reset();
+        p.reset();
+        TTrayIcon::BereichPruefen = bereichVorher;
+    }
+
+    // With a notification area the icon tells each threshold once; no box.
+    void meldungAmSymbol() {
+        TTrayIcon::BereichPruefen = [] { return true; };
+        starten(1);
+        verbinden();
+        minuten(7);
+        QVERIFY(form->TrayIcon1->Meldungen().isEmpty()); // 0,70 DM
+        minuten(1);
+        QCOMPARE(form->TrayIcon1->Meldungen(), QStringList{k80.arg(QStringLiteral("0,8"))});
+        minuten(1);
+        minuten(1);
+        QCOMPARE(form->TrayIcon1->Meldungen(),
+                 (QStringList{k80.arg(QStringLiteral("0,8")), k100.arg(1)}));
+        minuten(5);
+        QCOMPARE(form->TrayIcon1->Meldungen().size(), 2);
+        trennen();
+        QCOMPARE(arten(p->dialoge), QStringList{QStringLiteral("nachricht")});
+        // Saved with the booking: after a restart nothing is told again.
+        const QJsonObject gemeldet =
+            limitsDatei()["benutzer"].toArray()[0].toObject()["gemeldet"].toObject();
+        QCOMPARE(gemeldet["monat"].toString(), QStringLiteral("2000-03"));
+        QCOMPARE(gemeldet["schwellen"].toArray(), (QJsonArray{80, 100}));
+    }
+
+    // Without a notification area: a notice that does not wait, and the
+    // counter goes on counting behind it.
+    void hinweisOhneSymbolbereich() {
+        TTrayIcon::BereichPruefen = [] { return false; };
+        starten(1);
+        verbinden();
+        minuten(12); // past both thresholds in one tick
+        QCOMPARE(p->dialoge.texte(),
+                 (QStringList{k80.arg(QStringLiteral("1,2")), k100.arg(QStringLiteral("1,2"))}));
+        QCOMPARE(arten(p->dialoge), (QStringList{"hinweis", "hinweis"}));
+        QVERIFY(form->TrayIcon1->Meldungen().isEmpty());
+        QVERIFY(form->Timer1->isActive());
+        minuten(1);
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("1,3 DM"));
+        QCOMPARE(p->dialoge.gezeigt.size(), 2);
+    }
+
+    // Reached by the booking itself (no tick came): told after the booking,
+    // before the message about the connection's cost.
+    void nachDerBuchung() {
+        TTrayIcon::BereichPruefen = [] { return false; };
+        starten(16, 15);
+        verbinden();
+        p->uhr.weiter(700);
+        trennen();
+        QCOMPARE(arten(p->dialoge), (QStringList{"hinweis", "nachricht"}));
+        QCOMPARE(p->dialoge.gezeigt[0].text,
+                 QStringLiteral("Kostenkrake: 80 % des Monatslimits erreicht (15 von 16 DM)"));
+    }
+
+    // Without a limit nothing is checked and Limits.json is not created.
+    void ohneLimit() {
+        TTrayIcon::BereichPruefen = [] { return false; };
+        starten(0);
+        QFile::remove(LimitsPfad());
+        verbinden();
+        minuten(600);
+        trennen();
+        QCOMPARE(arten(p->dialoge), QStringList{QStringLiteral("nachricht")});
+        QVERIFY(!QFile::exists(LimitsPfad()));
+    }
+};
+
+// The field "Monatslimit (DM)" on the Benutzer page.
+class LimitFeldTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Einstellungen> e;
+
+    void klicken(int zeile) {
+        QListWidget* l = e->dlg->BenutzerList;
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(zeile)).center());
+    }
+    void tippen(const QString& text) {
+        QLineEdit* f = e->dlg->EMonatslimit;
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClicks(f, text);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init() {
+        e = std::make_unique<Einstellungen>();
+        benutzerAnlegen(2, "Bert");
+        LimitSetzen(Limits, Daten, 2, 12.5);
+        e->starten();
+        e->oeffnen();
+        e->knoten(2);
+    }
+    void cleanup() { e.reset(); }
+
+    void feldUndUebernehmen() {
+        TForm2* d = e->dlg;
+        QCOMPARE(d->LimitLabel->text(), QStringLiteral("Monatslimit (DM)"));
+        QVERIFY(d->EMonatslimit->isVisible());
+        QCOMPARE(d->EMonatslimit->text(), QString()); // the signed-in user has none
+        tippen(QStringLiteral("30,5"));
+        QTest::keyClick(d->EMonatslimit, Qt::Key_Return);
+        QCOMPARE(LimitVon(Limits, Daten, 1), 30.5);
+        QVERIFY(d->isVisible()); // Return took the limit over and did not close
+        klicken(1);
+        QCOMPARE(d->EMonatslimit->text(), QStringLiteral("12,5"));
+        tippen(QString()); // empty: no limit
+        d->LimitBtn->click();
+        QCOMPARE(LimitVon(Limits, Daten, 2), 0.0);
+        QVERIFY(e->texte().isEmpty());
+    }
+
+    void falscheEingabeSpeichertNichts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Wort") << QStringLiteral("dreißig") << QStringLiteral("ist keine Zahl");
+        QTest::newRow("negativ") << QStringLiteral("-5") << QStringLiteral("ist negativ");
+        QTest::newRow("zu groß") << QStringLiteral("2000000") << QStringLiteral("ist zu groß");
+    }
+    void falscheEingabeSpeichertNichts() {
+        QFETCH(QString, text);
+        QFETCH(QString, meldung);
+        klicken(1);
+        tippen(text);
+        QVERIFY(!e->dlg->LimitBtnClick());
+        QCOMPARE(e->texte().size(), 1);
+        QVERIFY2(e->texte()[0].contains(meldung), qPrintable(e->texte()[0]));
+        QCOMPARE(LimitVon(Limits, Daten, 2), 12.5);
+        QCOMPARE(e->dlg->EMonatslimit->text(), text); // left to be corrected
+    }
+
+    // A limit typed and not taken over is kept when another line is clicked
+    // and when the dialog closes, which writes Limits.json.
+    void getipptesZaehltBeimWechselnUndSchliessen() {
+        klicken(1);
+        tippen(QStringLiteral("40"));
+        klicken(0);
+        QCOMPARE(LimitVon(Limits, Daten, 2), 40.0);
+        tippen(QStringLiteral("20"));
+        e->dlg->close();
+        QCOMPARE(LimitVon(Limits, Daten, 1), 20.0);
+        const QJsonArray liste =
+            QJsonDocument::fromJson(lesen(LimitsPfad())).object()["benutzer"].toArray();
+        QCOMPARE(liste.size(), 2);
+        QCOMPARE(liste[0].toObject()["limit"].toDouble(), 20.0);
+        QCOMPARE(liste[1].toObject()["name"].toString(), QStringLiteral("Bert"));
+    }
+
+    // Removing a user moves the later users' limits along with them.
+    void entfernenNimmtLimitsMit() {
+        benutzerAnlegen(3, "Carla");
+        LimitSetzen(Limits, Daten, 3, 7);
+        e->dlg->BenutzerListeFuellen();
+        klicken(1);
+        e->plattform.dialoge.antworten.push_back(true); // delete Bert? yes
+        e->dlg->BenutzerloeschenBtn->click();
+        QCOMPARE(BenutzerNamen(Daten), (QStringList{"Standardbenutzer", "Carla"}));
+        QCOMPARE(LimitVon(Limits, Daten, 2), 7.0);
+        klicken(1);
+        QCOMPARE(e->dlg->EMonatslimit->text(), QStringLiteral("7"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int fehler = 0;
+    {
+        LimitFensterTest t;
+        fehler |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        LimitFeldTest t;
+        fehler |= QTest::qExec(&t, argc, argv);
+    }
+    return fehler;
+}
+
+#include "test_limit_fenster.moc"

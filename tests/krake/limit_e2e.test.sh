@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# End to end: a monthly limit of 0,10 DM is passed at the first tick of a
+# connection. Without a notification area both warnings come as notices that
+# do not wait: the connection goes on behind them and is booked, and the
+# warnings given are in Limits.json. With the notification area the icon
+# tells them and no notice opens.
+source "${KK_SOURCE:?}/tests/support/desktop.sh"
+eigenes_netz "$0" "$@"
+arbeit_anlegen
+desktop_starten ohne-leiste
+
+"$BUILD/tests/kkfixture" "$ARBEIT" "$(date +%-m)"
+limit() {
+    printf '{ "format": 1, "benutzer": [ { "nummer": 1, "name": "Prüfer", "limit": %s } ] }\n' \
+        "$1" >"$ARBEIT/Limits.json"
+}
+limit 0.1
+krake_starten "$ARBEIT"
+DATEN="$ARBEIT/Daten.kkd"
+
+# 1. No notification area. The first tick costs 0,16 DM: past both
+#    thresholds, two notices beside the main window.
+modem up ppp0 192.0.2.1 192.0.2.2
+warte 20 fenster_sind Kostenkrake 3 || scheitern "keine zwei Hinweise"
+sleep 2 # the connection goes on behind the notices
+modem down ppp0
+warte 20 buchungen_sind "$DATEN" 1 || scheitern "Verbindung hinter den Hinweisen nicht gebucht"
+warte 20 fenster_sind Kostenkrake 4 || scheitern "keine Kostenmeldung"
+gemeldet() { # limit thresholds...
+    python3 - "$ARBEIT/Limits.json" "$@" <<'PY'
+import json, sys, datetime
+e = json.load(open(sys.argv[1]))["benutzer"][0]
+heute = datetime.date.today()
+g = e.get("gemeldet", {})
+assert g.get("monat") == f"{heute.year:04d}-{heute.month:02d}", e
+assert g.get("limit") == float(sys.argv[2]), e
+assert g.get("schwellen") == [int(s) for s in sys.argv[3:]], e
+PY
+}
+gemeldet 0.1 80 100 || scheitern "Limits.json hält die Warnungen nicht"
+kill -TERM "$KRAKE"
+warte 20 krake_beendet || scheitern "Programm endet nicht"
+gemeldet 0.1 80 100 || scheitern "Limits.json nach dem Beenden verändert"
+
+# 2. With the notification area and a changed limit: warned afresh, at the
+#    icon, and no notice opens.
+limit 0.2
+leiste_starten
+krake_starten "$ARBEIT"
+warte 20 symbol_in_leiste || scheitern "Symbol nicht in der Leiste"
+modem up ppp0 192.0.2.1 192.0.2.2
+sleep 2
+modem down ppp0
+warte 20 buchungen_sind "$DATEN" 2 || scheitern "zweite Verbindung nicht gebucht"
+warte 20 fenster_sind Kostenkrake 2 || scheitern "keine Kostenmeldung"
+# The month so far: 0,32 DM, past both thresholds of 0,20 DM.
+gemeldet 0.2 80 100 || scheitern "Warnungen am Symbol nicht gegeben"
+fenster_sind Kostenkrake 2 || scheitern "Hinweis trotz Symbolleiste"
+echo OK
