@@ -16,7 +16,6 @@ TESTPAKETE=(
     poppler-utils pandoc desktop-file-utils libglib2.0-bin appstream
     iproute2 util-linux
     faketime tzdata
-    python3
     clang libclang-rt-14-dev
     libbenchmark-dev
     cups printer-driver-cups-pdf
