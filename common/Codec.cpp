@@ -65,12 +65,18 @@ void dekodiereMonat(const uint8_t* in, TMonat& m) {
     m.Gesamtkosten = leseDouble(in + 45608);
 }
 
-void kodiereBenutzer(uint8_t* out, const TBenutzer& b) {
+constexpr size_t kBenutzerKopf = 80;
+
+void kodiereBenutzerKopf(uint8_t* out, const TBenutzer& b) {
     schreibe(out, b.Name);
     schreibe(out + 51, b.Kennwort);
     out[77] = b.Tarif;
     out[78] = b.Monat;
     out[79] = b.reserviert;
+}
+
+void kodiereBenutzer(uint8_t* out, const TBenutzer& b) {
+    kodiereBenutzerKopf(out, b);
     for (size_t m = 0; m < kMonate; ++m)
         kodiereMonat(out + 80 + m * kMonatGroesse, b.Monate[m]);
 }
@@ -85,19 +91,68 @@ void dekodiereBenutzer(const uint8_t* in, TBenutzer& b) {
         dekodiereMonat(in + 80 + m * kMonatGroesse, b.Monate[m]);
 }
 
-} // namespace
-
-void kodiereDaten(const TDaten& d, uint8_t* out) {
+void kodiereDatenKopf(uint8_t* out, const TDaten& d) {
     out[0] = d.Anzahl;
     out[1] = d.Startbenutzer;
     out[2] = d.reserviert1[0];
     out[3] = d.reserviert1[1];
+}
+
+void kodiereDatenEnde(uint8_t* out, const TDaten& d) {
+    out[0] = d.ImVordergrund;
+    out[1] = d.MinimiertStarten;
+    out[2] = d.reserviert2[0];
+    out[3] = d.reserviert2[1];
+}
+
+// Collects encoded parts in a fixed buffer and hands it on when the next part
+// does not fit.
+class Stuecke {
+public:
+    explicit Stuecke(const Senke& senke) : senke_(senke) {}
+    // Room for the next `n` bytes, or nullptr once the sink has failed.
+    uint8_t* platz(size_t n) {
+        if (belegt_ + n > kDatenStueck && !weitergeben()) return nullptr;
+        uint8_t* p = puffer_ + belegt_;
+        belegt_ += n;
+        return p;
+    }
+    bool weitergeben() {
+        if (belegt_ > 0 && !senke_(puffer_, belegt_)) return false;
+        belegt_ = 0;
+        return true;
+    }
+
+private:
+    const Senke& senke_;
+    size_t belegt_ = 0;
+    uint8_t puffer_[kDatenStueck];
+};
+
+} // namespace
+
+void kodiereDaten(const TDaten& d, uint8_t* out) {
+    kodiereDatenKopf(out, d);
     for (size_t i = 0; i < kMaxBenutzer; ++i)
         kodiereBenutzer(out + 4 + i * kBenutzerGroesse, d.Benutzer[i]);
-    out[2372356] = d.ImVordergrund;
-    out[2372357] = d.MinimiertStarten;
-    out[2372358] = d.reserviert2[0];
-    out[2372359] = d.reserviert2[1];
+    kodiereDatenEnde(out + kDatenGroesse - 4, d);
+}
+
+bool kodiereDatenStueckweise(const TDaten& d, const Senke& senke) {
+    Stuecke s(senke);
+    uint8_t* p = s.platz(4);
+    kodiereDatenKopf(p, d);
+    for (const TBenutzer& b : d.Benutzer) {
+        if (!(p = s.platz(kBenutzerKopf))) return false;
+        kodiereBenutzerKopf(p, b);
+        for (const TMonat& m : b.Monate) {
+            if (!(p = s.platz(kMonatGroesse))) return false;
+            kodiereMonat(p, m);
+        }
+    }
+    if (!(p = s.platz(4))) return false;
+    kodiereDatenEnde(p, d);
+    return s.weitergeben();
 }
 
 void dekodiereDaten(const uint8_t* in, TDaten& d) {

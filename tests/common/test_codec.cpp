@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -122,12 +123,42 @@ private slots:
         dekodiereDaten(b.data(), *d);
         QVERIFY(kodiereDaten(*d) == b);
 
+        // Piece by piece, the same bytes in the same order, in bounded pieces.
+        std::vector<uint8_t> stuecke;
+        size_t groesstes = 0;
+        QVERIFY(kodiereDatenStueckweise(*d, [&](const uint8_t* p, size_t n) {
+            stuecke.insert(stuecke.end(), p, p + n);
+            groesstes = std::max(groesstes, n);
+            return true;
+        }));
+        QVERIFY(stuecke == b);
+        QVERIFY(groesstes <= kDatenStueck);
+
         std::vector<uint8_t> t(7524);
         for (auto& x : t)
             x = static_cast<uint8_t>(zufall());
         auto tt = std::make_unique<TTarife>();
         dekodiereTarife(t.data(), *tt);
         QVERIFY(kodiereTarife(*tt) == t);
+    }
+
+    // A sink that fails ends the encoding at once, wherever it fails.
+    void stueckweiseEndetBeimFehler_data() {
+        QTest::addColumn<int>("fehlerBei");
+        QTest::newRow("erstes Stück") << 1;
+        QTest::newRow("mitten im Satz") << 12;
+        QTest::newRow("letztes Stück") << -1;
+    }
+    void stueckweiseEndetBeimFehler() {
+        QFETCH(int, fehlerBei);
+        auto d = std::make_unique<TDaten>();
+        int alle = 0;
+        QVERIFY(kodiereDatenStueckweise(*d, [&](const uint8_t*, size_t) { return ++alle > 0; }));
+        if (fehlerBei < 0) fehlerBei = alle;
+        int aufrufe = 0;
+        QVERIFY(!kodiereDatenStueckweise(
+            *d, [&](const uint8_t*, size_t) { return ++aufrufe < fehlerBei; }));
+        QCOMPARE(aufrufe, fehlerBei);
     }
 
     void kurzString_data() {
