@@ -95,6 +95,15 @@ bool kurzeDateiAufbewahren(const QString& pfad, qint64 groesse, bool beimStart) 
     return true;
 }
 
+// Decoding writes every page of the record: the kernel provides them in one
+// call instead of one fault each. Where it cannot, the faults do it as before.
+void SeitenVorbelegen(void* anfang, size_t laenge) {
+    const auto seite = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t von = (reinterpret_cast<uintptr_t>(anfang) + seite - 1) & ~(seite - 1);
+    const uintptr_t bis = (reinterpret_cast<uintptr_t>(anfang) + laenge) & ~(seite - 1);
+    if (bis > von) ::madvise(reinterpret_cast<void*>(von), bis - von, MADV_POPULATE_WRITE);
+}
+
 // Reads the record from fd into a buffer, for files that cannot be mapped.
 bool lesen(int fd, size_t groesse, void (*dekodieren)(const uint8_t*)) {
     // Filled by read() to the end: it needs no zeroing first.
@@ -331,7 +340,10 @@ QString TarifzeitenPfad() {
 }
 
 void DatenLaden() {
-    lade(DatenPfad(), kDatenGroesse, [](const uint8_t* b) { dekodiereDaten(b, Daten); });
+    lade(DatenPfad(), kDatenGroesse, [](const uint8_t* b) {
+        SeitenVorbelegen(&Daten, sizeof Daten);
+        dekodiereDaten(b, Daten);
+    });
     DatenBereinigen(Daten, plattform().uhr ? plattform().uhr->jetzt() : 0);
 }
 
