@@ -10,16 +10,26 @@ static_assert(80 + kMonate * kMonatGroesse == kBenutzerGroesse);
 static_assert(4 + kMaxBenutzer * kBenutzerGroesse + 4 == kDatenGroesse);
 static_assert(kMaxTarife * kTarifGroesse == kTarifeGroesse);
 
+// On a little-endian machine the file's bytes are the value's own: one move
+// instead of eight byte steps, in the loops over the 31,200 bookings.
 void schreibeDouble(uint8_t* out, double v) {
     auto bits = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i)
-        out[i] = static_cast<uint8_t>(bits >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &bits, 8);
+    } else {
+        for (int i = 0; i < 8; ++i)
+            out[i] = static_cast<uint8_t>(bits >> (8 * i));
+    }
 }
 
 double leseDouble(const uint8_t* in) {
     uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i)
-        bits |= static_cast<uint64_t>(in[i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, in, 8);
+    } else {
+        for (int i = 0; i < 8; ++i)
+            bits |= static_cast<uint64_t>(in[i]) << (8 * i);
+    }
     return std::bit_cast<double>(bits);
 }
 
