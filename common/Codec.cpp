@@ -115,28 +115,39 @@ void kodiereDatenEnde(uint8_t* out, const TDaten& d) {
     out[3] = d.reserviert2[1];
 }
 
-// Collects encoded parts in a fixed buffer and hands it on when the next part
-// does not fit.
+// Collects encoded parts and hands them on in whole pieces of kDatenStueck
+// bytes: the file system writes aligned pieces fastest. A part that runs past
+// a piece waits in the spare room behind it for the next.
 class Stuecke {
 public:
     explicit Stuecke(const Senke& senke) : senke_(senke) {}
-    // Room for the next `n` bytes, or nullptr once the sink has failed.
+    // Room for the next `n` bytes (at most one month), or nullptr once the
+    // sink has failed.
     uint8_t* platz(size_t n) {
-        if (belegt_ + n > kDatenStueck && !weitergeben()) return nullptr;
+        if (!ganzesAbgeben()) return nullptr;
         uint8_t* p = puffer_ + belegt_;
         belegt_ += n;
         return p;
     }
     bool weitergeben() {
+        if (!ganzesAbgeben()) return false;
         if (belegt_ > 0 && !senke_(puffer_, belegt_)) return false;
         belegt_ = 0;
         return true;
     }
 
 private:
+    bool ganzesAbgeben() {
+        if (belegt_ < kDatenStueck) return true;
+        if (!senke_(puffer_, kDatenStueck)) return false;
+        belegt_ -= kDatenStueck;
+        std::memmove(puffer_, puffer_ + kDatenStueck, belegt_);
+        return true;
+    }
+
     const Senke& senke_;
     size_t belegt_ = 0;
-    uint8_t puffer_[kDatenStueck];
+    uint8_t puffer_[kDatenStueck + kMonatGroesse];
 };
 
 } // namespace

@@ -21,7 +21,7 @@ using Senke = std::function<bool(const uint8_t*, size_t)>;
 // The same kDatenGroesse bytes as kodiereDaten, handed to `senke` in pieces
 // of at most kDatenStueck bytes, so a save needs no full-size buffer. Stops
 // and returns false as soon as the sink fails.
-constexpr size_t kDatenStueck = 2 * kMonatGroesse + 84;
+constexpr size_t kDatenStueck = 256 * 1024;
 bool kodiereDatenStueckweise(const TDaten& d, const Senke& senke);
 
 void kodiereTarife(const TTarife& t, uint8_t* out);

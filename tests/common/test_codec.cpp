@@ -123,16 +123,19 @@ private slots:
         dekodiereDaten(b.data(), *d);
         QVERIFY(kodiereDaten(*d) == b);
 
-        // Piece by piece, the same bytes in the same order, in bounded pieces.
+        // Piece by piece, the same bytes in the same order, in whole pieces
+        // but the last.
         std::vector<uint8_t> stuecke;
-        size_t groesstes = 0;
+        std::vector<size_t> groessen;
         QVERIFY(kodiereDatenStueckweise(*d, [&](const uint8_t* p, size_t n) {
             stuecke.insert(stuecke.end(), p, p + n);
-            groesstes = std::max(groesstes, n);
+            groessen.push_back(n);
             return true;
         }));
         QVERIFY(stuecke == b);
-        QVERIFY(groesstes <= kDatenStueck);
+        QCOMPARE(groessen.size(), (kDatenGroesse + kDatenStueck - 1) / kDatenStueck);
+        for (size_t i = 0; i + 1 < groessen.size(); ++i)
+            QCOMPARE(groessen[i], kDatenStueck);
 
         std::vector<uint8_t> t(7524);
         for (auto& x : t)
@@ -144,17 +147,18 @@ private slots:
 
     // A sink that fails ends the encoding at once, wherever it fails.
     void stueckweiseEndetBeimFehler_data() {
-        QTest::addColumn<int>("fehlerBei");
-        QTest::newRow("erstes Stück") << 1;
-        QTest::newRow("mitten im Satz") << 12;
-        QTest::newRow("letztes Stück") << -1;
+        QTest::addColumn<int>("teil"); // where the failing piece lies, in halves of the record
+        QTest::newRow("erstes Stück") << 0;
+        QTest::newRow("mitten im Satz") << 1;
+        QTest::newRow("letztes Stück") << 2;
     }
     void stueckweiseEndetBeimFehler() {
-        QFETCH(int, fehlerBei);
+        QFETCH(int, teil);
         auto d = std::make_unique<TDaten>();
         int alle = 0;
         QVERIFY(kodiereDatenStueckweise(*d, [&](const uint8_t*, size_t) { return ++alle > 0; }));
-        if (fehlerBei < 0) fehlerBei = alle;
+        QVERIFY(alle >= 3);
+        const int fehlerBei = std::max(1, alle * teil / 2);
         int aufrufe = 0;
         QVERIFY(!kodiereDatenStueckweise(
             *d, [&](const uint8_t*, size_t) { return ++aufrufe < fehlerBei; }));
