@@ -19,8 +19,8 @@ std::vector<uint8_t> kodiereDaten(const TDaten& d);
 // it could not keep one.
 using Senke = std::function<bool(const uint8_t*, size_t)>;
 // The same kDatenGroesse bytes as kodiereDaten, handed to `senke` in pieces
-// of at most kDatenStueck bytes, so a save needs no full-size buffer. Stops
-// and returns false as soon as the sink fails.
+// of kDatenStueck bytes (the last one shorter), so a save needs no full-size
+// buffer. Stops and returns false as soon as the sink fails.
 constexpr size_t kDatenStueck = 256 * 1024;
 bool kodiereDatenStueckweise(const TDaten& d, const Senke& senke);
 

@@ -97,7 +97,7 @@ bool kurzeDateiAufbewahren(const QString& pfad, qint64 groesse, bool beimStart) 
 
 // Decoding writes every page of the record: the kernel provides them in one
 // call instead of one fault each. Where it cannot, the faults do it as before.
-void SeitenVorbelegen(void* anfang, size_t laenge) {
+void seitenVorbelegen(void* anfang, size_t laenge) {
     const auto seite = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
     const uintptr_t von = (reinterpret_cast<uintptr_t>(anfang) + seite - 1) & ~(seite - 1);
     const uintptr_t bis = (reinterpret_cast<uintptr_t>(anfang) + laenge) & ~(seite - 1);
@@ -341,7 +341,7 @@ QString TarifzeitenPfad() {
 
 void DatenLaden() {
     lade(DatenPfad(), kDatenGroesse, [](const uint8_t* b) {
-        SeitenVorbelegen(&Daten, sizeof Daten);
+        seitenVorbelegen(&Daten, sizeof Daten);
         dekodiereDaten(b, Daten);
     });
     DatenBereinigen(Daten, plattform().uhr ? plattform().uhr->jetzt() : 0);
