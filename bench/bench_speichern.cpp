@@ -29,6 +29,18 @@ void DatenSpeichernVoll(benchmark::State& state) {
 }
 BENCHMARK(DatenSpeichernVoll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The encoding alone, into a sink that keeps nothing: the share of a save
+// that is not the file system's.
+void DatenKodieren(benchmark::State& state) {
+    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
+    for (auto _ : state)
+        kk::kodiereDatenStueckweise(kk::Daten, [](const uint8_t* p, size_t) {
+            benchmark::DoNotOptimize(p);
+            return true;
+        });
+}
+BENCHMARK(DatenKodieren)->Unit(benchmark::kMillisecond);
+
 void RohSchreibenUndFsync(benchmark::State& state) {
     Verzeichnis v;
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);

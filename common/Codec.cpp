@@ -10,16 +10,26 @@ static_assert(80 + kMonate * kMonatGroesse == kBenutzerGroesse);
 static_assert(4 + kMaxBenutzer * kBenutzerGroesse + 4 == kDatenGroesse);
 static_assert(kMaxTarife * kTarifGroesse == kTarifeGroesse);
 
+// On a little-endian machine the file's bytes are the value's own: one move
+// instead of eight byte steps, in the loops over the 31,200 bookings.
 void schreibeDouble(uint8_t* out, double v) {
     auto bits = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i)
-        out[i] = static_cast<uint8_t>(bits >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &bits, 8);
+    } else {
+        for (int i = 0; i < 8; ++i)
+            out[i] = static_cast<uint8_t>(bits >> (8 * i));
+    }
 }
 
 double leseDouble(const uint8_t* in) {
     uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i)
-        bits |= static_cast<uint64_t>(in[i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, in, 8);
+    } else {
+        for (int i = 0; i < 8; ++i)
+            bits |= static_cast<uint64_t>(in[i]) << (8 * i);
+    }
     return std::bit_cast<double>(bits);
 }
 
@@ -65,12 +75,18 @@ void dekodiereMonat(const uint8_t* in, TMonat& m) {
     m.Gesamtkosten = leseDouble(in + 45608);
 }
 
-void kodiereBenutzer(uint8_t* out, const TBenutzer& b) {
+constexpr size_t kBenutzerKopf = 80;
+
+void kodiereBenutzerKopf(uint8_t* out, const TBenutzer& b) {
     schreibe(out, b.Name);
     schreibe(out + 51, b.Kennwort);
     out[77] = b.Tarif;
     out[78] = b.Monat;
     out[79] = b.reserviert;
+}
+
+void kodiereBenutzer(uint8_t* out, const TBenutzer& b) {
+    kodiereBenutzerKopf(out, b);
     for (size_t m = 0; m < kMonate; ++m)
         kodiereMonat(out + 80 + m * kMonatGroesse, b.Monate[m]);
 }
@@ -85,19 +101,79 @@ void dekodiereBenutzer(const uint8_t* in, TBenutzer& b) {
         dekodiereMonat(in + 80 + m * kMonatGroesse, b.Monate[m]);
 }
 
-} // namespace
-
-void kodiereDaten(const TDaten& d, uint8_t* out) {
+void kodiereDatenKopf(uint8_t* out, const TDaten& d) {
     out[0] = d.Anzahl;
     out[1] = d.Startbenutzer;
     out[2] = d.reserviert1[0];
     out[3] = d.reserviert1[1];
+}
+
+void kodiereDatenEnde(uint8_t* out, const TDaten& d) {
+    out[0] = d.ImVordergrund;
+    out[1] = d.MinimiertStarten;
+    out[2] = d.reserviert2[0];
+    out[3] = d.reserviert2[1];
+}
+
+// Collects encoded parts and hands them on in whole pieces of kDatenStueck
+// bytes: the file system writes aligned pieces fastest. A part that runs past
+// a piece waits in the spare room behind it for the next.
+class Stuecke {
+public:
+    explicit Stuecke(const Senke& senke) : senke_(senke) {}
+    // Room for the next `n` bytes (at most one month), or nullptr once the
+    // sink has failed.
+    uint8_t* platz(size_t n) {
+        if (!ganzesAbgeben()) return nullptr;
+        uint8_t* p = puffer_ + belegt_;
+        belegt_ += n;
+        return p;
+    }
+    bool weitergeben() {
+        if (!ganzesAbgeben()) return false;
+        if (belegt_ > 0 && !senke_(puffer_, belegt_)) return false;
+        belegt_ = 0;
+        return true;
+    }
+
+private:
+    bool ganzesAbgeben() {
+        if (belegt_ < kDatenStueck) return true;
+        if (!senke_(puffer_, kDatenStueck)) return false;
+        belegt_ -= kDatenStueck;
+        std::memmove(puffer_, puffer_ + kDatenStueck, belegt_);
+        return true;
+    }
+
+    const Senke& senke_;
+    size_t belegt_ = 0;
+    uint8_t puffer_[kDatenStueck + kMonatGroesse];
+};
+
+} // namespace
+
+void kodiereDaten(const TDaten& d, uint8_t* out) {
+    kodiereDatenKopf(out, d);
     for (size_t i = 0; i < kMaxBenutzer; ++i)
         kodiereBenutzer(out + 4 + i * kBenutzerGroesse, d.Benutzer[i]);
-    out[2372356] = d.ImVordergrund;
-    out[2372357] = d.MinimiertStarten;
-    out[2372358] = d.reserviert2[0];
-    out[2372359] = d.reserviert2[1];
+    kodiereDatenEnde(out + kDatenGroesse - 4, d);
+}
+
+bool kodiereDatenStueckweise(const TDaten& d, const Senke& senke) {
+    Stuecke s(senke);
+    uint8_t* p = s.platz(4);
+    kodiereDatenKopf(p, d);
+    for (const TBenutzer& b : d.Benutzer) {
+        if (!(p = s.platz(kBenutzerKopf))) return false;
+        kodiereBenutzerKopf(p, b);
+        for (const TMonat& m : b.Monate) {
+            if (!(p = s.platz(kMonatGroesse))) return false;
+            kodiereMonat(p, m);
+        }
+    }
+    if (!(p = s.platz(4))) return false;
+    kodiereDatenEnde(p, d);
+    return s.weitergeben();
 }
 
 void dekodiereDaten(const uint8_t* in, TDaten& d) {

@@ -4,6 +4,7 @@
 #include "Records.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kk {
@@ -13,6 +14,15 @@ void kodiereDaten(const TDaten& d, uint8_t* out);
 // Reads exactly kDatenGroesse bytes from in.
 void dekodiereDaten(const uint8_t* in, TDaten& d);
 std::vector<uint8_t> kodiereDaten(const TDaten& d);
+
+// Takes consecutive pieces of an encoded record; false (with errno set) when
+// it could not keep one.
+using Senke = std::function<bool(const uint8_t*, size_t)>;
+// The same kDatenGroesse bytes as kodiereDaten, handed to `senke` in pieces
+// of kDatenStueck bytes (the last one shorter), so a save needs no full-size
+// buffer. Stops and returns false as soon as the sink fails.
+constexpr size_t kDatenStueck = 256 * 1024;
+bool kodiereDatenStueckweise(const TDaten& d, const Senke& senke);
 
 void kodiereTarife(const TTarife& t, uint8_t* out);
 void dekodiereTarife(const uint8_t* in, TTarife& t);

@@ -10,13 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <set>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace kk {
 namespace {
@@ -91,9 +93,35 @@ bool kurzeDateiAufbewahren(const QString& pfad, qint64 groesse, bool beimStart) 
     return true;
 }
 
-// Reads the first record of an existing file; creates a missing file empty.
-// Returns the record's bytes, or nothing when the file holds less than one.
-std::vector<uint8_t> lade(const QString& pfad, size_t groesse) {
+// Decoding writes every page of the record: the kernel provides them in one
+// call instead of one fault each. Where it cannot, the faults do it as before.
+void seitenVorbelegen(void* anfang, size_t laenge) {
+    const auto seite = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t von = (reinterpret_cast<uintptr_t>(anfang) + seite - 1) & ~(seite - 1);
+    const uintptr_t bis = (reinterpret_cast<uintptr_t>(anfang) + laenge) & ~(seite - 1);
+    if (bis > von) ::madvise(reinterpret_cast<void*>(von), bis - von, MADV_POPULATE_WRITE);
+}
+
+// Reads the record from fd into a buffer, for files that cannot be mapped.
+bool lesen(int fd, size_t groesse, void (*dekodieren)(const uint8_t*)) {
+    // Filled by read() to the end: it needs no zeroing first.
+    const auto puffer = std::make_unique_for_overwrite<uint8_t[]>(groesse);
+    size_t gelesen = 0;
+    while (gelesen < groesse) {
+        const ssize_t n = ::read(fd, puffer.get() + gelesen, groesse - gelesen);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        gelesen += static_cast<size_t>(n);
+    }
+    if (gelesen < groesse) return false;
+    dekodieren(puffer.get());
+    return true;
+}
+
+// Decodes the first record of an existing file with `dekodieren`, straight
+// from a read-only mapping where the file system allows one; creates a
+// missing file empty. False when the file holds less than one record.
+bool lade(const QString& pfad, size_t groesse, void (*dekodieren)(const uint8_t*)) {
     const QByteArray name = QFile::encodeName(pfad);
     ResteEntfernen(SchreibZiel(name));
     // Not blocking: a FIFO in place of the file must not stop the start.
@@ -103,29 +131,32 @@ std::vector<uint8_t> lade(const QString& pfad, size_t groesse) {
             fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd >= 0) ::close(fd);
         }
-        return {};
+        return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {};
+        return false;
     }
     if (st.st_size > 0 && static_cast<size_t>(st.st_size) < groesse) {
         ::close(fd);
         kurzeDateiAufbewahren(pfad, st.st_size, true);
-        return {};
+        return false;
     }
-    std::vector<uint8_t> puffer(groesse);
-    size_t gelesen = 0;
-    while (gelesen < groesse) {
-        const ssize_t n = ::read(fd, puffer.data() + gelesen, groesse - gelesen);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        gelesen += static_cast<size_t>(n);
+    // Only a file that holds the whole record is mapped: touching a page
+    // beyond its end would be a fault.
+    if (static_cast<size_t>(st.st_size) >= groesse) {
+        void* bild = ::mmap(nullptr, groesse, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (bild != MAP_FAILED) {
+            ::close(fd);
+            dekodieren(static_cast<const uint8_t*>(bild));
+            ::munmap(bild, groesse);
+            return true;
+        }
     }
+    const bool ok = lesen(fd, groesse, dekodieren);
     ::close(fd);
-    if (gelesen < groesse) return {};
-    return puffer;
+    return ok;
 }
 
 Gespeichert fehlschlag(const QString& pfad, const QString& grund, Melden melden) {
@@ -138,12 +169,14 @@ Gespeichert fehlschlag(const QString& pfad, const QString& grund, Melden melden)
     return {false, grund};
 }
 
-// Writes the record over the start of the file, keeping what lies beyond it.
-// A data file that is a symbolic link stays one: its target is replaced.
-Gespeichert speichere(const QString& pfad, std::vector<uint8_t> daten, Melden melden) {
-    const size_t groesse = daten.size();
+// Writes the record, encoded piece by piece by `kodieren` straight into the
+// new file, over the start of the file, keeping what lies beyond it. A data
+// file that is a symbolic link stays one: its target is replaced.
+Gespeichert speichere(const QString& pfad, size_t groesse,
+                      const std::function<bool(const Senke&)>& kodieren, Melden melden) {
     const QByteArray ziel = SchreibZiel(QFile::encodeName(pfad));
     mode_t modus = 0644;
+    QByteArray rest;
     struct stat st {};
     if (::stat(ziel.constData(), &st) == 0) {
         if ((st.st_mode & S_IWUSR) == 0)
@@ -161,14 +194,18 @@ Gespeichert speichere(const QString& pfad, std::vector<uint8_t> daten, Melden me
             QFile alt(QFile::decodeName(ziel));
             if (!alt.open(QIODevice::ReadOnly) || !alt.seek(static_cast<qint64>(groesse)))
                 return fehlschlag(pfad, alt.errorString(), melden);
-            const QByteArray rest = alt.readAll();
+            rest = alt.readAll();
             if (rest.size() != st.st_size - static_cast<qint64>(groesse))
                 return fehlschlag(
                     pfad, QStringLiteral("Das Dateiende konnte nicht gelesen werden."), melden);
-            daten.insert(daten.end(), rest.begin(), rest.end());
         }
     }
-    if (const int fehler = AtomarErsetzen(ziel, daten.data(), daten.size(), modus))
+    const auto schreiben = [&](int fd) {
+        return kodieren([fd](const uint8_t* p, size_t n) { return AllesSchreiben(fd, p, n); }) &&
+               AllesSchreiben(fd, reinterpret_cast<const uint8_t*>(rest.constData()),
+                              static_cast<size_t>(rest.size()));
+    };
+    if (const int fehler = AtomarErsetzen(ziel, modus, schreiben))
         return fehlschlag(pfad, systemFehler(fehler), melden);
     stand().gemeldet.erase(pfad);
     return {};
@@ -190,25 +227,35 @@ QString LimitsPfad() {
 }
 
 void DatenLaden() {
-    const auto bytes = lade(DatenPfad(), kDatenGroesse);
-    if (!bytes.empty()) dekodiereDaten(bytes.data(), Daten);
+    lade(DatenPfad(), kDatenGroesse, [](const uint8_t* b) {
+        seitenVorbelegen(&Daten, sizeof Daten);
+        dekodiereDaten(b, Daten);
+    });
     DatenBereinigen(Daten, plattform().uhr ? plattform().uhr->jetzt() : 0);
 }
 
 void TarifeLaden() {
-    const auto bytes = lade(TarifePfad(), kTarifeGroesse);
-    if (!bytes.empty()) dekodiereTarife(bytes.data(), Tarife);
+    lade(TarifePfad(), kTarifeGroesse, [](const uint8_t* b) { dekodiereTarife(b, Tarife); });
     TarifeBereinigen(Tarife);
 }
 
 Gespeichert DatenSpeichern(Melden melden) {
     for (auto& b : Daten.Benutzer)
         KennwortAufDigestBringen(b.Kennwort);
-    return speichere(DatenPfad(), kodiereDaten(Daten), melden);
+    return speichere(
+        DatenPfad(), kDatenGroesse,
+        [](const Senke& senke) { return kodiereDatenStueckweise(Daten, senke); }, melden);
 }
 
 Gespeichert TarifeSpeichern(Melden melden) {
-    return speichere(TarifePfad(), kodiereTarife(Tarife), melden);
+    return speichere(
+        TarifePfad(), kTarifeGroesse,
+        [](const Senke& senke) {
+            std::array<uint8_t, kTarifeGroesse> bytes;
+            kodiereTarife(Tarife, bytes.data());
+            return senke(bytes.data(), bytes.size());
+        },
+        melden);
 }
 
 void DateienZuruecksetzen() {

@@ -26,7 +26,16 @@ QByteArray nameVon(const QByteArray& pfad) {
     return pfad.mid(pfad.lastIndexOf('/') + 1);
 }
 
-bool allesSchreiben(int fd, const uint8_t* daten, size_t laenge) {
+// A name that mkostemp makes from our template: ".neu-" and six characters.
+bool istUnserRest(const QByteArray& eintrag, const QByteArray& basis) {
+    if (eintrag == basis) return true; // the fixed name of earlier versions
+    const QByteArray mitStrich = basis + '-';
+    return eintrag.size() == mitStrich.size() + 6 && eintrag.startsWith(mitStrich);
+}
+
+} // namespace
+
+bool AllesSchreiben(int fd, const uint8_t* daten, size_t laenge) {
     while (laenge > 0) {
         const ssize_t n = ::write(fd, daten, laenge);
         if (n < 0 && errno == EINTR) continue;
@@ -40,15 +49,6 @@ bool allesSchreiben(int fd, const uint8_t* daten, size_t laenge) {
     }
     return true;
 }
-
-// A name that mkostemp makes from our template: ".neu-" and six characters.
-bool istUnserRest(const QByteArray& eintrag, const QByteArray& basis) {
-    if (eintrag == basis) return true; // the fixed name of earlier versions
-    const QByteArray mitStrich = basis + '-';
-    return eintrag.size() == mitStrich.size() + 6 && eintrag.startsWith(mitStrich);
-}
-
-} // namespace
 
 QByteArray SchreibZiel(const QByteArray& pfad) {
     QByteArray ziel = pfad;
@@ -66,12 +66,16 @@ QByteArray SchreibZiel(const QByteArray& pfad) {
 }
 
 int AtomarErsetzen(const QByteArray& ziel, const uint8_t* daten, size_t laenge, unsigned modus) {
+    return AtomarErsetzen(ziel, modus, [&](int fd) { return AllesSchreiben(fd, daten, laenge); });
+}
+
+int AtomarErsetzen(const QByteArray& ziel, unsigned modus,
+                   const std::function<bool(int fd)>& schreiben) {
     QByteArray temp = ziel + kTempEndung + "-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
     int fehler = 0;
-    if (::fchmod(fd, static_cast<mode_t>(modus)) != 0 || !allesSchreiben(fd, daten, laenge) ||
-        ::fsync(fd) != 0)
+    if (::fchmod(fd, static_cast<mode_t>(modus)) != 0 || !schreiben(fd) || ::fsync(fd) != 0)
         fehler = errno;
     if (::close(fd) != 0 && fehler == 0) fehler = errno;
     if (fehler == 0 && ::rename(temp.constData(), ziel.constData()) != 0) fehler = errno;

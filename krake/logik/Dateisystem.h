@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace kk {
 
@@ -18,6 +19,13 @@ QByteArray SchreibZiel(const QByteArray& pfad);
 // renamed over `ziel`. Returns 0 or the errno of the failure; `ziel` is then
 // untouched and no temporary file is left.
 int AtomarErsetzen(const QByteArray& ziel, const uint8_t* daten, size_t laenge, unsigned modus);
+// The same, with the new content written by `schreiben` into the open
+// temporary file; it returns false with errno set when that fails.
+int AtomarErsetzen(const QByteArray& ziel, unsigned modus,
+                   const std::function<bool(int fd)>& schreiben);
+
+// Writes all bytes to fd, also across short writes; false with errno set.
+bool AllesSchreiben(int fd, const uint8_t* daten, size_t laenge);
 
 // Removes temporary files that an interrupted save of `ziel` left behind.
 void ResteEntfernen(const QByteArray& ziel);
