@@ -25,6 +25,12 @@ public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
 
+    // Builds the controls. The first showing does it; tests may call it
+    // before. Until then the window holds no controls.
+    void Aufbauen();
+    bool Aufgebaut() const { return aufgebaut_; }
+    void setVisible(bool sichtbar) override;
+
     QTreeWidget* TreeView1 = nullptr;
     QFrame* Panel2 = nullptr;
     QTextEdit* Memo1 = nullptr;
@@ -59,6 +65,7 @@ private:
     void schriftgroesse(int punkte);
     int jahr() const;
 
+    bool aufgebaut_ = false;
     QStringList bericht_; // the report lines of the last rebuild
     std::unique_ptr<QPrinter> drucker_;
 };

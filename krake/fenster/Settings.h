@@ -4,6 +4,7 @@
 #include "Tageszeiten.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -23,6 +24,12 @@ class TForm2 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
+
+    // Builds the controls. The first showing does it; tests may call it
+    // before. Until then the window holds no controls.
+    void Aufbauen();
+    bool Aufgebaut() const { return aufgebaut_; }
+    void setVisible(bool sichtbar) override;
 
     // Frame.
     QTreeWidget* TreeView1 = nullptr;
@@ -164,6 +171,11 @@ private:
     // Set while the program itself changes the active page.
     bool seitenwechselIntern_ = false;
     bool listeWirdGefuellt_ = false;
+
+    bool aufgebaut_ = false;
+    // The user list's lines as last filled, shown when the list is built.
+    QStringList benutzerZeilen_;
+    void BenutzerZeilenZeigen();
 };
 
 extern TForm2* Form2;
