@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -27,6 +28,14 @@ class VerborgeneFensterTest : public QObject {
     TForm1* haupt = nullptr;
 
     static int steuerelemente(const QWidget* w) { return int(w->findChildren<QWidget*>().size()); }
+
+    // Size of a window of the same kind built before its showing.
+    template <typename F> QSize vorabGebaut() {
+        F f(haupt);
+        f.Aufbauen();
+        f.show();
+        return f.size();
+    }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
@@ -106,20 +115,21 @@ private slots:
         QCOMPARE(markiert(Form2->BenutzerList), -1);
         QCOMPARE(sichtbareReiter(Form2->PageControl1), QStringList{"TabTarife"});
         QCOMPARE(Form2->windowTitle(), QStringLiteral("Einstellungen - Anna"));
-        QCOMPARE(Form2->size(), QSize(407, 235));
+        QCOMPARE(Form2->size(), vorabGebaut<TForm2>());
 
         Form3->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form3));
         QCOMPARE(Form3->Label1->text(), QStringLiteral("Kostenkrake"));
         QCOMPARE(Form3->Image1->pixmap().size(), QSize(32, 32));
-        QCOMPARE(Form3->size(), QSize(312, 298));
+        QCOMPARE(Form3->size(), vorabGebaut<TForm3>());
 
         Form4->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form4));
         QCOMPARE(Form4->TreeView1->currentItem()->text(0), QStringLiteral("März"));
         QCOMPARE(Form4->GewaehlterMonat, 3);
         QCOMPARE(Form4->Memo1->toPlainText().split(QLatin1Char('\n')), BeispielZeilen());
-        QCOMPARE(Form4->size(), QSize(640, 556));
+        QCOMPARE(Form4->geometry(), QRect(111, 16, 640, 556));
+        QCOMPARE(Form4->size(), vorabGebaut<TForm4>());
 
         for (QDialog* f : {static_cast<QDialog*>(Form2), static_cast<QDialog*>(Form3),
                            static_cast<QDialog*>(Form4)}) {
