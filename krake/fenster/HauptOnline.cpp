@@ -67,8 +67,9 @@ void TForm1::InternetDetect1Connect(QObject*) {
 void TForm1::Timer1Timer() {
     // Worked out afresh from the start, so a late or missed tick changes nothing.
     const qint64 ms = vergangeneMs();
-    Onlinekosten =
-        Verbindungskosten(ms, AktuellerTarif, AktuelleZeiten, Beginn, QTimeZone::systemTimeZone());
+    // The system time zone is read from disk each time: only bands need it.
+    const QTimeZone zone = AktuelleZeiten.hatZeiten() ? QTimeZone::systemTimeZone() : QTimeZone();
+    Onlinekosten = Verbindungskosten(ms, AktuellerTarif, AktuelleZeiten, Beginn, zone);
     const QString zeit = ZeitText(vergangeneTage(ms));
     zaehlerText(KostenLabel, GeldText(Onlinekosten));
     zaehlerText(ZeitLabel, zeit);
