@@ -13,7 +13,7 @@ PAKETE=(
     iproute2 util-linux
     faketime tzdata
     clang libclang-rt-14-dev
-    libbenchmark-dev
+    libbenchmark-dev linux-perf
     fonts-dejavu-core
 )
 
