@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# CPU time and peak memory of Kostenkrake idling for a while offline and
-# online (fake dial-up link), against a bare Qt program with one window and one
-# 1000 ms timer. Runs in a private network namespace; needs root or
-# unprivileged user namespaces and /dev/net/tun.
+# CPU time and peak memory of Kostenkrake idling offline and online (fake
+# dial-up link, counter ticking), with full-size data files, against a bare Qt
+# program with one window and one 1000 ms timer. CPU counts from 2 s after the
+# start (start-up is bench/start.sh's business) to the end of the run; peak
+# memory is the whole run's. Runs in a private network namespace; needs root
+# or unprivileged user namespaces and /dev/net/tun.
 # Usage: bench/leerlauf.sh [BUILD] [SECONDS]
 set -euo pipefail
 BUILD=$(realpath "${1:-build}")
@@ -13,42 +15,46 @@ fi
 ARBEIT=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; "$BUILD/tools/fake-modem" down ppp0 >/dev/null 2>&1 || true; rm -rf "$ARBEIT"' EXIT
 export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$ARBEIT}
 cp "$BUILD/krake/Krake" "$ARBEIT/Krake"
-"$BUILD/tests/kkfixture" "$ARBEIT" "$(date +%-m)"
+"$BUILD/bench/volle_dateien" "$ARBEIT"
 
-# Prints "cpu_ms peak_kib" of a command that ran for DAUER seconds.
+# CPU nanoseconds of all threads of a process so far.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+}
+
+# Prints "idle_cpu_ms peak_kib" of a command.
 messen() {
     "$@" >/dev/null 2>&1 &
-    local pid=$!
+    local pid=$! a b kib
+    sleep 2
+    a=$(cpu_ns "$pid")
     sleep "$DAUER"
-    local ticks hz kib
-    ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    hz=$(getconf CLK_TCK)
+    b=$(cpu_ns "$pid")
     kib=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    echo "$(( ticks * 1000 / hz )) $kib"
+    echo "$(( (b - a) / 1000000 )) $kib"
 }
 
 bericht() { # name krake_cpu krake_kib leer_cpu leer_kib
     awk -v n="$1" -v kc="$2" -v kk="$3" -v lc="$4" -v lk="$5" -v d="$DAUER" 'BEGIN {
-        printf "%s, %d s: Kostenkrake %d ms CPU, %d KiB Spitze; leeres Qt-Programm %d ms CPU, %d KiB Spitze; Verhältnis CPU %.2f, Speicher %.2f\n",
-            n, d, kc, kk, lc, lk, (lc ? kc / lc : 0), (lk ? kk / lk : 0) }'
+        printf "%s, %d s: Kostenkrake %d ms CPU, %.1f MB Spitze; leeres Qt-Programm %d ms CPU, %.1f MB Spitze; CPU-Verhältnis %.2f, Speicher %+.1f MB\n",
+            n, d, kc, kk / 1024, lc, lk / 1024, (lc ? kc / lc : 0), (kk - lk) / 1024 }'
 }
 
-# Offline: both at the same time, so they see the same machine.
-messen "$ARBEIT/Krake" >"$ARBEIT/krake.aus" &
-messen "$BUILD/bench/leer_timer" >"$ARBEIT/leer.aus"
-wait
-read -r kc kk <"$ARBEIT/krake.aus"
-read -r lc lk <"$ARBEIT/leer.aus"
-bericht offline "$kc" "$kk" "$lc" "$lk"
+# Both at the same time, so they see the same machine.
+lauf() { # name
+    messen "$ARBEIT/Krake" >"$ARBEIT/krake.aus" &
+    messen "$BUILD/bench/leer_timer" >"$ARBEIT/leer.aus"
+    wait
+    read -r kc kk <"$ARBEIT/krake.aus"
+    read -r lc lk <"$ARBEIT/leer.aus"
+    bericht "$1" "$kc" "$kk" "$lc" "$lk"
+}
 
+lauf offline
 # Online: the link is up for the whole run; the counter ticks every second.
 "$BUILD/tools/fake-modem" up ppp0 192.0.2.1 192.0.2.2
-messen "$ARBEIT/Krake" >"$ARBEIT/krake.aus" &
-messen "$BUILD/bench/leer_timer" >"$ARBEIT/leer.aus"
-wait
-read -r kc kk <"$ARBEIT/krake.aus"
-read -r lc lk <"$ARBEIT/leer.aus"
-bericht online "$kc" "$kk" "$lc" "$lk"
+lauf online

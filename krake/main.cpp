@@ -11,6 +11,7 @@
 #include "Texte.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QTranslator>
 
 using namespace kk;
@@ -62,6 +63,10 @@ int main(int argc, char* argv[]) {
     Form3 = new TForm3(Form1);
     Form4 = new TForm4(Form1);
     Form1->Anzeigen();
+    // Benchmark seam (bench/start.sh): end as the icon's "Beenden" does, with
+    // no save, at the first event after the window was shown.
+    if (qEnvironmentVariableIsSet("KK_NACH_START_ENDEN"))
+        QTimer::singleShot(0, Form1, &TForm1::Beenden2Click);
     const int ergebnis = QApplication::exec();
     delete Form1;
     return ergebnis;

@@ -17,7 +17,7 @@ TESTPAKETE=(
     iproute2 util-linux
     faketime tzdata
     clang libclang-rt-14-dev
-    libbenchmark-dev
+    libbenchmark-dev linux-perf
     cups printer-driver-cups-pdf
     dpkg-dev file lintian
 )

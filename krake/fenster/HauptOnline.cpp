@@ -30,6 +30,25 @@ qint64 vergangeneMs() {
     return plattform().uhr->monotonMs() - BeginnMonoton;
 }
 
+// While online the two counter labels keep a fixed size that only grows: a
+// tick's new text then repaints the label but does not lay out the window.
+void festhalten(QLabel* l) {
+    l->setFixedSize(l->sizeHint());
+}
+
+void freigeben(QLabel* l) {
+    l->setMinimumSize(0, 0);
+    l->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void zaehlerText(QLabel* l, const QString& text) {
+    if (l->text() == text) return;
+    l->setText(text);
+    const QSize noetig = l->sizeHint();
+    if (noetig.width() > l->minimumWidth() || noetig.height() > l->minimumHeight())
+        l->setFixedSize(noetig.expandedTo(l->minimumSize()));
+}
+
 } // namespace
 
 void TForm1::InternetDetect1Connect(QObject*) {
@@ -41,16 +60,19 @@ void TForm1::InternetDetect1Connect(QObject*) {
     Onlinekosten = 0;
     ZeitLabel->setText(QStringLiteral("00:00:00"));
     KostenLabel->setText(QStringLiteral("0,00 DM"));
+    festhalten(ZeitLabel);
+    festhalten(KostenLabel);
 }
 
 void TForm1::Timer1Timer() {
     // Worked out afresh from the start, so a late or missed tick changes nothing.
     const qint64 ms = vergangeneMs();
-    Onlinekosten =
-        Verbindungskosten(ms, AktuellerTarif, AktuelleZeiten, Beginn, QTimeZone::systemTimeZone());
+    // The system time zone is read from disk each time: only bands need it.
+    const QTimeZone zone = AktuelleZeiten.hatZeiten() ? QTimeZone::systemTimeZone() : QTimeZone();
+    Onlinekosten = Verbindungskosten(ms, AktuellerTarif, AktuelleZeiten, Beginn, zone);
     const QString zeit = ZeitText(vergangeneTage(ms));
-    KostenLabel->setText(GeldText(Onlinekosten));
-    ZeitLabel->setText(zeit);
+    zaehlerText(KostenLabel, GeldText(Onlinekosten));
+    zaehlerText(ZeitLabel, zeit);
     if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + GeldText(Onlinekosten));
     MonatslimitPruefen(Onlinekosten, false);
 }
@@ -70,6 +92,8 @@ QString TForm1::VerbindungAbschliessen() {
     Onlinedauer = vergangeneTage(vergangeneMs());
     ZeitLabel->setText(ZeitText(Onlinedauer));
     KostenLabel->setText(GeldText(Onlinekosten));
+    freigeben(ZeitLabel);
+    freigeben(KostenLabel);
 
     TBenutzer& benutzer = Angemeldeter();
     TMonat& slot = benutzer.Monate.at(benutzer.Monat);

@@ -67,6 +67,16 @@ QString GroessenZeile(const QString& pfad) {
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Info"));
+}
+
+void TForm3::setVisible(bool sichtbar) {
+    if (sichtbar) Aufbauen();
+    QDialog::setVisible(sichtbar);
+}
+
+void TForm3::Aufbauen() {
+    if (aufgebaut_) return;
+    aufgebaut_ = true;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(Schrift(8));

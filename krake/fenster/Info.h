@@ -14,6 +14,12 @@ class TForm3 : public QDialog {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
+    // Builds the controls. The first showing does it; tests may call it
+    // before. Until then the window holds no controls.
+    void Aufbauen();
+    bool Aufgebaut() const { return aufgebaut_; }
+    void setVisible(bool sichtbar) override;
+
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* VersionsLabel = nullptr;
@@ -34,6 +40,9 @@ public slots:
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    bool aufgebaut_ = false;
 };
 
 // The line giving the size in bytes of the program file at `pfad`; empty when

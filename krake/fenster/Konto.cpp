@@ -45,6 +45,17 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Konto"));
+    FormCreate();
+}
+
+void TForm4::setVisible(bool sichtbar) {
+    if (sichtbar) Aufbauen();
+    QDialog::setVisible(sichtbar);
+}
+
+void TForm4::Aufbauen() {
+    if (aufgebaut_) return;
+    aufgebaut_ = true;
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     TreeView1 = new QTreeWidget(this);
@@ -128,7 +139,6 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
 
     setGeometry(111, 16, 640, 556);
-    FormCreate();
 }
 
 TForm4::~TForm4() {

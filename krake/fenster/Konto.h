@@ -26,6 +26,12 @@ public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
 
+    // Builds the controls. The first showing does it; tests may call it
+    // before. Until then the window holds no controls.
+    void Aufbauen();
+    bool Aufgebaut() const { return aufgebaut_; }
+    void setVisible(bool sichtbar) override;
+
     QTreeWidget* TreeView1 = nullptr;
     QFrame* Panel2 = nullptr;
     QTextEdit* Memo1 = nullptr;
@@ -63,6 +69,7 @@ private:
     int jahr() const;
     void HochrechnungZeigen(const Monatsbericht& bericht);
 
+    bool aufgebaut_ = false;
     QStringList bericht_;     // the report lines of the last rebuild
     size_t verbindungen_ = 0; // the connections it lists
     std::unique_ptr<QPrinter> drucker_;

@@ -35,6 +35,17 @@ QWidget* seiteAnlegen(QTabWidget* reiter, const char* name, const QString& titel
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Einstellungen"));
+    FormCreate();
+}
+
+void TForm2::setVisible(bool sichtbar) {
+    if (sichtbar) Aufbauen();
+    QDialog::setVisible(sichtbar);
+}
+
+void TForm2::Aufbauen() {
+    if (aufgebaut_) return;
+    aufgebaut_ = true;
     setSizeGripEnabled(true);
 
     TreeView1 = new QTreeWidget(this);
@@ -71,7 +82,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         if (!seitenwechselIntern_) PageControl1Change(seite);
     });
 
-    FormCreate();
+    // The user list as the creation step filled it.
+    BenutzerZeilenZeigen();
 }
 
 void TForm2::FormCreate() {

@@ -4,6 +4,7 @@
 #include "Tageszeiten.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -23,6 +24,12 @@ class TForm2 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
+
+    // Builds the controls. The first showing does it; tests may call it
+    // before. Until then the window holds no controls.
+    void Aufbauen();
+    bool Aufgebaut() const { return aufgebaut_; }
+    void setVisible(bool sichtbar) override;
 
     // Frame.
     QTreeWidget* TreeView1 = nullptr;
@@ -175,6 +182,11 @@ private:
     bool listeWirdGefuellt_ = false;
     // User whose limit the field shows.
     int limitBenutzer_ = 0;
+
+    bool aufgebaut_ = false;
+    // The user list's lines as last filled, shown when the list is built.
+    QStringList benutzerZeilen_;
+    void BenutzerZeilenZeigen();
 };
 
 extern TForm2* Form2;

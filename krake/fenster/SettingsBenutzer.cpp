@@ -94,9 +94,15 @@ void TForm2::BenutzerSeiteAufbauen() {
 }
 
 void TForm2::BenutzerListeFuellen() {
+    benutzerZeilen_ = BenutzerNamen(Daten);
+    BenutzerZeilenZeigen();
+}
+
+void TForm2::BenutzerZeilenZeigen() {
+    if (!BenutzerList) return; // not built yet: building shows the lines
     listeWirdGefuellt_ = true;
     BenutzerList->clear();
-    BenutzerList->addItems(BenutzerNamen(Daten));
+    BenutzerList->addItems(benutzerZeilen_);
     listeWirdGefuellt_ = false;
 }
 

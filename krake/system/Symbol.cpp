@@ -1,30 +1,69 @@
 #include "Symbol.h"
 
-#include <QPainter>
+#include <QDir>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QPixmap>
-#include <QSvgRenderer>
 
-// The resources live in a static library; nothing would pull them in otherwise.
-static void symbolQuelleLaden() {
-    Q_INIT_RESOURCE(krake);
-}
+#include <optional>
 
 namespace kk {
 
-QIcon ProgrammSymbol() {
-    symbolQuelleLaden();
-    QSvgRenderer zeichner(QStringLiteral(":/krake.svg"));
-    QIcon symbol;
-    if (!zeichner.isValid()) return symbol;
-    for (const int seite : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QPixmap bild(seite, seite);
-        bild.fill(Qt::transparent);
-        QPainter maler(&bild);
-        zeichner.render(&maler);
-        maler.end();
-        symbol.addPixmap(bild);
+namespace {
+
+// Knows the sizes from the file names (krake-SIZE.png) and reads the pictures
+// at the first use. They are read as PNG by name: guessing the format would
+// load every image plugin, the SVG one included.
+class SymbolMaschine final : public QIconEngine {
+public:
+    SymbolMaschine() {
+        const QDir ordner(QStringLiteral(":/symbol"), QStringLiteral("krake-*.png"));
+        for (const QString& name : ordner.entryList(QDir::Files)) {
+            bool zahl = false;
+            const int seite = QStringView(name).sliced(6, name.size() - 10).toInt(&zahl);
+            if (!zahl) continue;
+            dateien_ << ordner.filePath(name);
+            seiten_ << QSize(seite, seite);
+        }
     }
-    return symbol;
+
+    QPixmap pixmap(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand) override {
+        return geladen().pixmap(groesse, 1.0, modus, zustand);
+    }
+    void paint(QPainter* maler, const QRect& rahmen, QIcon::Mode modus,
+               QIcon::State zustand) override {
+        geladen().paint(maler, rahmen, Qt::AlignCenter, modus, zustand);
+    }
+    QSize actualSize(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand) override {
+        return geladen().actualSize(groesse, modus, zustand);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return seiten_; }
+    bool isNull() override { return seiten_.isEmpty(); }
+    QString key() const override { return QStringLiteral("kk-symbol"); }
+    QIconEngine* clone() const override { return new SymbolMaschine(*this); }
+
+private:
+    const QIcon& geladen() {
+        if (!bilder_) {
+            bilder_.emplace();
+            for (const QString& datei : dateien_) {
+                QImageReader leser(datei, "png");
+                leser.setAutoDetectImageFormat(false);
+                bilder_->addPixmap(QPixmap::fromImage(leser.read()));
+            }
+        }
+        return *bilder_;
+    }
+
+    QStringList dateien_;
+    QList<QSize> seiten_;
+    std::optional<QIcon> bilder_;
+};
+
+} // namespace
+
+QIcon ProgrammSymbol() {
+    return QIcon(new SymbolMaschine);
 }
 
 } // namespace kk

@@ -105,15 +105,20 @@ bool TTrayIcon::ShellNotifyIcon(int Befehl) {
     ++FAufrufe[Befehl];
     switch (Befehl) {
     case NIM_ADD:
-    case NIM_MODIFY:
-        FSymbol->setToolTip((IconData.uFlags & NIF_TIP) ? IconData.szTip : QString());
-        FSymbol->setIcon(IconData.hIcon);
+    case NIM_MODIFY: {
+        // Only what changed goes to the desktop: a new tooltip each second
+        // must not send the icon's pictures along.
+        const QString tip = (IconData.uFlags & NIF_TIP) ? IconData.szTip : QString();
+        if (Befehl == NIM_ADD || FSymbol->toolTip() != tip) FSymbol->setToolTip(tip);
+        if (Befehl == NIM_ADD || FSymbol->icon().cacheKey() != IconData.hIcon.cacheKey())
+            FSymbol->setIcon(IconData.hIcon);
         if (Befehl == NIM_MODIFY) return Verfuegbar();
         // Shown even without a notification area: Qt docks the icon as soon
         // as one appears (a panel started after the program).
         FSymbol->show();
         FAngezeigt = true;
         return Verfuegbar();
+    }
     case NIM_DELETE:
         FSymbol->hide();
         FAngezeigt = false;

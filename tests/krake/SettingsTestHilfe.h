@@ -98,6 +98,7 @@ public:
         Form1 = haupt;
         dlg = new TForm2(haupt);
         Form2 = dlg;
+        dlg->Aufbauen(); // the tests reach the controls before the first opening
     }
     // Opens the dialog as the main menu does, without a nested event loop.
     void oeffnen() {

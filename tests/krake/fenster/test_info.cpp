@@ -35,6 +35,7 @@ private slots:
 
     void inhalt() {
         TForm3 f;
+        f.Aufbauen();
         QCOMPARE(f.windowTitle(), QStringLiteral("Info"));
         QCOMPARE(text(f, "Label1"), QStringLiteral("Kostenkrake"));
         QCOMPARE(text(f, "VersionsLabel"), QStringLiteral("Version: 1.3.4"));
@@ -59,6 +60,7 @@ private slots:
     // The size is that of the running program's own file.
     void programmgroesse() {
         TForm3 f;
+        f.Aufbauen();
         const qint64 groesse = QFileInfo(QCoreApplication::applicationFilePath()).size();
         QVERIFY(groesse > 0);
         const QString zeile = text(f, "Label4");

@@ -56,6 +56,7 @@ void TestKontoForm::init() {
     AktiverBenutzer = 1;
     SlotFuellen(slot(1, 3), Beispielmonat());
     form = std::make_unique<TForm4>();
+    form->Aufbauen(); // the tests reach the controls before the first opening
 }
 
 void TestKontoForm::cleanup() {

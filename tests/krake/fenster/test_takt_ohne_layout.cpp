@@ -1,0 +1,139 @@
+// Ticks of the online counter write two labels and the icon's tooltip; they
+// repaint, but do not lay out or resize the main window each second.
+#include "Codec.h"
+#include "Dateien.h"
+#include "Haupt.h"
+#include "IntDetect.h"
+#include "TestPlattform.h"
+#include "TrayIcon.h"
+#include "Zustand.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QTest>
+
+using namespace kk;
+using namespace kk::test;
+
+namespace {
+
+// Counts layout requests and resizes of the widgets it watches.
+struct Zaehler : QObject {
+    int layout = 0;
+    int groesse = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest) ++layout;
+        if (e->type() == QEvent::Resize) ++groesse;
+        return false;
+    }
+};
+
+} // namespace
+
+class TaktTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestPlattform> p;
+    std::unique_ptr<TForm1> form;
+
+    void poll(const QString& ip) {
+        p->link.ip = ip;
+        form->InternetDetect1->Poll(nullptr);
+        QCoreApplication::sendPostedEvents();
+    }
+    void tick(qint64 ms) {
+        p->uhr.weiter(ms);
+        form->Timer1Timer();
+        QCoreApplication::sendPostedEvents(); // layout requests are posted
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init() {
+        p = std::make_unique<TestPlattform>();
+        p->uhr.wand = Zeitpunkt(2000, 3, 15, 20, 0, 0);
+        ZustandZuruecksetzen();
+        DateienZuruecksetzen();
+        auto d = std::make_unique<TDaten>();
+        auto t = std::make_unique<TTarife>();
+        d->Anzahl = 1;
+        d->Startbenutzer = 1;
+        d->benutzer(1).Name.setzeText("Anna");
+        d->benutzer(1).Monat = 3;
+        d->benutzer(1).Tarif = 2;
+        t->tarif(2).Name.setzeText("Abend");
+        t->tarif(2).Preis = 2.9;
+        t->tarif(2).Einwahl = 6;
+        schreiben(DatenPfad(), kodiereDaten(*d));
+        schreiben(TarifePfad(), kodiereTarife(*t));
+        form = std::make_unique<TForm1>();
+        QVERIFY(form->FormCreate());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        form.reset();
+        p.reset();
+    }
+
+    // Ten minutes of ticks: the texts change every second, the window's
+    // layout at most when a label first needs more room.
+    void zehnMinutenOhneNeuesLayout() {
+        poll(QStringLiteral("192.0.2.1"));
+        QCoreApplication::sendPostedEvents();
+        Zaehler z;
+        for (QWidget* w :
+             {static_cast<QWidget*>(form.get()), form->centralWidget(),
+              static_cast<QWidget*>(form->ZeitLabel), static_cast<QWidget*>(form->KostenLabel)})
+            w->installEventFilter(&z);
+        const QSize fenster = form->size();
+        QStringList zeiten;
+        for (int s = 1; s <= 600; ++s) {
+            tick(1000);
+            zeiten << form->ZeitLabel->text();
+            QVERIFY(form->size().width() >= fenster.width());
+        }
+        QCOMPARE(zeiten.first(), QStringLiteral("00:00:01"));
+        QCOMPARE(zeiten.last(), QStringLiteral("00:10:00"));
+        QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,35 DM"));
+        QCOMPARE(form->TrayIcon1->Hint(), QStringLiteral("00:10:00 - 0,35 DM"));
+        QVERIFY2(z.layout <= 2, qPrintable(QString::number(z.layout)));
+        QVERIFY2(z.groesse <= 2, qPrintable(QString::number(z.groesse)));
+        // The label is never narrower than its text.
+        QVERIFY(form->KostenLabel->width() >= form->KostenLabel->sizeHint().width());
+        QVERIFY(form->ZeitLabel->width() >= form->ZeitLabel->sizeHint().width());
+
+        // Hung up: the labels fit their texts again, as offline.
+        poll(QString());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(form->KostenLabel->minimumWidth(), 0);
+        QCOMPARE(form->KostenLabel->maximumWidth(), QWIDGETSIZE_MAX);
+        QCOMPARE(form->ZeitLabel->maximumWidth(), QWIDGETSIZE_MAX);
+    }
+
+    // A text that needs more room than the label has makes it grow, so
+    // nothing is cut off.
+    void breitererTextWaechst() {
+        poll(QStringLiteral("192.0.2.1"));
+        const int vorher = form->ZeitLabel->width();
+        tick(100LL * 3600 * 1000); // 100 hours: one digit more
+        QCOMPARE(form->ZeitLabel->text(), QStringLiteral("100:00:00"));
+        QVERIFY(form->ZeitLabel->width() > vorher);
+        QVERIFY(form->ZeitLabel->width() >= form->ZeitLabel->sizeHint().width());
+    }
+
+    // A tick that changes no text sets no tooltip.
+    void gleicherTextKeinTooltip() {
+        poll(QStringLiteral("192.0.2.1"));
+        tick(1000);
+        const int vorher = form->TrayIcon1->ShellAufrufe(NIM_MODIFY);
+        tick(0);
+        tick(0);
+        QCOMPARE(form->TrayIcon1->ShellAufrufe(NIM_MODIFY), vorher);
+        tick(1000);
+        QCOMPARE(form->TrayIcon1->ShellAufrufe(NIM_MODIFY), vorher + 1);
+    }
+};
+
+QTEST_MAIN(TaktTest)
+#include "test_takt_ohne_layout.moc"
