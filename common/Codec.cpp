@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace kk {
 
@@ -91,12 +92,16 @@ void kodiereBenutzer(uint8_t* out, const TBenutzer& b) {
         kodiereMonat(out + 80 + m * kMonatGroesse, b.Monate[m]);
 }
 
-void dekodiereBenutzer(const uint8_t* in, TBenutzer& b) {
+void dekodiereBenutzerKopf(const uint8_t* in, TBenutzer& b) {
     lese(in, b.Name);
     lese(in + 51, b.Kennwort);
     b.Tarif = in[77];
     b.Monat = in[78];
     b.reserviert = in[79];
+}
+
+void dekodiereBenutzer(const uint8_t* in, TBenutzer& b) {
+    dekodiereBenutzerKopf(in, b);
     for (size_t m = 0; m < kMonate; ++m)
         dekodiereMonat(in + 80 + m * kMonatGroesse, b.Monate[m]);
 }
@@ -176,15 +181,46 @@ bool kodiereDatenStueckweise(const TDaten& d, const Senke& senke) {
     return s.weitergeben();
 }
 
-void dekodiereDaten(const uint8_t* in, TDaten& d) {
+namespace {
+
+void dekodiereDatenKopf(const uint8_t* in, TDaten& d) {
     d.Anzahl = in[0];
     d.Startbenutzer = in[1];
     d.reserviert1 = {in[2], in[3]};
+}
+
+void dekodiereDatenEnde(const uint8_t* in, TDaten& d) {
+    d.ImVordergrund = in[0];
+    d.MinimiertStarten = in[1];
+    d.reserviert2 = {in[2], in[3]};
+}
+
+} // namespace
+
+void dekodiereDaten(const uint8_t* in, TDaten& d) {
+    dekodiereDatenKopf(in, d);
     for (size_t i = 0; i < kMaxBenutzer; ++i)
         dekodiereBenutzer(in + 4 + i * kBenutzerGroesse, d.Benutzer[i]);
-    d.ImVordergrund = in[2372356];
-    d.MinimiertStarten = in[2372357];
-    d.reserviert2 = {in[2372358], in[2372359]};
+    dekodiereDatenEnde(in + kDatenGroesse - 4, d);
+}
+
+bool dekodiereDatenStueckweise(const Quelle& quelle, TDaten& d) {
+    // One month is the largest piece.
+    const auto puffer = std::make_unique_for_overwrite<uint8_t[]>(kMonatGroesse);
+    uint8_t* p = puffer.get();
+    if (!quelle(p, 4)) return false;
+    dekodiereDatenKopf(p, d);
+    for (TBenutzer& b : d.Benutzer) {
+        if (!quelle(p, kBenutzerKopf)) return false;
+        dekodiereBenutzerKopf(p, b);
+        for (TMonat& m : b.Monate) {
+            if (!quelle(p, kMonatGroesse)) return false;
+            dekodiereMonat(p, m);
+        }
+    }
+    if (!quelle(p, 4)) return false;
+    dekodiereDatenEnde(p, d);
+    return true;
 }
 
 std::vector<uint8_t> kodiereDaten(const TDaten& d) {

@@ -24,6 +24,13 @@ using Senke = std::function<bool(const uint8_t*, size_t)>;
 constexpr size_t kDatenStueck = 256 * 1024;
 bool kodiereDatenStueckweise(const TDaten& d, const Senke& senke);
 
+// Fills the next `n` bytes of an encoded record; false when it has no more.
+using Quelle = std::function<bool(uint8_t*, size_t)>;
+// Reads the same kDatenGroesse bytes as dekodiereDaten from `quelle`, one
+// user's head or one month at a time, so a load needs no full-size buffer.
+// False when the source ends early; `d` is then partly written.
+bool dekodiereDatenStueckweise(const Quelle& quelle, TDaten& d);
+
 void kodiereTarife(const TTarife& t, uint8_t* out);
 void dekodiereTarife(const uint8_t* in, TTarife& t);
 std::vector<uint8_t> kodiereTarife(const TTarife& t);

@@ -14,10 +14,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <set>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace kk {
@@ -102,26 +102,22 @@ void seitenVorbelegen(void* anfang, size_t laenge) {
     if (bis > von) ::madvise(reinterpret_cast<void*>(von), bis - von, MADV_POPULATE_WRITE);
 }
 
-// Reads the record from fd into a buffer, for files that cannot be mapped.
-bool lesen(int fd, size_t groesse, void (*dekodieren)(const uint8_t*)) {
-    // Filled by read() to the end: it needs no zeroing first.
-    const auto puffer = std::make_unique_for_overwrite<uint8_t[]>(groesse);
+// Fills `n` bytes from fd; false at the file's end or on an error.
+bool lesen(int fd, uint8_t* p, size_t n) {
     size_t gelesen = 0;
-    while (gelesen < groesse) {
-        const ssize_t n = ::read(fd, puffer.get() + gelesen, groesse - gelesen);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        gelesen += static_cast<size_t>(n);
+    while (gelesen < n) {
+        const ssize_t k = ::read(fd, p + gelesen, n - gelesen);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        gelesen += static_cast<size_t>(k);
     }
-    if (gelesen < groesse) return false;
-    dekodieren(puffer.get());
     return true;
 }
 
-// Decodes the first record of an existing file with `dekodieren`, straight
-// from a read-only mapping where the file system allows one; creates a
-// missing file empty. False when the file holds less than one record.
-bool lade(const QString& pfad, size_t groesse, void (*dekodieren)(const uint8_t*)) {
+// Decodes the first record of an existing file with `dekodieren`, which reads
+// it from the open file; creates a missing file empty. False when the file
+// holds less than one record.
+bool lade(const QString& pfad, size_t groesse, bool (*dekodieren)(int fd)) {
     const QByteArray name = QFile::encodeName(pfad);
     ResteEntfernen(SchreibZiel(name));
     // Not blocking: a FIFO in place of the file must not stop the start.
@@ -143,18 +139,7 @@ bool lade(const QString& pfad, size_t groesse, void (*dekodieren)(const uint8_t*
         kurzeDateiAufbewahren(pfad, st.st_size, true);
         return false;
     }
-    // Only a file that holds the whole record is mapped: touching a page
-    // beyond its end would be a fault.
-    if (static_cast<size_t>(st.st_size) >= groesse) {
-        void* bild = ::mmap(nullptr, groesse, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (bild != MAP_FAILED) {
-            ::close(fd);
-            dekodieren(static_cast<const uint8_t*>(bild));
-            ::munmap(bild, groesse);
-            return true;
-        }
-    }
-    const bool ok = lesen(fd, groesse, dekodieren);
+    const bool ok = static_cast<size_t>(st.st_size) >= groesse && dekodieren(fd);
     ::close(fd);
     return ok;
 }
@@ -227,15 +212,28 @@ QString LimitsPfad() {
 }
 
 void DatenLaden() {
-    lade(DatenPfad(), kDatenGroesse, [](const uint8_t* b) {
+    // Read one month at a time straight into the record: no copy of the
+    // whole file is ever held beside it.
+    lade(DatenPfad(), kDatenGroesse, [](int fd) {
         seitenVorbelegen(&Daten, sizeof Daten);
-        dekodiereDaten(b, Daten);
+        if (dekodiereDatenStueckweise([fd](uint8_t* p, size_t n) { return lesen(fd, p, n); },
+                                      Daten))
+            return true;
+        // Cut short under our feet: start as without the file, not half-read.
+        static_assert(std::is_trivially_copyable_v<TDaten>);
+        std::memset(static_cast<void*>(&Daten), 0, sizeof Daten);
+        return false;
     });
     DatenBereinigen(Daten, plattform().uhr ? plattform().uhr->jetzt() : 0);
 }
 
 void TarifeLaden() {
-    lade(TarifePfad(), kTarifeGroesse, [](const uint8_t* b) { dekodiereTarife(b, Tarife); });
+    lade(TarifePfad(), kTarifeGroesse, [](int fd) {
+        std::array<uint8_t, kTarifeGroesse> puffer;
+        if (!lesen(fd, puffer.data(), puffer.size())) return false;
+        dekodiereTarife(puffer.data(), Tarife);
+        return true;
+    });
     TarifeBereinigen(Tarife);
 }
 

@@ -137,6 +137,32 @@ private slots:
         for (size_t i = 0; i + 1 < groessen.size(); ++i)
             QCOMPARE(groessen[i], kDatenStueck);
 
+        // Read back piece by piece: the same record as from the whole bytes.
+        size_t gelesen = 0;
+        auto e = std::make_unique<TDaten>();
+        QVERIFY(dekodiereDatenStueckweise(
+            [&](uint8_t* p, size_t n) {
+                std::memcpy(p, b.data() + gelesen, n);
+                gelesen += n;
+                return true;
+            },
+            *e));
+        QCOMPARE(gelesen, b.size());
+        QVERIFY(kodiereDaten(*e) == b);
+        // A source that ends early, at the start, mid-record or before the
+        // last four bytes, is reported.
+        for (const size_t ende : {size_t{0}, b.size() / 2, b.size() - 4}) {
+            size_t bisher = 0;
+            QVERIFY(!dekodiereDatenStueckweise(
+                [&](uint8_t* p, size_t n) {
+                    if (bisher + n > ende) return false;
+                    std::memcpy(p, b.data() + bisher, n);
+                    bisher += n;
+                    return true;
+                },
+                *e));
+        }
+
         std::vector<uint8_t> t(7524);
         for (auto& x : t)
             x = static_cast<uint8_t>(zufall());
