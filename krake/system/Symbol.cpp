@@ -17,8 +17,11 @@ namespace {
 class SymbolMaschine final : public QIconEngine {
 public:
     SymbolMaschine() {
-        const QDir ordner(QStringLiteral(":/symbol"), QStringLiteral("krake-*.png"));
+        // Matched by hand: a name filter would compile a regular expression.
+        const QDir ordner(QStringLiteral(":/symbol"));
         for (const QString& name : ordner.entryList(QDir::Files)) {
+            if (!name.startsWith(QLatin1String("krake-")) || !name.endsWith(QLatin1String(".png")))
+                continue;
             bool zahl = false;
             const int seite = QStringView(name).sliced(6, name.size() - 10).toInt(&zahl);
             if (!zahl) continue;
