@@ -2,10 +2,9 @@
 
 #include "BenutzerVerwaltung.h"
 #include "Bereinigung.h"
+#include "JsonSeitendatei.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 namespace kk {
 namespace {
 
-const QString kFormat = QStringLiteral("format");
 const QString kBenutzer = QStringLiteral("benutzer");
 const QString kNummer = QStringLiteral("nummer");
 const QString kName = QStringLiteral("name");
@@ -23,12 +21,6 @@ const QString kLimit = QStringLiteral("limit");
 const QString kGemeldet = QStringLiteral("gemeldet");
 const QString kMonat = QStringLiteral("monat");
 const QString kSchwellen = QStringLiteral("schwellen");
-
-QJsonObject ohne(QJsonObject o, std::initializer_list<QString> schluessel) {
-    for (const QString& s : schluessel)
-        o.remove(s);
-    return o;
-}
 
 bool inGebrauch(const TDaten& daten, int k) {
     return k >= 1 && k <= static_cast<int>(kMaxBenutzer) && k <= daten.Anzahl;
@@ -103,31 +95,18 @@ std::optional<LimitTabelle> LimitsDekodieren(const QByteArray& text, const TDate
         if (grund) *grund = w;
         return std::nullopt;
     };
-    QJsonParseError fehler{};
-    const QJsonDocument dokument = QJsonDocument::fromJson(text, &fehler);
-    if (fehler.error != QJsonParseError::NoError)
-        return abweisen(QStringLiteral("kein gültiges JSON (%1 bei Zeichen %2)")
-                            .arg(fehler.errorString())
-                            .arg(fehler.offset));
-    if (!dokument.isObject()) return abweisen(QStringLiteral("kein JSON-Objekt"));
-    const QJsonObject wurzel = dokument.object();
-    if (!wurzel.value(kFormat).isDouble() || wurzel.value(kFormat).toDouble() != 1)
-        return abweisen(QStringLiteral("„format“ ist nicht 1"));
-    if (!wurzel.value(kBenutzer).isArray())
-        return abweisen(QStringLiteral("„benutzer“ ist keine Liste"));
+    QString warum;
+    const auto seite = SeitendateiLesen(text, kBenutzer, warum);
+    if (!seite) return abweisen(warum);
 
     LimitTabelle tabelle;
-    tabelle.weitere = ohne(wurzel, {kFormat, kBenutzer});
+    tabelle.weitere = seite->weitere;
     std::array<bool, kMaxBenutzer> belegt{};
-    for (const QJsonValue& eintrag : wurzel.value(kBenutzer).toArray()) {
-        if (!eintrag.isObject()) return abweisen(QStringLiteral("ein Benutzer ist kein Objekt"));
+    for (const QJsonValue& eintrag : seite->eintraege) {
+        const auto nr = SeitendateiEintrag(eintrag, static_cast<int>(kMaxBenutzer),
+                                           QStringLiteral("Benutzer"), warum);
+        if (!nr) return abweisen(warum);
         const QJsonObject o = eintrag.toObject();
-        const double nummer = o.value(kNummer).toDouble(-1);
-        if (!o.value(kNummer).isDouble() || nummer != std::floor(nummer) || nummer < 1 ||
-            nummer > static_cast<double>(kMaxBenutzer))
-            return abweisen(QStringLiteral("„nummer“ ist keine Zahl von 1 bis 4"));
-        if (!o.value(kName).isString())
-            return abweisen(QStringLiteral("„name“ fehlt oder ist kein Text"));
         if (!betrag(o.value(kLimit)))
             return abweisen(QStringLiteral("„limit“ ist keine Zahl von 0 bis %1")
                                 .arg(kMaxGrundgebuehr, 0, 'f', 0));
@@ -135,20 +114,18 @@ std::optional<LimitTabelle> LimitsDekodieren(const QByteArray& text, const TDate
         e.name = o.value(kName).toString();
         e.limit = o.value(kLimit).toDouble();
         if (o.contains(kGemeldet)) {
-            QString warum;
             const auto g = gemeldetLesen(o.value(kGemeldet), warum);
             if (!g) return abweisen(warum);
             e.gemeldet = *g;
         }
-        e.weitere = ohne(o, {kNummer, kName, kLimit, kGemeldet});
-        const int nr = static_cast<int>(nummer);
+        e.weitere = JsonOhne(o, {kNummer, kName, kLimit, kGemeldet});
         // The first entry of a user counts; one for a removed or other user
         // is left out and so dropped at the next save.
-        if (!inGebrauch(daten, nr) || BenutzerName(daten.benutzer(nr)) != e.name ||
-            belegt[static_cast<size_t>(nr - 1)])
+        if (!inGebrauch(daten, *nr) || BenutzerName(daten.benutzer(*nr)) != e.name ||
+            belegt[static_cast<size_t>(*nr - 1)])
             continue;
-        belegt[static_cast<size_t>(nr - 1)] = true;
-        tabelle.benutzer[static_cast<size_t>(nr - 1)] = std::move(e);
+        belegt[static_cast<size_t>(*nr - 1)] = true;
+        tabelle.benutzer[static_cast<size_t>(*nr - 1)] = std::move(e);
     }
     return tabelle;
 }
@@ -166,9 +143,7 @@ QByteArray LimitsKodieren(const LimitTabelle& tabelle, const TDaten& daten) {
     for (int k = 1; k <= static_cast<int>(kMaxBenutzer); ++k) {
         const BenutzerLimit* e = tabelle.fuer(daten, k);
         if (!e || !eintragZuSchreiben(*e)) continue;
-        QJsonObject eintrag = e->weitere;
-        eintrag.insert(kNummer, k);
-        eintrag.insert(kName, e->name);
+        QJsonObject eintrag = SeitendateiEintragKopf(e->weitere, k, e->name);
         eintrag.insert(kLimit, e->limit);
         if (e->gemeldet.monat != 0) {
             QJsonArray schwellen;
@@ -185,10 +160,7 @@ QByteArray LimitsKodieren(const LimitTabelle& tabelle, const TDaten& daten) {
         }
         liste.append(eintrag);
     }
-    QJsonObject wurzel = tabelle.weitere;
-    wurzel.insert(kFormat, 1);
-    wurzel.insert(kBenutzer, liste);
-    return QJsonDocument(wurzel).toJson(QJsonDocument::Indented);
+    return SeitendateiText(tabelle.weitere, kBenutzer, liste);
 }
 
 } // namespace kk

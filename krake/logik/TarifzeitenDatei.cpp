@@ -1,18 +1,16 @@
 #include "TarifzeitenDatei.h"
 
 #include "Bereinigung.h"
+#include "JsonSeitendatei.h"
 #include "TarifVerwaltung.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 #include <cmath>
 
 namespace kk {
 namespace {
 
-const QString kFormat = QStringLiteral("format");
 const QString kTarife = QStringLiteral("tarife");
 const QString kNummer = QStringLiteral("nummer");
 const QString kName = QStringLiteral("name");
@@ -22,12 +20,6 @@ const QString kTage = QStringLiteral("tage");
 const QString kVon = QStringLiteral("von");
 const QString kBis = QStringLiteral("bis");
 const QString kPreis = QStringLiteral("preis");
-
-QJsonObject ohne(QJsonObject o, std::initializer_list<QString> schluessel) {
-    for (const QString& s : schluessel)
-        o.remove(s);
-    return o;
-}
 
 std::optional<Zeitband> bandLesen(const QJsonValue& wert, QString& grund) {
     if (!wert.isObject()) {
@@ -67,7 +59,7 @@ std::optional<Zeitband> bandLesen(const QJsonValue& wert, QString& grund) {
     b.von = *von;
     b.bis = *bis;
     b.preis = preis.toDouble();
-    b.weitere = ohne(o, {kTage, kVon, kBis, kPreis});
+    b.weitere = JsonOhne(o, {kTage, kVon, kBis, kPreis});
     return b;
 }
 
@@ -80,31 +72,17 @@ std::optional<TarifzeitenTabelle> TarifzeitenDekodieren(const QByteArray& text,
         if (grund) *grund = w;
         return std::nullopt;
     };
-    QJsonParseError fehler{};
-    const QJsonDocument dokument = QJsonDocument::fromJson(text, &fehler);
-    if (fehler.error != QJsonParseError::NoError)
-        return abweisen(QStringLiteral("kein gültiges JSON (%1 bei Zeichen %2)")
-                            .arg(fehler.errorString())
-                            .arg(fehler.offset));
-    if (!dokument.isObject()) return abweisen(QStringLiteral("kein JSON-Objekt"));
-    const QJsonObject wurzel = dokument.object();
-    if (!wurzel.value(kFormat).isDouble() || wurzel.value(kFormat).toDouble() != 1)
-        return abweisen(QStringLiteral("„format“ ist nicht 1"));
-    if (!wurzel.value(kTarife).isArray())
-        return abweisen(QStringLiteral("„tarife“ ist keine Liste"));
+    const auto seite = SeitendateiLesen(text, kTarife, warum);
+    if (!seite) return abweisen(warum);
 
     TarifzeitenTabelle tabelle;
-    tabelle.weitere = ohne(wurzel, {kFormat, kTarife});
+    tabelle.weitere = seite->weitere;
     std::array<bool, kMaxTarife> belegt{};
-    for (const QJsonValue& eintrag : wurzel.value(kTarife).toArray()) {
-        if (!eintrag.isObject()) return abweisen(QStringLiteral("ein Tarif ist kein Objekt"));
+    for (const QJsonValue& eintrag : seite->eintraege) {
+        const auto nr = SeitendateiEintrag(eintrag, static_cast<int>(kMaxTarife),
+                                           QStringLiteral("Tarif"), warum);
+        if (!nr) return abweisen(warum);
         const QJsonObject o = eintrag.toObject();
-        const double nummer = o.value(kNummer).toDouble(-1);
-        if (!o.value(kNummer).isDouble() || nummer != std::floor(nummer) || nummer < 1 ||
-            nummer > static_cast<double>(kMaxTarife))
-            return abweisen(QStringLiteral("„nummer“ ist keine Zahl von 1 bis 99"));
-        if (!o.value(kName).isString())
-            return abweisen(QStringLiteral("„name“ fehlt oder ist kein Text"));
         const QJsonValue feiertage = o.value(kFeiertage);
         if (!feiertage.isUndefined() && !feiertage.isBool())
             return abweisen(QStringLiteral("„feiertageWieSonntag“ ist nicht true oder false"));
@@ -112,21 +90,20 @@ std::optional<TarifzeitenTabelle> TarifzeitenDekodieren(const QByteArray& text,
             return abweisen(QStringLiteral("„zeiten“ ist keine Liste"));
         TarifZeiten zeiten;
         zeiten.feiertageWieSonntag = feiertage.toBool(false);
-        zeiten.weitere = ohne(o, {kNummer, kName, kFeiertage, kZeiten});
+        zeiten.weitere = JsonOhne(o, {kNummer, kName, kFeiertage, kZeiten});
         for (const QJsonValue& wert : o.value(kZeiten).toArray()) {
             auto band = bandLesen(wert, warum);
             if (!band) return abweisen(warum);
             zeiten.zeiten.push_back(std::move(*band));
         }
-        const int nr = static_cast<int>(nummer);
-        const TTarif& tarif = tarife.tarif(nr);
+        const TTarif& tarif = tarife.tarif(*nr);
         // The first entry of a slot counts; one for a freed or renamed slot
         // is left out and so dropped at the next save.
         if (tarif.frei() || TarifName(tarif) != o.value(kName).toString() ||
-            belegt[static_cast<size_t>(nr - 1)])
+            belegt[static_cast<size_t>(*nr - 1)])
             continue;
-        belegt[static_cast<size_t>(nr - 1)] = true;
-        tabelle.zu(nr) = std::move(zeiten);
+        belegt[static_cast<size_t>(*nr - 1)] = true;
+        tabelle.zu(*nr) = std::move(zeiten);
     }
     return tabelle;
 }
@@ -165,17 +142,12 @@ QByteArray TarifzeitenKodieren(const TarifzeitenTabelle& tabelle, const TTarife&
             band.insert(kPreis, b.preis);
             zeiten.append(band);
         }
-        QJsonObject eintrag = z.weitere;
-        eintrag.insert(kNummer, nr);
-        eintrag.insert(kName, TarifName(tarif));
+        QJsonObject eintrag = SeitendateiEintragKopf(z.weitere, nr, TarifName(tarif));
         eintrag.insert(kFeiertage, z.feiertageWieSonntag);
         eintrag.insert(kZeiten, zeiten);
         liste.append(eintrag);
     }
-    QJsonObject wurzel = tabelle.weitere;
-    wurzel.insert(kFormat, 1);
-    wurzel.insert(kTarife, liste);
-    return QJsonDocument(wurzel).toJson(QJsonDocument::Indented);
+    return SeitendateiText(tabelle.weitere, kTarife, liste);
 }
 
 } // namespace kk

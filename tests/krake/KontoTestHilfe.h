@@ -6,6 +6,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -52,6 +53,14 @@ inline QStringList BeispielZeilen() {
         QStringLiteral("Datum: 05.03.2000 09:15:40    Dauer: 00:05:00    Kosten: 0.50 DM    "
                        "Tarif: Abend"),
     };
+}
+
+// Lines of text with runs of blanks folded, empty ones left out.
+inline QStringList gefaltet(const QStringList& zeilen) {
+    QStringList aus;
+    for (const QString& z : zeilen)
+        if (!z.trimmed().isEmpty()) aus << z.simplified();
+    return aus;
 }
 
 } // namespace kk::test

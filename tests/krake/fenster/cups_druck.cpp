@@ -40,13 +40,6 @@ bool alleAuftraegeErledigt(const QString& warteschlange) {
         .isEmpty();
 }
 
-QStringList gefaltet(const QStringList& zeilen) {
-    QStringList aus;
-    for (const QString& z : zeilen)
-        if (!z.trimmed().isEmpty()) aus << z.simplified();
-    return aus;
-}
-
 } // namespace
 
 class TestCupsDruck : public QObject {

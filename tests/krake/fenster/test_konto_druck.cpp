@@ -84,14 +84,6 @@ QStringList seitenVon(const QString& pdf) {
     return seiten;
 }
 
-// Lines of text with runs of blanks folded, empty ones left out.
-QStringList gefaltet(const QStringList& zeilen) {
-    QStringList aus;
-    for (const QString& z : zeilen)
-        if (!z.trimmed().isEmpty()) aus << z.simplified();
-    return aus;
-}
-
 } // namespace
 
 class TestKontoDruck : public QObject {

@@ -1,9 +1,9 @@
 // The monthly limit in the windows: the warnings at the tray icon or, without
 // a notification area, in a notice that does not stop the counter; the field
 // on the Benutzer page.
+#include "HauptTestHilfe.h"
 #include "SettingsTestHilfe.h"
 
-#include "IntDetect.h"
 #include "TrayIcon.h"
 
 #include <QJsonArray>
@@ -35,26 +35,18 @@ QStringList arten(const TestDialoge& d) {
 
 } // namespace
 
-class LimitFensterTest : public QObject {
+class LimitFensterTest : public QObject, HauptFenster {
     Q_OBJECT
-    std::unique_ptr<TestPlattform> p;
-    std::unique_ptr<TForm1> form;
     std::function<bool()> bereichVorher;
 
     // Anna, tariff 2 at 10 Pf a minute and 0 base fee, booking into March.
     void starten(double limit, double grundgebuehr = 0) {
         auto d = std::make_unique<TDaten>();
         auto t = std::make_unique<TTarife>();
-        d->Anzahl = 1;
-        d->Startbenutzer = 1;
-        d->benutzer(1).Name.setzeText("Anna");
-        d->benutzer(1).Monat = 3;
-        d->benutzer(1).Tarif = 2;
-        t->tarif(2).Name.setzeText("Abend");
+        AnnaMitAbend(*d, *t);
         t->tarif(2).Preis = 10;
         t->tarif(2).Grundgebuehr = grundgebuehr;
-        schreiben(DatenPfad(), kodiereDaten(*d));
-        schreiben(TarifePfad(), kodiereTarife(*t));
+        DateienAblegen(*d, *t);
         schreiben(LimitsPfad(), QStringLiteral(R"({"format": 1, "benutzer": [
                       {"nummer": 1, "name": "Anna", "limit": %1}]})")
                                     .arg(limit)
@@ -62,36 +54,16 @@ class LimitFensterTest : public QObject {
         QVERIFY(form->FormCreate());
         p->dialoge.gezeigt.clear();
     }
-    void verbinden() {
-        p->link.ip = QStringLiteral("192.0.2.1");
-        form->InternetDetect1->Poll(nullptr);
-        QCoreApplication::sendPostedEvents();
-    }
-    void trennen() {
-        p->link.ip.clear();
-        form->InternetDetect1->Poll(nullptr);
-        QCoreApplication::sendPostedEvents();
-    }
-    void minuten(int m) {
-        p->uhr.weiter(m * 60000LL);
-        form->Timer1Timer();
-    }
+    void minuten(int m) { weiter(m * 60000LL); }
 
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         bereichVorher = TTrayIcon::BereichPruefen;
     }
-    void init() {
-        p = std::make_unique<TestPlattform>();
-        p->uhr.wand = Zeitpunkt(2000, 3, 15, 20, 0, 0);
-        ZustandZuruecksetzen();
-        DateienZuruecksetzen();
-        form = std::make_unique<TForm1>();
-    }
+    void init() { anfangen(Zeitpunkt(2000, 3, 15, 20, 0, 0)); }
     void cleanup() {
-        form.reset();
-        p.reset();
+        aufhoeren();
         TTrayIcon::BereichPruefen = bereichVorher;
     }
 

@@ -1,12 +1,7 @@
 // The online counter and the booking, driven through the clock and the link
 // query seams and the detector's poll.
-#include "Codec.h"
-#include "Dateien.h"
-#include "Haupt.h"
-#include "IntDetect.h"
-#include "TestPlattform.h"
+#include "HauptTestHilfe.h"
 #include "TrayIcon.h"
-#include "Zustand.h"
 
 #include <QAction>
 #include <QFile>
@@ -19,41 +14,20 @@
 using namespace kk;
 using namespace kk::test;
 
-class OnlineTest : public QObject {
+class OnlineTest : public QObject, HauptFenster {
     Q_OBJECT
-    std::unique_ptr<TestPlattform> p;
-    std::unique_ptr<TForm1> form;
 
-    void verbinden() {
-        p->link.ip = QStringLiteral("192.0.2.1");
-        form->InternetDetect1->Poll(nullptr);
-        QCoreApplication::sendPostedEvents();
-    }
-    void trennen() {
-        p->link.ip.clear();
-        form->InternetDetect1->Poll(nullptr);
-        QCoreApplication::sendPostedEvents();
-    }
-    // Moves both clocks on and lets the counter tick.
-    void sekunden(qint64 s) {
-        p->uhr.weiter(s * 1000);
-        form->Timer1Timer();
-    }
+    void sekunden(qint64 s) { weiter(s * 1000); }
     TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
     void starten(bool mitTarif = true) {
         auto d = std::make_unique<TDaten>();
         auto t = std::make_unique<TTarife>();
-        d->Anzahl = 1;
-        d->Startbenutzer = 1;
-        d->benutzer(1).Name.setzeText("Anna");
-        d->benutzer(1).Monat = 3;
-        d->benutzer(1).Tarif = mitTarif ? 2 : 0;
-        t->tarif(2).Name.setzeText("Abend");
+        AnnaMitAbend(*d, *t);
+        if (!mitTarif) d->benutzer(1).Tarif = 0;
         t->tarif(2).Preis = 2.9;
         t->tarif(2).Einwahl = 6;
         t->tarif(2).Grundgebuehr = 15;
-        schreiben(DatenPfad(), kodiereDaten(*d));
-        schreiben(TarifePfad(), kodiereTarife(*t));
+        DateienAblegen(*d, *t);
         QVERIFY(form->FormCreate());
         p->dialoge.gezeigt.clear();
     }
@@ -67,17 +41,8 @@ class OnlineTest : public QObject {
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    void init() {
-        p = std::make_unique<TestPlattform>();
-        p->uhr.wand = Zeitpunkt(2000, 3, 15, 23, 55, 0);
-        ZustandZuruecksetzen();
-        DateienZuruecksetzen();
-        form = std::make_unique<TForm1>();
-    }
-    void cleanup() {
-        form.reset();
-        p.reset();
-    }
+    void init() { anfangen(Zeitpunkt(2000, 3, 15, 23, 55, 0)); }
+    void cleanup() { aufhoeren(); }
 
     void zaehltUndBucht() {
         starten();

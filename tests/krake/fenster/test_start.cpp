@@ -1,11 +1,7 @@
 // Start-up of the main window: default user, sign-in, month change, tariff in
 // force and the month's total, driven through the seams.
-#include "Codec.h"
-#include "Dateien.h"
-#include "Haupt.h"
+#include "HauptTestHilfe.h"
 #include "Kennwort.h"
-#include "TestPlattform.h"
-#include "Zustand.h"
 
 #include <QFile>
 #include <QLabel>
@@ -28,27 +24,18 @@ void buchen(TMonat& m, int j, const char* tarif, double kosten) {
 
 } // namespace
 
-class StartTest : public QObject {
+class StartTest : public QObject, HauptFenster {
     Q_OBJECT
-    std::unique_ptr<TestPlattform> p;
-    std::unique_ptr<TForm1> form;
     std::unique_ptr<TDaten> d;
     std::unique_ptr<TTarife> t;
 
     // Writes the prepared records as the files the program finds.
-    void dateienAblegen() {
-        schreiben(DatenPfad(), kodiereDaten(*d));
-        schreiben(TarifePfad(), kodiereTarife(*t));
-    }
+    void dateienAblegen() { DateienAblegen(*d, *t); }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
-        p = std::make_unique<TestPlattform>();
-        p->uhr.wand = Zeitpunkt(2000, 3, 15, 10, 0, 0);
-        ZustandZuruecksetzen();
-        DateienZuruecksetzen();
-        form = std::make_unique<TForm1>();
+        anfangen(Zeitpunkt(2000, 3, 15, 10, 0, 0));
         d = std::make_unique<TDaten>();
         t = std::make_unique<TTarife>();
         t->tarif(2).Name.setzeText("Abend");
@@ -56,10 +43,7 @@ private slots:
         t->tarif(2).Grundgebuehr = 15;
         t->tarif(2).Einwahl = 6;
     }
-    void cleanup() {
-        form.reset();
-        p.reset();
-    }
+    void cleanup() { aufhoeren(); }
 
     void ersterStartOhneDateien() {
         QVERIFY(form->FormCreate());

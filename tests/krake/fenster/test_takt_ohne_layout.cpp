@@ -1,12 +1,7 @@
 // Ticks of the online counter write two labels and the icon's tooltip; they
 // repaint, but do not lay out or resize the main window each second.
-#include "Codec.h"
-#include "Dateien.h"
-#include "Haupt.h"
-#include "IntDetect.h"
-#include "TestPlattform.h"
+#include "HauptTestHilfe.h"
 #include "TrayIcon.h"
-#include "Zustand.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -31,55 +26,34 @@ struct Zaehler : QObject {
 
 } // namespace
 
-class TaktTest : public QObject {
+class TaktTest : public QObject, HauptFenster {
     Q_OBJECT
-    std::unique_ptr<TestPlattform> p;
-    std::unique_ptr<TForm1> form;
 
-    void poll(const QString& ip) {
-        p->link.ip = ip;
-        form->InternetDetect1->Poll(nullptr);
-        QCoreApplication::sendPostedEvents();
-    }
     void tick(qint64 ms) {
-        p->uhr.weiter(ms);
-        form->Timer1Timer();
+        weiter(ms);
         QCoreApplication::sendPostedEvents(); // layout requests are posted
     }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
-        p = std::make_unique<TestPlattform>();
-        p->uhr.wand = Zeitpunkt(2000, 3, 15, 20, 0, 0);
-        ZustandZuruecksetzen();
-        DateienZuruecksetzen();
+        anfangen(Zeitpunkt(2000, 3, 15, 20, 0, 0));
         auto d = std::make_unique<TDaten>();
         auto t = std::make_unique<TTarife>();
-        d->Anzahl = 1;
-        d->Startbenutzer = 1;
-        d->benutzer(1).Name.setzeText("Anna");
-        d->benutzer(1).Monat = 3;
-        d->benutzer(1).Tarif = 2;
-        t->tarif(2).Name.setzeText("Abend");
+        AnnaMitAbend(*d, *t);
         t->tarif(2).Preis = 2.9;
         t->tarif(2).Einwahl = 6;
-        schreiben(DatenPfad(), kodiereDaten(*d));
-        schreiben(TarifePfad(), kodiereTarife(*t));
-        form = std::make_unique<TForm1>();
+        DateienAblegen(*d, *t);
         QVERIFY(form->FormCreate());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
-    void cleanup() {
-        form.reset();
-        p.reset();
-    }
+    void cleanup() { aufhoeren(); }
 
     // Ten minutes of ticks: the texts change every second, the window's
     // layout at most when a label first needs more room.
     void zehnMinutenOhneNeuesLayout() {
-        poll(QStringLiteral("192.0.2.1"));
+        pollen(QStringLiteral("192.0.2.1"));
         QCoreApplication::sendPostedEvents();
         Zaehler z;
         for (QWidget* w :
@@ -104,7 +78,7 @@ private slots:
         QVERIFY(form->ZeitLabel->width() >= form->ZeitLabel->sizeHint().width());
 
         // Hung up: the labels fit their texts again, as offline.
-        poll(QString());
+        pollen(QString());
         QCoreApplication::sendPostedEvents();
         QCOMPARE(form->KostenLabel->minimumWidth(), 0);
         QCOMPARE(form->KostenLabel->maximumWidth(), QWIDGETSIZE_MAX);
@@ -114,7 +88,7 @@ private slots:
     // A text that needs more room than the label has makes it grow, so
     // nothing is cut off.
     void breitererTextWaechst() {
-        poll(QStringLiteral("192.0.2.1"));
+        pollen(QStringLiteral("192.0.2.1"));
         const int vorher = form->ZeitLabel->width();
         tick(100LL * 3600 * 1000); // 100 hours: one digit more
         QCOMPARE(form->ZeitLabel->text(), QStringLiteral("100:00:00"));
@@ -124,7 +98,7 @@ private slots:
 
     // A tick that changes no text sets no tooltip.
     void gleicherTextKeinTooltip() {
-        poll(QStringLiteral("192.0.2.1"));
+        pollen(QStringLiteral("192.0.2.1"));
         tick(1000);
         const int vorher = form->TrayIcon1->ShellAufrufe(NIM_MODIFY);
         tick(0);

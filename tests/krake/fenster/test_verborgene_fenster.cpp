@@ -1,15 +1,12 @@
 // The settings dialog, the about box and the account view are created at
 // start-up but build their controls only when first shown: the creation steps
 // change the records at once, the controls cost nothing until opened.
-#include "Codec.h"
-#include "Dateien.h"
-#include "Haupt.h"
+#include "HauptTestHilfe.h"
 #include "Info.h"
 #include "Konto.h"
 #include "KontoTestHilfe.h"
 #include "Settings.h"
 #include "SettingsTestHilfe.h"
-#include "Zustand.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -22,9 +19,8 @@
 using namespace kk;
 using namespace kk::test;
 
-class VerborgeneFensterTest : public QObject {
+class VerborgeneFensterTest : public QObject, FrischeDateien {
     Q_OBJECT
-    std::unique_ptr<TestPlattform> p;
     TForm1* haupt = nullptr;
 
     static int steuerelemente(const QWidget* w) { return int(w->findChildren<QWidget*>().size()); }
@@ -40,25 +36,18 @@ class VerborgeneFensterTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
-        p = std::make_unique<TestPlattform>();
+        anfangen();
         p->uhr.wand = Zeitpunkt(2000, 3, 15, 10, 0, 0);
-        ZustandZuruecksetzen();
-        DateienZuruecksetzen();
         auto d = std::make_unique<TDaten>();
         auto t = std::make_unique<TTarife>();
+        AnnaMitAbend(*d, *t);
         d->Anzahl = 2;
-        d->Startbenutzer = 1;
-        d->benutzer(1).Name.setzeText("Anna");
-        d->benutzer(1).Tarif = 2;
-        d->benutzer(1).Monat = 3;
         d->benutzer(2).Name.setzeText("Bert");
         d->benutzer(2).Monat = 3;
-        t->tarif(2).Name.setzeText("Abend");
         t->tarif(2).Preis = 2.9;
         t->tarif(2).Einwahl = 6;
         SlotFuellen(d->benutzer(1).Monate.at(3), Beispielmonat());
-        schreiben(DatenPfad(), kodiereDaten(*d));
-        schreiben(TarifePfad(), kodiereTarife(*t));
+        DateienAblegen(*d, *t);
         haupt = new TForm1;
         Form1 = haupt;
     }
@@ -68,7 +57,7 @@ private slots:
         Form2 = nullptr;
         Form3 = nullptr;
         Form4 = nullptr;
-        p.reset();
+        aufhoeren();
     }
 
     // Start-up as the program runs it: the records show every creation step,

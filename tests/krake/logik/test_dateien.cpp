@@ -1,10 +1,8 @@
 // Loading and saving the two data files, and what protects them.
 #include "Abrechnung.h"
 #include "Codec.h"
-#include "Dateien.h"
+#include "DateiTestHilfe.h"
 #include "Kennwort.h"
-#include "TestPlattform.h"
-#include "Zustand.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,17 +45,12 @@ int schreiberSchleife(const QString& verzeichnis) {
 
 } // namespace
 
-class DateienTest : public QObject {
+class DateienTest : public QObject, FrischeDateien {
     Q_OBJECT
-    std::unique_ptr<TestPlattform> p;
 
 private slots:
-    void init() {
-        p = std::make_unique<TestPlattform>();
-        ZustandZuruecksetzen();
-        DateienZuruecksetzen();
-    }
-    void cleanup() { p.reset(); }
+    void init() { anfangen(); }
+    void cleanup() { aufhoeren(); }
 
     void ersterStartLegtLeereDateienAn() {
         DatenLaden();

@@ -1,9 +1,7 @@
 // Loading and saving a full-size account record: every byte comes back.
 #include "Bereinigung.h"
 #include "Codec.h"
-#include "Dateien.h"
-#include "TestPlattform.h"
-#include "Zustand.h"
+#include "DateiTestHilfe.h"
 
 #include <QDir>
 #include <QTest>
@@ -43,9 +41,8 @@ QByteArray vollerSatz(double heute) {
 
 } // namespace
 
-class DatensatzVollTest : public QObject {
+class DatensatzVollTest : public QObject, FrischeDateien {
     Q_OBJECT
-    std::unique_ptr<TestPlattform> p;
     QByteArray satz;
 
 private slots:
@@ -54,12 +51,8 @@ private slots:
         satz = vollerSatz(p->uhr.jetzt());
         p.reset();
     }
-    void init() {
-        p = std::make_unique<TestPlattform>();
-        ZustandZuruecksetzen();
-        DateienZuruecksetzen();
-    }
-    void cleanup() { p.reset(); }
+    void init() { anfangen(); }
+    void cleanup() { aufhoeren(); }
 
     // Loaded and saved again, the file is the same, also with bytes beyond
     // the record.

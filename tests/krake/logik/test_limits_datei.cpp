@@ -1,9 +1,7 @@
 // Limits.json: its shape, which user an entry belongs to, and the safety
 // rules it shares with the data files.
-#include "Dateien.h"
+#include "DateiTestHilfe.h"
 #include "LimitsDatei.h"
-#include "TestPlattform.h"
-#include "Zustand.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,25 +31,16 @@ void benutzer(std::initializer_list<const char*> namen) {
         Daten.benutzer(++Daten.Anzahl).Name.setzeText(n);
 }
 
-QJsonObject alsObjekt(const QByteArray& text) {
-    return QJsonDocument::fromJson(text).object();
-}
-
 } // namespace
 
-class LimitsDateiTest : public QObject {
+class LimitsDateiTest : public QObject, FrischeDateien {
     Q_OBJECT
-    std::unique_ptr<TestPlattform> p;
 
     QString pfad() const { return LimitsPfad(); }
 
 private slots:
-    void init() {
-        p = std::make_unique<TestPlattform>();
-        ZustandZuruecksetzen();
-        DateienZuruecksetzen();
-    }
-    void cleanup() { p.reset(); }
+    void init() { anfangen(); }
+    void cleanup() { aufhoeren(); }
 
     void beispielWirdGelesen() {
         benutzer({"Anna", "Jürgen"});

@@ -1,9 +1,7 @@
 // Tarifzeiten.json: its shape, what belongs to which tariff, and the safety
 // rules it shares with the data files.
-#include "Dateien.h"
+#include "DateiTestHilfe.h"
 #include "TarifzeitenDatei.h"
-#include "TestPlattform.h"
-#include "Zustand.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,25 +35,16 @@ void tarifAnlegen(int nr, const char* name, double preis = 6) {
     Tarife.tarif(nr).Preis = preis;
 }
 
-QJsonObject alsObjekt(const QByteArray& text) {
-    return QJsonDocument::fromJson(text).object();
-}
-
 } // namespace
 
-class TarifzeitenDateiTest : public QObject {
+class TarifzeitenDateiTest : public QObject, FrischeDateien {
     Q_OBJECT
-    std::unique_ptr<TestPlattform> p;
 
     QString pfad() const { return TarifzeitenPfad(); }
 
 private slots:
-    void init() {
-        p = std::make_unique<TestPlattform>();
-        ZustandZuruecksetzen();
-        DateienZuruecksetzen();
-    }
-    void cleanup() { p.reset(); }
+    void init() { anfangen(); }
+    void cleanup() { aufhoeren(); }
 
     void beispielWirdGelesen() {
         tarifAnlegen(3, "Ortstarif");
