@@ -38,7 +38,7 @@ warte() {
 # A server that named its display but takes no connection is replaced.
 for versuch in 1 2 3; do
     rm -f "$tmp/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" 2>/dev/null &
     xvfb_pid=$!
     warte 100 test -s "$tmp/display"
     export DISPLAY=":$(head -n1 "$tmp/display")"

@@ -65,7 +65,9 @@ desktop_starten() {
     local versuch xvfb
     for versuch in 1 2 3; do
         rm -f "$ARBEIT/anzeige"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ARBEIT/anzeige" 2>/dev/null &
+        # -noreset: the server must not reset when a short-lived client such as
+        # xprop leaves, or the next client may find no display.
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$ARBEIT/anzeige" 2>/dev/null &
         xvfb=$!
         PIDS+=($xvfb)
         warte 20 test -s "$ARBEIT/anzeige" || scheitern "Xvfb startet nicht"
@@ -74,10 +76,10 @@ desktop_starten() {
         kill "$xvfb" 2>/dev/null || true
         [ "$versuch" -lt 3 ] || scheitern "X-Server nimmt keine Verbindung an"
     done
-    openbox --sm-disable >/dev/null 2>&1 &
+    openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
     PIDS+=($!)
     warte 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-        scheitern "openbox meldet sich nicht"
+        scheitern "openbox meldet sich nicht ($DISPLAY): $(cat "$ARBEIT/openbox.log"; ps -eo pid,args | grep -E '[X]vfb|[o]penbox')"
     [ "${1:-}" = ohne-leiste ] || leiste_starten
 }
 
