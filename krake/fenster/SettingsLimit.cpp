@@ -53,6 +53,10 @@ void TForm2::LimitFeldAufbauen() {
     LimitLabel->setObjectName(QStringLiteral("LimitLabel"));
     EMonatslimit = new QLineEdit(TabBenutzer);
     EMonatslimit->setObjectName(QStringLiteral("EMonatslimit"));
+    // Wide enough for a four-digit amount with Pfennig; the row would
+    // otherwise squeeze it to a few pixels.
+    EMonatslimit->setMinimumWidth(
+        EMonatslimit->fontMetrics().horizontalAdvance(QStringLiteral("10000,00")) + 12);
     LimitLabel->setBuddy(EMonatslimit);
     LimitBtn = new QPushButton(QStringLiteral("Übernehmen"), TabBenutzer);
     LimitBtn->setObjectName(QStringLiteral("LimitBtn"));
