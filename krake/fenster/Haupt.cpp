@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPalette>
 #include <QTimer>
 #include <QWindow>
 
@@ -65,7 +66,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     QFont link = URLLabel->font();
     link.setUnderline(true);
     URLLabel->setFont(link);
-    URLLabel->setStyleSheet(QStringLiteral("color: blue"));
+    // A palette, not a style sheet: that would put a style sheet engine
+    // under the main window for one colour.
+    QPalette blau = URLLabel->palette();
+    blau.setColor(QPalette::WindowText, Qt::blue);
+    URLLabel->setPalette(blau);
     URLLabel->setCursor(Qt::PointingHandCursor);
     auto* raster = new QGridLayout(flaeche);
     raster->setContentsMargins(5, 5, 5, 2);

@@ -1,5 +1,7 @@
 #pragma once
 // The main window: start-up and sign-in, the online counter, the commands.
+#include "Zaehlerlabel.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -101,6 +103,8 @@ private:
     QString VerbindungAbschliessen();
     bool SpeichernBeimBeenden();
 
+    Zaehlerlabel zeitZaehler_;
+    Zaehlerlabel kostenZaehler_;
     bool startMinimiert_ = false;
     bool online_ = false;
     bool systemEnde_ = false;

@@ -30,25 +30,6 @@ qint64 vergangeneMs() {
     return plattform().uhr->monotonMs() - BeginnMonoton;
 }
 
-// While online the two counter labels keep a fixed size that only grows: a
-// tick's new text then repaints the label but does not lay out the window.
-void festhalten(QLabel* l) {
-    l->setFixedSize(l->sizeHint());
-}
-
-void freigeben(QLabel* l) {
-    l->setMinimumSize(0, 0);
-    l->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-}
-
-void zaehlerText(QLabel* l, const QString& text) {
-    if (l->text() == text) return;
-    l->setText(text);
-    const QSize noetig = l->sizeHint();
-    if (noetig.width() > l->minimumWidth() || noetig.height() > l->minimumHeight())
-        l->setFixedSize(noetig.expandedTo(l->minimumSize()));
-}
-
 } // namespace
 
 void TForm1::InternetDetect1Connect(QObject*) {
@@ -58,10 +39,8 @@ void TForm1::InternetDetect1Connect(QObject*) {
     BeginnMonoton = plattform().uhr->monotonMs();
     Timer1->start();
     Onlinekosten = 0;
-    ZeitLabel->setText(QStringLiteral("00:00:00"));
-    KostenLabel->setText(QStringLiteral("0,00 DM"));
-    festhalten(ZeitLabel);
-    festhalten(KostenLabel);
+    zeitZaehler_.festhalten(ZeitLabel, QStringLiteral("00:00:00"));
+    kostenZaehler_.festhalten(KostenLabel, QStringLiteral("0,00 DM"));
 }
 
 void TForm1::Timer1Timer() {
@@ -71,9 +50,10 @@ void TForm1::Timer1Timer() {
     const QTimeZone zone = AktuelleZeiten.hatZeiten() ? QTimeZone::systemTimeZone() : QTimeZone();
     Onlinekosten = Verbindungskosten(ms, AktuellerTarif, AktuelleZeiten, Beginn, zone);
     const QString zeit = ZeitText(vergangeneTage(ms));
-    zaehlerText(KostenLabel, GeldText(Onlinekosten));
-    zaehlerText(ZeitLabel, zeit);
-    if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + GeldText(Onlinekosten));
+    const QString kosten = GeldText(Onlinekosten);
+    kostenZaehler_.setzen(KostenLabel, kosten);
+    zeitZaehler_.setzen(ZeitLabel, zeit);
+    if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + kosten);
     MonatslimitPruefen(Onlinekosten, false);
 }
 
@@ -92,8 +72,8 @@ QString TForm1::VerbindungAbschliessen() {
     Onlinedauer = vergangeneTage(vergangeneMs());
     ZeitLabel->setText(ZeitText(Onlinedauer));
     KostenLabel->setText(GeldText(Onlinekosten));
-    freigeben(ZeitLabel);
-    freigeben(KostenLabel);
+    Zaehlerlabel::freigeben(ZeitLabel);
+    Zaehlerlabel::freigeben(KostenLabel);
 
     TBenutzer& benutzer = Angemeldeter();
     TMonat& slot = benutzer.Monate.at(benutzer.Monat);

@@ -2,6 +2,8 @@
 // The link query on Linux: the kernel's interface list.
 #include "Seams.h"
 
+#include <string>
+
 namespace kk {
 
 // A dial-up link is an interface of link type PPP that is up. Exactly one such
@@ -17,9 +19,14 @@ public:
     QString ipText() override;
 
 private:
-    bool istPpp(const char* name);
+    // True, with its name, when there is exactly one dial-up link; false for
+    // none, more than one, or a query that failed.
+    bool einzigerLink(std::string& name);
+    void schliessen();
 
-    int socket_ = -1; // for the link type ioctl, opened on first use
+    int netlink_ = -1; // interface list, opened on first use
+    int ioctl_ = -1;   // the link's address, opened on first use
+    unsigned folge_ = 0;
 };
 
 } // namespace kk
