@@ -9,8 +9,12 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,20 +45,60 @@ void DatenKodieren(benchmark::State& state) {
 }
 BENCHMARK(DatenKodieren)->Unit(benchmark::kMillisecond);
 
+bool rohSchreiben(const QByteArray& pfad, const std::vector<uint8_t>& bytes) {
+    const int fd = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::fsync(fd);
+    ::close(fd);
+    return ok;
+}
+
 void RohSchreibenUndFsync(benchmark::State& state) {
     Verzeichnis v;
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
     const auto bytes = kk::kodiereDaten(kk::Daten);
     const QByteArray pfad = (v.pfad() + QStringLiteral("/roh.bin")).toLocal8Bit();
-    for (auto _ : state) {
-        const int fd = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            state.SkipWithError("write");
-        ::fsync(fd);
-        ::close(fd);
-    }
+    for (auto _ : state)
+        if (!rohSchreiben(pfad, bytes)) state.SkipWithError("write");
 }
 BENCHMARK(RohSchreibenUndFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double median(std::vector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
+}
+
+// One save, then one raw write, in turn: the disk's drift hits both alike,
+// and the ratio is taken pair by pair. Counters: the medians of the save
+// (ms), of the raw write (ms) and of their ratio.
+void SpeichernGegenRoh(benchmark::State& state) {
+    Verzeichnis v;
+    kk::plattform().verzeichnis = &v;
+    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
+    const auto bytes = kk::kodiereDaten(kk::Daten);
+    const QByteArray pfad = (v.pfad() + QStringLiteral("/roh.bin")).toLocal8Bit();
+    using Uhr = std::chrono::steady_clock;
+    std::vector<double> speichern, roh, verhaeltnis;
+    for (auto _ : state) {
+        const auto a = Uhr::now();
+        kk::DatenSpeichern();
+        const auto b = Uhr::now();
+        if (!rohSchreiben(pfad, bytes)) state.SkipWithError("write");
+        const auto c = Uhr::now();
+        const double s = std::chrono::duration<double, std::milli>(b - a).count();
+        const double r = std::chrono::duration<double, std::milli>(c - b).count();
+        speichern.push_back(s);
+        roh.push_back(r);
+        verhaeltnis.push_back(s / r);
+        state.SetIterationTime((s + r) / 1000);
+    }
+    kk::plattform().verzeichnis = nullptr;
+    state.counters["Speichern_ms"] = median(speichern);
+    state.counters["Roh_ms"] = median(roh);
+    state.counters["Verhaeltnis"] = median(verhaeltnis);
+}
+BENCHMARK(SpeichernGegenRoh)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 } // namespace
 
