@@ -112,7 +112,9 @@ bool TTrayIcon::ShellNotifyIcon(int Befehl) {
         if (Befehl == NIM_ADD || FSymbol->toolTip() != tip) FSymbol->setToolTip(tip);
         if (Befehl == NIM_ADD || FSymbol->icon().cacheKey() != IconData.hIcon.cacheKey())
             FSymbol->setIcon(IconData.hIcon);
-        if (Befehl == NIM_MODIFY) return Verfuegbar();
+        // Nobody looks at a modify's result, and asking the desktop whether
+        // it has a notification area is not free: not each second.
+        if (Befehl == NIM_MODIFY) return FAngezeigt;
         // Shown even without a notification area: Qt docks the icon as soon
         // as one appears (a panel started after the program).
         FSymbol->show();
