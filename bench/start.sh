@@ -8,7 +8,7 @@
 # Usage: bench/start.sh [BUILD] [RUNS]
 set -euo pipefail
 BUILD=$(realpath "${1:-build}")
-N=${2:-15}
+N=${2:-31}
 DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
 # The data directory is the program's own: Krake runs from a copy beside the files.
