@@ -15,7 +15,7 @@ TESTPAKETE=(
     xvfb xauth trayer xdotool openbox x11-utils python3
     poppler-utils pandoc desktop-file-utils libglib2.0-bin appstream
     iproute2 util-linux
-    faketime tzdata
+    faketime tzdata gdb
     clang libclang-rt-14-dev
     libbenchmark-dev linux-perf
     cups printer-driver-cups-pdf

@@ -124,7 +124,21 @@ krake_starten() {
     LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb "$ordner/Krake" >"$ARBEIT/krake.log" 2>&1 &
     KRAKE=$!
     PIDS+=($KRAKE)
-    warte 30 fenster_sind Kostenkrake 1 || scheitern "Hauptfenster erscheint nicht"
+    warte 30 fenster_sind Kostenkrake 1 || scheitern "Hauptfenster erscheint nicht ($(prozess_zustand))"
+}
+
+# What a program that shows no window is doing: alive or not, where it waits,
+# and the windows of its class, hidden ones too.
+prozess_zustand() {
+    if ! kill -0 "$KRAKE" 2>/dev/null; then
+        echo "Programm beendet"
+        return
+    fi
+    echo "Zustand $(awk '/^State/ {print $2}' "/proc/$KRAKE/status")," \
+        "wartet in $(cat "/proc/$KRAKE/wchan" 2>/dev/null)," \
+        "Fenster: $(xdotool search --class Krake 2>/dev/null | tr '\n' ' ')"
+    command -v gdb >/dev/null && timeout 20 gdb -p "$KRAKE" -batch -ex 'thread apply all bt 12' 2>/dev/null |
+        grep '^#' >&2 || true
 }
 
 krake_beendet() { ! kill -0 "$KRAKE" 2>/dev/null; }
