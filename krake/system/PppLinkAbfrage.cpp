@@ -64,7 +64,8 @@ bool PppLinkAbfrage::einzigerLink(std::string& name) {
     }
 
     int links = 0;
-    alignas(nlmsghdr) char puffer[16384];
+    // The kernel makes no dump message larger than 32 KiB: none is cut here.
+    alignas(nlmsghdr) char puffer[32768];
     for (;;) {
         const ssize_t n = ::recv(netlink_, puffer, sizeof puffer, 0);
         if (n < 0 && errno == EINTR) continue;
