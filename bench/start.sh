@@ -48,3 +48,18 @@ awk -v kt="$kt" -v kf="$kf" -v lt="$lt" -v lf="$lf" -v rt="$rt" -v rf="$rf" -v n
     printf "  Kostenkrake:        %7.1f ms CPU, %6d Seitenfehler\n", kt, kf
     printf "  leeres Qt-Fenster:  %7.1f ms CPU, %6d Seitenfehler\n", lt, lf
     printf "  Verhältnis:         %7.2f CPU,    %6.2f Seitenfehler\n", rt, rf }'
+
+# For comparison only: the bare window with one line of text, which sets up
+# fonts as every program that shows text does; in turn with the bare window.
+if [ -x "$BUILD/bench/start_text" ]; then
+    : >"$DIR/text"
+    for _ in $(seq "$N"); do
+        read -r tt _ < <(messen "$BUILD/bench/start_text")
+        read -r lt _ < <(messen "$BUILD/bench/start_leer")
+        echo "$tt $lt" >>"$DIR/text"
+    done
+    tt=$(awk '{ print $1 }' "$DIR/text" | median)
+    rt=$(awk '{ print $1 / $2 }' "$DIR/text" | median)
+    awk -v tt="$tt" -v rt="$rt" 'BEGIN {
+        printf "  zum Vergleich: Qt-Fenster mit einer Zeile Text %.1f ms CPU, %.2f des leeren\n", tt, rt }'
+fi
