@@ -1,6 +1,6 @@
 // The bare program with one line of text instead of the empty window: not a
-// yardstick of the goal, but it shows what setting up fonts costs any program
-// that shows text.
+// yardstick of the goal, but it shows what loading and drawing a font costs
+// any program that shows text.
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
