@@ -43,9 +43,9 @@ void PppLinkAbfrage::schliessen() {
 // Asks the kernel for its links (rtnetlink, one dump on a socket kept open):
 // getifaddrs would open a socket, and list every address and every link's
 // statistics besides, each second. The link type and flags come with the dump.
-bool PppLinkAbfrage::einzigerLink(std::string& name) {
+std::string PppLinkAbfrage::einzigerLink() {
     if (netlink_ < 0) netlink_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
-    if (netlink_ < 0) return false;
+    if (netlink_ < 0) return {};
     LinkAnfrage anfrage{};
     anfrage.kopf.nlmsg_len = sizeof anfrage;
     anfrage.kopf.nlmsg_type = RTM_GETLINK;
@@ -60,10 +60,11 @@ bool PppLinkAbfrage::einzigerLink(std::string& name) {
     if (::sendto(netlink_, &anfrage, sizeof anfrage, 0, reinterpret_cast<sockaddr*>(&kern),
                  sizeof kern) != static_cast<ssize_t>(sizeof anfrage)) {
         schliessen();
-        return false;
+        return {};
     }
 
     int links = 0;
+    std::string name;
     // The kernel makes no dump message larger than 32 KiB: none is cut here.
     alignas(nlmsghdr) char puffer[32768];
     for (;;) {
@@ -72,19 +73,16 @@ bool PppLinkAbfrage::einzigerLink(std::string& name) {
         if (n <= 0) {
             // A socket that lost its place in a dump is no use for the next one.
             schliessen();
-            return false;
+            return {};
         }
         auto rest = static_cast<unsigned>(n);
         for (auto* m = reinterpret_cast<nlmsghdr*>(puffer); NLMSG_OK(m, rest);
              m = NLMSG_NEXT(m, rest)) {
             if (m->nlmsg_seq != folge_) continue; // left over from an earlier dump
-            if (m->nlmsg_type == NLMSG_DONE) {
-                if (links != 1) name.clear();
-                return links == 1;
-            }
+            if (m->nlmsg_type == NLMSG_DONE) return links == 1 ? name : std::string();
             if (m->nlmsg_type == NLMSG_ERROR) {
                 schliessen();
-                return false;
+                return {};
             }
             if (m->nlmsg_type != RTM_NEWLINK) continue;
             const auto* link = static_cast<const ifinfomsg*>(NLMSG_DATA(m));
@@ -102,8 +100,8 @@ bool PppLinkAbfrage::einzigerLink(std::string& name) {
 }
 
 QString PppLinkAbfrage::ipText() {
-    std::string name;
-    if (!einzigerLink(name) || name.empty() || name.size() >= IFNAMSIZ) return {};
+    const std::string name = einzigerLink();
+    if (name.empty() || name.size() >= IFNAMSIZ) return {};
     // The link's first IPv4 address, as the interface list would give it.
     if (ioctl_ < 0) ioctl_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (ioctl_ < 0) return {};

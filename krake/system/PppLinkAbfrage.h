@@ -19,9 +19,9 @@ public:
     QString ipText() override;
 
 private:
-    // True, with its name, when there is exactly one dial-up link; false for
-    // none, more than one, or a query that failed.
-    bool einzigerLink(std::string& name);
+    // The name of the one dial-up link; "" for none, more than one, or a
+    // query that failed.
+    std::string einzigerLink();
     void schliessen();
 
     int netlink_ = -1; // interface list, opened on first use
