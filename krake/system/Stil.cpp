@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStyleOption>
 
+#include <optional>
+
 namespace kk {
 
 QIcon KrakenStil::standardIcon(StandardPixmap bild, const QStyleOption* option,
@@ -12,14 +14,13 @@ QIcon KrakenStil::standardIcon(StandardPixmap bild, const QStyleOption* option,
     if (bild != SP_ToolBarHorizontalExtensionButton && bild != SP_ToolBarVerticalExtensionButton)
         return QProxyStyle::standardIcon(bild, option, widget);
     // The arrow's direction is all the option says about it.
-    QStyleOption richtung;
-    if (option) richtung.direction = option->direction;
-    const bool mitOption = option != nullptr;
+    std::optional<QStyleOption> richtung;
+    if (option) richtung.emplace().direction = option->direction;
     const QPointer<const QWidget> fenster(widget);
     const QPointer<QStyle> basis(baseStyle());
-    return VerzoegertesSymbol([bild, richtung, mitOption, fenster, basis] {
+    return VerzoegertesSymbol([bild, richtung, fenster, basis] {
         if (!basis) return QIcon();
-        return basis->standardIcon(bild, mitOption ? &richtung : nullptr, fenster.data());
+        return basis->standardIcon(bild, richtung ? &*richtung : nullptr, fenster.data());
     });
 }
 
