@@ -44,8 +44,9 @@ template <size_t N> void lese(const uint8_t* in, KurzString<N>& s) {
 }
 
 // TVerbindung and TTarif share one shape: string[50], a spare byte, three doubles.
-void kodiere76(uint8_t* out, const KurzString<50>& s, uint8_t res, double a, double b, double c) {
-    schreibe(out, s);
+void kodiere76(uint8_t* out, const Buchungsname::Roh& name, uint8_t res, double a, double b,
+               double c) {
+    std::memcpy(out, name.data(), name.size());
     out[51] = res;
     schreibeDouble(out + 52, a);
     schreibeDouble(out + 60, b);
@@ -53,10 +54,16 @@ void kodiere76(uint8_t* out, const KurzString<50>& s, uint8_t res, double a, dou
 }
 
 void kodiereMonat(uint8_t* out, const TMonat& m) {
+    // Bookings come in runs of one name: look its bytes up once per run.
+    Buchungsname name;
+    const Buchungsname::Roh* roh = &name.roh();
     for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
         const auto& v = m.Verbindungen[j];
-        kodiere76(out + j * kVerbindungGroesse, v.Tarifname, v.reserviert, v.Zeitpunkt, v.Dauer,
-                  v.Kosten);
+        if (!(v.Tarifname == name)) {
+            name = v.Tarifname;
+            roh = &name.roh();
+        }
+        kodiere76(out + j * kVerbindungGroesse, *roh, v.reserviert, v.Zeitpunkt, v.Dauer, v.Kosten);
     }
     schreibeDouble(out + 45600, m.Gesamtdauer);
     schreibeDouble(out + 45608, m.Gesamtkosten);
@@ -66,7 +73,7 @@ void dekodiereMonat(const uint8_t* in, TMonat& m) {
     for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
         auto& v = m.Verbindungen[j];
         const uint8_t* p = in + j * kVerbindungGroesse;
-        lese(p, v.Tarifname);
+        v.Tarifname.setzeRoh(p);
         v.reserviert = p[51];
         v.Zeitpunkt = leseDouble(p + 52);
         v.Dauer = leseDouble(p + 60);
@@ -232,7 +239,7 @@ std::vector<uint8_t> kodiereDaten(const TDaten& d) {
 void kodiereTarife(const TTarife& t, uint8_t* out) {
     for (size_t i = 0; i < kMaxTarife; ++i) {
         const auto& x = t.Tarife[i];
-        kodiere76(out + i * kTarifGroesse, x.Name, x.reserviert, x.Preis, x.Grundgebuehr,
+        kodiere76(out + i * kTarifGroesse, x.Name.roh, x.reserviert, x.Preis, x.Grundgebuehr,
                   x.Einwahl);
     }
 }

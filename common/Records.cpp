@@ -3,6 +3,8 @@
 #include "Cp1252.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_map>
 
 namespace kk {
 
@@ -18,6 +20,66 @@ template <size_t N> void KurzString<N>::setzeBytes(std::string_view cp1252) {
 
 template <size_t N> void KurzString<N>::setzeText(std::string_view utf8) {
     setzeBytes(utf8ZuCp1252(utf8));
+}
+
+namespace {
+
+// Raw values by number; a deque, so the index's keys stay where they are.
+struct Namenspool {
+    std::deque<Buchungsname::Roh> werte{Buchungsname::Roh{}};
+    std::unordered_map<std::string_view, uint32_t> nummern{
+        {std::string_view(reinterpret_cast<const char*>(werte[0].data()), 51), 0}};
+    // Bookings come in runs of one name: the last one answers most lookups.
+    uint32_t letzte = 0;
+
+    uint32_t aufnehmen(const uint8_t* roh) {
+        if (std::equal(roh, roh + 51, werte[letzte].begin())) return letzte;
+        const std::string_view schluessel(reinterpret_cast<const char*>(roh), 51);
+        if (auto it = nummern.find(schluessel); it != nummern.end()) return letzte = it->second;
+        auto& neu = werte.emplace_back();
+        std::copy_n(roh, 51, neu.begin());
+        const auto nr = static_cast<uint32_t>(werte.size() - 1);
+        nummern.emplace(std::string_view(reinterpret_cast<const char*>(neu.data()), 51), nr);
+        return letzte = nr;
+    }
+};
+
+Namenspool& pool() {
+    static Namenspool p;
+    return p;
+}
+
+} // namespace
+
+const Buchungsname::Roh& Buchungsname::roh() const {
+    return pool().werte[nr_];
+}
+
+void Buchungsname::setzeRoh(const uint8_t* roh51) {
+    nr_ = pool().aufnehmen(roh51);
+}
+
+KurzString<50> Buchungsname::wert() const {
+    KurzString<50> k;
+    k.roh = roh();
+    return k;
+}
+
+void Buchungsname::setzeBytes(std::string_view cp1252) {
+    auto k = wert();
+    k.setzeBytes(cp1252);
+    setze(k);
+}
+
+void Buchungsname::setzeText(std::string_view utf8) {
+    setzeBytes(utf8ZuCp1252(utf8));
+}
+
+void Buchungsname::leeren() {
+    if (leer()) return;
+    auto k = wert();
+    k.leeren();
+    setze(k);
 }
 
 template struct KurzString<25>;

@@ -43,8 +43,37 @@ template <size_t N> struct KurzString {
     void leeren() { roh[0] = 0; }
 };
 
+// A booking's tariff name: a KurzString<50> whose raw bytes are kept once per
+// distinct value, in a pool that lives as long as the program. A full account
+// file holds 31,200 bookings that name a handful of tariffs; each keeps only a
+// number. All 51 raw bytes survive a load and save, as in KurzString<50>. The
+// pool is not locked: one thread owns the records.
+class Buchungsname {
+public:
+    using Roh = std::array<uint8_t, 51>;
+
+    const Roh& roh() const;
+    void setzeRoh(const uint8_t* roh51);
+    KurzString<50> wert() const;
+    void setze(const KurzString<50>& wert) { setzeRoh(wert.roh.data()); }
+
+    size_t laenge() const { return roh()[0] <= 50 ? roh()[0] : 50; }
+    bool leer() const { return roh()[0] == 0; }
+    std::string bytes() const { return wert().bytes(); }
+    std::string text() const { return wert().text(); }
+    void setzeBytes(std::string_view cp1252);
+    void setzeText(std::string_view utf8);
+    void leeren();
+
+    // Equal exactly when all 51 raw bytes are.
+    bool operator==(const Buchungsname&) const = default;
+
+private:
+    uint32_t nr_ = 0; // 0: all bytes zero
+};
+
 struct TVerbindung {
-    KurzString<50> Tarifname;
+    Buchungsname Tarifname;
     uint8_t reserviert = 0;
     double Zeitpunkt = 0; // date-time of the booking
     double Dauer = 0;     // days

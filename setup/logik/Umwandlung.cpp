@@ -17,11 +17,12 @@ namespace {
 
 // A length-prefixed text of the earlier layout, cut to 50 characters. The
 // target starts zeroed, so nothing after the characters is carried over.
-void nameUebernehmen(const uint8_t* alt, KurzString<50>& neu) {
+KurzString<50> nameUebernommen(const uint8_t* alt) {
     const size_t laenge = std::min<size_t>(alt[0], kMaxNamenslaenge);
-    neu.roh.fill(0);
+    KurzString<50> neu;
     neu.roh[0] = static_cast<uint8_t>(laenge);
     std::copy_n(alt + 1, laenge, neu.roh.begin() + 1);
+    return neu;
 }
 
 // Integer part, fraction dropped toward zero, kept as its low eight bits.
@@ -53,7 +54,7 @@ bool DatenUmwandelnIn(std::span<const uint8_t> alt, TDaten& neu) {
         for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
             const uint8_t* v = altMonat + j * kAltVerbindungGroesse;
             TVerbindung& ziel = monat.Verbindungen[j];
-            nameUebernehmen(v, ziel.Tarifname);
+            ziel.Tarifname.setze(nameUebernommen(v));
             ziel.Zeitpunkt = leseDouble(v + 64);
             ziel.Dauer = leseDouble(v + 72);
             ziel.Kosten = leseDouble(v + 80);
@@ -77,7 +78,7 @@ std::optional<std::vector<uint8_t>> TarifeUmwandeln(std::span<const uint8_t> alt
     for (size_t i = 0; i < kMaxTarife; ++i) {
         const uint8_t* t = alt.data() + i * kAltTarifGroesse;
         TTarif& neu = tarife.Tarife[i];
-        nameUebernehmen(t, neu.Name);
+        neu.Name = nameUebernommen(t);
         neu.Preis = leseDouble(t + 256);
         neu.Grundgebuehr = leseDouble(t + 264);
         neu.Einwahl = leseDouble(t + 272);

@@ -218,6 +218,30 @@ private slots:
         QCOMPARE(s.roh[5], uint8_t('e')); // remains of the earlier value
     }
 
+    // Bookings share the bytes of equal names: changing one leaves the
+    // others as they were, and each keeps what a KurzString would keep.
+    void buchungsnamenTeilenNurGleiches() {
+        Buchungsname a, b;
+        a.setzeText("Langer Name");
+        b = a;
+        b.setzeText("Kurz");
+        KurzString<50> erwartet;
+        erwartet.setzeText("Langer Name");
+        erwartet.setzeText("Kurz");
+        QCOMPARE(b.roh(), erwartet.roh);
+        QCOMPARE(QString::fromStdString(a.text()), QStringLiteral("Langer Name"));
+
+        Buchungsname c; // "Kurz" without the remains of "Langer Name"
+        c.setzeText("Kurz");
+        QCOMPARE(c.bytes(), b.bytes());
+        QVERIFY(c.roh() != b.roh());
+
+        b.leeren();
+        QVERIFY(b.leer() && !a.leer() && !c.leer());
+        QCOMPARE(b.roh()[1], uint8_t('K')); // the bytes stay, as in a KurzString
+        QCOMPARE(Buchungsname().roh(), Buchungsname::Roh{});
+    }
+
     void cp1252Rueckweg() {
         std::string alle;
         for (int i = 1; i < 256; ++i)
