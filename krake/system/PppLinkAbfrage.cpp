@@ -32,18 +32,60 @@ PppLinkAbfrage::PppLinkAbfrage() = default;
 
 PppLinkAbfrage::~PppLinkAbfrage() {
     schliessen();
+    if (meldungen_ >= 0) ::close(meldungen_);
     if (ioctl_ >= 0) ::close(ioctl_);
 }
 
 void PppLinkAbfrage::schliessen() {
     if (netlink_ >= 0) ::close(netlink_);
     netlink_ = -1;
+    gemerkt_ = false;
+}
+
+// The kernel reports every new, changed (flags, type, name) or removed link
+// to the members of its link group. Without a report since the last list,
+// that list's answer still holds: the query costs one read instead of a dump
+// of every link with its statistics. A report lost to a full buffer counts
+// as a change; without the group, every query lists.
+bool PppLinkAbfrage::linksGeaendert() {
+    if (meldungen_ < 0) {
+        gemerkt_ = false;
+        meldungen_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+        sockaddr_nl adresse{};
+        adresse.nl_family = AF_NETLINK;
+        adresse.nl_groups = RTMGRP_LINK;
+        if (meldungen_ >= 0 &&
+            ::bind(meldungen_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) {
+            ::close(meldungen_);
+            meldungen_ = -1;
+        }
+    }
+    bool geaendert = !gemerkt_ || meldungen_ < 0;
+    for (;;) {
+        // Only whether there is a report matters: each read drops one whole.
+        char byte;
+        const ssize_t n = ::recv(meldungen_, &byte, 1, MSG_DONTWAIT | MSG_TRUNC);
+        if (n >= 0 || errno == EINTR || errno == ENOBUFS) {
+            geaendert = true;
+            continue;
+        }
+        return geaendert;
+    }
+}
+
+std::string PppLinkAbfrage::einzigerLink() {
+    // Reports read before the list: one that comes during it waits for the
+    // next query.
+    if (!linksGeaendert()) return link_;
+    link_ = linksAuflisten();
+    gemerkt_ = meldungen_ >= 0 && netlink_ >= 0;
+    return link_;
 }
 
 // Asks the kernel for its links (rtnetlink, one dump on a socket kept open):
 // getifaddrs would open a socket, and list every address and every link's
-// statistics besides, each second. The link type and flags come with the dump.
-std::string PppLinkAbfrage::einzigerLink() {
+// statistics besides. The link type and flags come with the dump.
+std::string PppLinkAbfrage::linksAuflisten() {
     if (netlink_ < 0) netlink_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
     if (netlink_ < 0) return {};
     LinkAnfrage anfrage{};

@@ -22,11 +22,16 @@ private:
     // The name of the one dial-up link; "" for none, more than one, or a
     // query that failed.
     std::string einzigerLink();
+    std::string linksAuflisten();
+    bool linksGeaendert();
     void schliessen();
 
-    int netlink_ = -1; // interface list, opened on first use
-    int ioctl_ = -1;   // the link's address, opened on first use
+    int netlink_ = -1;   // interface list, opened on first use
+    int meldungen_ = -1; // the kernel's link reports since the last list
+    int ioctl_ = -1;     // the link's address, opened on first use
     unsigned folge_ = 0;
+    bool gemerkt_ = false; // the last list's answer still holds
+    std::string link_;     // that answer
 };
 
 } // namespace kk

@@ -177,6 +177,11 @@ private slots:
         QTest::newRow("zweite wieder weg")
             << QStringList{up0, up1, "fake down ppp1"} << "192.0.2.1";
         QTest::newRow("abgebaut") << QStringList{up0, "fake down ppp0"} << "";
+        QTest::newRow("umbenannt") << QStringList{up0, "ip link set ppp0 down",
+                                                  "ip link set ppp0 name ppp7",
+                                                  "ip link set ppp7 up"}
+                                   << "192.0.2.1";
+        QTest::newRow("wieder da") << QStringList{up0, "fake down ppp0", up0} << "192.0.2.1";
         QTest::newRow("ausgeschaltet") << QStringList{up0, "ip link set ppp0 down"} << "";
         QTest::newRow("VPN-Tunnel") << tunnel << "";
         QTest::newRow("VPN-Tunnel neben Verbindung") << (QStringList{up0} + tunnel) << "192.0.2.1";
@@ -193,13 +198,19 @@ private slots:
     void abfrage() {
         QFETCH(QStringList, befehle);
         QFETCH(QString, erwartet);
+        // One query lives through every change, as the detector's does; it
+        // must not answer from what it learned before.
+        PppLinkAbfrage dabei;
+        dabei.ipText();
         for (const QString& b : befehle) {
             befehl(b);
             if (QTest::currentTestFailed()) return;
+            dabei.ipText();
         }
         PppLinkAbfrage abfrage;
         QCOMPARE(abfrage.ipText(), erwartet);
         QCOMPARE(abfrage.ipText(), erwartet); // the socket kept open answers alike
+        QCOMPARE(dabei.ipText(), erwartet);
     }
 
     // The detector on the real query: up, then down, one event each.
