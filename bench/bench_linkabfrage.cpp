@@ -9,6 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
 using namespace kk;
 
 namespace {
@@ -23,6 +30,41 @@ void BM_LinkAbfrage(benchmark::State& state) {
     state.SetLabel(ip.isEmpty() ? "keine Verbindung" : ip.toStdString());
 }
 BENCHMARK(BM_LinkAbfrage)->Unit(benchmark::kMicrosecond);
+
+// The query after each link change, which lists the links anew: the loopback
+// link's MTU changes before every query (needs CAP_NET_ADMIN, so run it in a
+// namespace of its own). Only the query is timed.
+void BM_LinkAbfrageNachAenderung(benchmark::State& state) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq frage{};
+    std::strcpy(frage.ifr_name, "lo");
+    if (s < 0 || ::ioctl(s, SIOCGIFMTU, &frage) != 0) {
+        state.SkipWithError("MTU von lo nicht lesbar");
+        if (s >= 0) ::close(s);
+        return;
+    }
+    const int mtu = frage.ifr_mtu;
+    PppLinkAbfrage abfrage;
+    QString ip;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frage.ifr_mtu = mtu - (++n & 1);
+        const bool geaendert = ::ioctl(s, SIOCSIFMTU, &frage) == 0;
+        state.ResumeTiming();
+        if (!geaendert) {
+            state.SkipWithError("MTU von lo nicht änderbar (CAP_NET_ADMIN fehlt)");
+            break;
+        }
+        ip = abfrage.ipText();
+        benchmark::DoNotOptimize(ip);
+    }
+    frage.ifr_mtu = mtu;
+    ::ioctl(s, SIOCSIFMTU, &frage);
+    ::close(s);
+    state.SetLabel(ip.isEmpty() ? "keine Verbindung" : ip.toStdString());
+}
+BENCHMARK(BM_LinkAbfrageNachAenderung)->Unit(benchmark::kMicrosecond);
 
 // The detector's whole poll on the real query.
 void BM_Poll(benchmark::State& state) {
