@@ -105,6 +105,10 @@ private:
 
     Zaehlerlabel zeitZaehler_;
     Zaehlerlabel kostenZaehler_;
+    // The running cost and its text: it changes once per started minute,
+    // not with each tick.
+    double kostenWert_ = 0;
+    QString kostenText_;
     bool startMinimiert_ = false;
     bool online_ = false;
     bool systemEnde_ = false;

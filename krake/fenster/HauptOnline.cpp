@@ -39,6 +39,7 @@ void TForm1::InternetDetect1Connect(QObject*) {
     BeginnMonoton = plattform().uhr->monotonMs();
     Timer1->start();
     Onlinekosten = 0;
+    kostenText_.clear();
     zeitZaehler_.festhalten(ZeitLabel, QStringLiteral("00:00:00"));
     kostenZaehler_.festhalten(KostenLabel, QStringLiteral("0,00 DM"));
 }
@@ -50,10 +51,13 @@ void TForm1::Timer1Timer() {
     const QTimeZone zone = AktuelleZeiten.hatZeiten() ? QTimeZone::systemTimeZone() : QTimeZone();
     Onlinekosten = Verbindungskosten(ms, AktuellerTarif, AktuelleZeiten, Beginn, zone);
     const QString zeit = ZeitText(vergangeneTage(ms));
-    const QString kosten = GeldText(Onlinekosten);
-    kostenZaehler_.setzen(KostenLabel, kosten);
+    if (kostenText_.isNull() || Onlinekosten != kostenWert_) {
+        kostenWert_ = Onlinekosten;
+        kostenText_ = GeldText(Onlinekosten);
+    }
+    kostenZaehler_.setzen(KostenLabel, kostenText_);
     zeitZaehler_.setzen(ZeitLabel, zeit);
-    if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + kosten);
+    if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + kostenText_);
     MonatslimitPruefen(Onlinekosten, false);
 }
 
