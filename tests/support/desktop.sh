@@ -76,10 +76,23 @@ desktop_starten() {
         kill "$xvfb" 2>/dev/null || true
         [ "$versuch" -lt 3 ] || scheitern "X-Server nimmt keine Verbindung an"
     done
-    openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
-    PIDS+=($!)
-    warte 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-        scheitern "openbox meldet sich nicht ($DISPLAY): $(cat "$ARBEIT/openbox.log"; ps -eo pid,args | grep -E '[X]vfb|[o]penbox')"
+    # openbox names itself on the root window before it reads its settings
+    # and theme; it sets _OB_THEME after them, just before it handles windows.
+    # An openbox that hangs in between (seen a few times, never reproduced)
+    # handles no window at all: it is replaced.
+    local wm
+    for versuch in 1 2 3; do
+        openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
+        wm=$!
+        PIDS+=($wm)
+        warte 15 bash -c 'xprop -root _OB_THEME 2>/dev/null | grep -q "="' && break
+        echo "openbox wird nicht fertig (Versuch $versuch): $(cat "/proc/$wm/wchan" 2>/dev/null)" >&2
+        command -v gdb >/dev/null && timeout 20 gdb -p "$wm" -batch -ex 'bt 15' 2>/dev/null | grep '^#' >&2
+        kill "$wm" 2>/dev/null || true
+        wait "$wm" 2>/dev/null || true
+        [ "$versuch" -lt 3 ] ||
+            scheitern "openbox meldet sich nicht ($DISPLAY): $(cat "$ARBEIT/openbox.log"; ps -eo pid,args | grep -E '[X]vfb|[o]penbox')"
+    done
     [ "${1:-}" = ohne-leiste ] || leiste_starten
 }
 
@@ -137,6 +150,19 @@ prozess_zustand() {
     echo "Zustand $(awk '/^State/ {print $2}' "/proc/$KRAKE/status")," \
         "wartet in $(cat "/proc/$KRAKE/wchan" 2>/dev/null)," \
         "Fenster: $(xdotool search --class Krake 2>/dev/null | tr '\n' ' ')"
+    local f
+    for f in $(xdotool search --class Krake 2>/dev/null); do
+        echo "  Fenster $f: $(xwininfo -id "$f" 2>/dev/null | grep -E 'Map State|Absolute|Width|Height' | tr -s ' \n' ' ')" \
+            "$(xprop -id "$f" WM_NAME WM_CLASS WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE WM_STATE 2>/dev/null | tr '\n' ' ')"
+    done
+    local ob
+    for ob in $(pgrep -x openbox); do
+        echo "  openbox $ob: $(awk '/^State/ {print $2}' "/proc/$ob/status"), wartet in $(cat "/proc/$ob/wchan")," \
+            "DISPLAY=$(tr '\0' '\n' <"/proc/$ob/environ" | grep ^DISPLAY=)"
+        timeout 20 gdb -p "$ob" -batch -ex 'bt 15' 2>/dev/null | grep '^#' | sed 's/^/    /' || true
+    done
+    echo "  verwaltet: $(xprop -root _NET_CLIENT_LIST 2>/dev/null), DISPLAY=$DISPLAY"
+    [ -s "$ARBEIT/openbox.log" ] && sed 's/^/  openbox.log: /' "$ARBEIT/openbox.log"
     command -v gdb >/dev/null && timeout 20 gdb -p "$KRAKE" -batch -ex 'thread apply all bt 12' 2>/dev/null |
         grep '^#' >&2 || true
 }
