@@ -177,10 +177,10 @@ private slots:
         QTest::newRow("zweite wieder weg")
             << QStringList{up0, up1, "fake down ppp1"} << "192.0.2.1";
         QTest::newRow("abgebaut") << QStringList{up0, "fake down ppp0"} << "";
-        QTest::newRow("umbenannt") << QStringList{up0, "ip link set ppp0 down",
-                                                  "ip link set ppp0 name ppp7",
-                                                  "ip link set ppp7 up"}
-                                   << "192.0.2.1";
+        QTest::newRow("umbenannt")
+            << QStringList{up0, "ip link set ppp0 down", "ip link set ppp0 name ppp7",
+                           "ip link set ppp7 up"}
+            << "192.0.2.1";
         QTest::newRow("wieder da") << QStringList{up0, "fake down ppp0", up0} << "192.0.2.1";
         QTest::newRow("ausgeschaltet") << QStringList{up0, "ip link set ppp0 down"} << "";
         QTest::newRow("VPN-Tunnel") << tunnel << "";
