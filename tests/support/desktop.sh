@@ -78,8 +78,7 @@ desktop_starten() {
     done
     # openbox names itself on the root window before it reads its settings
     # and theme; it sets _OB_THEME after them, just before it handles windows.
-    # An openbox that hangs in between (seen a few times, never reproduced)
-    # handles no window at all: it is replaced.
+    # One that does not get there is replaced.
     local wm
     for versuch in 1 2 3; do
         openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
