@@ -24,22 +24,27 @@ template <size_t N> void KurzString<N>::setzeText(std::string_view utf8) {
 
 namespace {
 
+constexpr size_t kRohGroesse = sizeof(Buchungsname::Roh);
+
+std::string_view schluessel(const uint8_t* roh) {
+    return {reinterpret_cast<const char*>(roh), kRohGroesse};
+}
+
 // Raw values by number; a deque, so the index's keys stay where they are.
 struct Namenspool {
     std::deque<Buchungsname::Roh> werte{Buchungsname::Roh{}};
-    std::unordered_map<std::string_view, uint32_t> nummern{
-        {std::string_view(reinterpret_cast<const char*>(werte[0].data()), 51), 0}};
+    std::unordered_map<std::string_view, uint32_t> nummern{{schluessel(werte[0].data()), 0}};
     // Bookings come in runs of one name: the last one answers most lookups.
     uint32_t letzte = 0;
 
     uint32_t aufnehmen(const uint8_t* roh) {
-        if (std::equal(roh, roh + 51, werte[letzte].begin())) return letzte;
-        const std::string_view schluessel(reinterpret_cast<const char*>(roh), 51);
-        if (auto it = nummern.find(schluessel); it != nummern.end()) return letzte = it->second;
+        if (std::equal(roh, roh + kRohGroesse, werte[letzte].begin())) return letzte;
+        if (auto it = nummern.find(schluessel(roh)); it != nummern.end())
+            return letzte = it->second;
         auto& neu = werte.emplace_back();
-        std::copy_n(roh, 51, neu.begin());
+        std::copy_n(roh, kRohGroesse, neu.begin());
         const auto nr = static_cast<uint32_t>(werte.size() - 1);
-        nummern.emplace(std::string_view(reinterpret_cast<const char*>(neu.data()), 51), nr);
+        nummern.emplace(schluessel(neu.data()), nr);
         return letzte = nr;
     }
 };

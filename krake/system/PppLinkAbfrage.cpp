@@ -49,7 +49,6 @@ void PppLinkAbfrage::schliessen() {
 // as a change; without the group, every query lists.
 bool PppLinkAbfrage::linksGeaendert() {
     if (meldungen_ < 0) {
-        gemerkt_ = false;
         meldungen_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
         sockaddr_nl adresse{};
         adresse.nl_family = AF_NETLINK;
@@ -59,8 +58,10 @@ bool PppLinkAbfrage::linksGeaendert() {
             ::close(meldungen_);
             meldungen_ = -1;
         }
+        // The answer is only kept while the socket is open.
+        if (meldungen_ < 0) return true;
     }
-    bool geaendert = !gemerkt_ || meldungen_ < 0;
+    bool geaendert = !gemerkt_;
     for (;;) {
         // Only whether there is a report matters: each read drops one whole.
         char byte;
