@@ -59,7 +59,18 @@ arbeit_anlegen() {
     trap aufraeumen EXIT
 }
 
+# Where process $1 stands: its state and what it waits in.
+wo_steht() {
+    echo "Zustand $(awk '/^State/ {print $2}' "/proc/$1/status" 2>/dev/null)," \
+        "wartet in $(cat "/proc/$1/wchan" 2>/dev/null)"
+}
+# The stacks of process $1, by gdb command $2 (nothing without gdb).
+stapel() {
+    command -v gdb >/dev/null && timeout 20 gdb -p "$1" -batch -ex "$2" 2>/dev/null | grep '^#' || true
+}
+
 # Xvfb (it picks a free display itself), openbox and trayer.
+WM=""
 desktop_starten() {
     # A server that named its display but takes no connection is replaced.
     local versuch xvfb
@@ -79,16 +90,15 @@ desktop_starten() {
     # openbox names itself on the root window before it reads its settings
     # and theme; it sets _OB_THEME after them, just before it handles windows.
     # One that does not get there is replaced.
-    local wm
     for versuch in 1 2 3; do
         openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
-        wm=$!
-        PIDS+=($wm)
+        WM=$!
+        PIDS+=($WM)
         warte 15 bash -c 'xprop -root _OB_THEME 2>/dev/null | grep -q "="' && break
-        echo "openbox wird nicht fertig (Versuch $versuch): $(cat "/proc/$wm/wchan" 2>/dev/null)" >&2
-        command -v gdb >/dev/null && timeout 20 gdb -p "$wm" -batch -ex 'bt 15' 2>/dev/null | grep '^#' >&2
-        kill "$wm" 2>/dev/null || true
-        wait "$wm" 2>/dev/null || true
+        echo "openbox wird nicht fertig (Versuch $versuch): $(wo_steht "$WM")" >&2
+        stapel "$WM" 'bt 15' >&2
+        kill "$WM" 2>/dev/null || true
+        wait "$WM" 2>/dev/null || true
         [ "$versuch" -lt 3 ] ||
             scheitern "openbox meldet sich nicht ($DISPLAY): $(cat "$ARBEIT/openbox.log"; ps -eo pid,args | grep -E '[X]vfb|[o]penbox')"
     done
@@ -146,24 +156,22 @@ prozess_zustand() {
         echo "Programm beendet"
         return
     fi
-    echo "Zustand $(awk '/^State/ {print $2}' "/proc/$KRAKE/status")," \
-        "wartet in $(cat "/proc/$KRAKE/wchan" 2>/dev/null)," \
-        "Fenster: $(xdotool search --class Krake 2>/dev/null | tr '\n' ' ')"
+    echo "$(wo_steht "$KRAKE"), Fenster: $(xdotool search --class Krake 2>/dev/null | tr '\n' ' ')"
     local f
     for f in $(xdotool search --class Krake 2>/dev/null); do
         echo "  Fenster $f: $(xwininfo -id "$f" 2>/dev/null | grep -E 'Map State|Absolute|Width|Height' | tr -s ' \n' ' ')" \
             "$(xprop -id "$f" WM_NAME WM_CLASS WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _NET_WM_STATE WM_STATE 2>/dev/null | tr '\n' ' ')"
     done
-    local ob
-    for ob in $(pgrep -x openbox); do
-        echo "  openbox $ob: $(awk '/^State/ {print $2}' "/proc/$ob/status"), wartet in $(cat "/proc/$ob/wchan")," \
-            "DISPLAY=$(tr '\0' '\n' <"/proc/$ob/environ" | grep ^DISPLAY=)"
-        timeout 20 gdb -p "$ob" -batch -ex 'bt 15' 2>/dev/null | grep '^#' | sed 's/^/    /' || true
-    done
+    if [ -n "$WM" ] && kill -0 "$WM" 2>/dev/null; then
+        echo "  openbox $WM: $(wo_steht "$WM")," \
+            "Anzeige $(tr '\0' '\n' <"/proc/$WM/environ" | sed -n 's/^DISPLAY=//p')"
+        stapel "$WM" 'bt 15' | sed 's/^/    /'
+    else
+        echo "  openbox läuft nicht"
+    fi
     echo "  verwaltet: $(xprop -root _NET_CLIENT_LIST 2>/dev/null), DISPLAY=$DISPLAY"
     [ -s "$ARBEIT/openbox.log" ] && sed 's/^/  openbox.log: /' "$ARBEIT/openbox.log"
-    command -v gdb >/dev/null && timeout 20 gdb -p "$KRAKE" -batch -ex 'thread apply all bt 12' 2>/dev/null |
-        grep '^#' >&2 || true
+    stapel "$KRAKE" 'thread apply all bt 12' >&2
 }
 
 krake_beendet() { ! kill -0 "$KRAKE" 2>/dev/null; }
