@@ -3,7 +3,9 @@
 #include "Cp1252.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace kk {
@@ -25,9 +27,23 @@ template <size_t N> void KurzString<N>::setzeText(std::string_view utf8) {
 namespace {
 
 constexpr size_t kRohGroesse = sizeof(Buchungsname::Roh);
+static_assert(kRohGroesse == 51);
 
 std::string_view schluessel(const uint8_t* roh) {
     return {reinterpret_cast<const char*>(roh), kRohGroesse};
+}
+
+// All 51 bytes alike: seven 8-byte words, the last overlapping the sixth.
+// Inlined, since the load compares every booking with the one before.
+bool gleicheRoh(const uint8_t* a, const uint8_t* b) {
+    uint64_t unterschied = 0;
+    for (size_t i : {0, 8, 16, 24, 32, 40, 43}) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        unterschied |= x ^ y;
+    }
+    return unterschied == 0;
 }
 
 // Raw values by number; a deque, so the index's keys stay where they are.
@@ -36,15 +52,29 @@ struct Namenspool {
     std::unordered_map<std::string_view, uint32_t> nummern{{schluessel(werte[0].data()), 0}};
     // Bookings come in runs of one name: the last one answers most lookups.
     uint32_t letzte = 0;
+    const uint8_t* letzterWert = werte[0].data();
 
     uint32_t aufnehmen(const uint8_t* roh) {
-        if (std::equal(roh, roh + kRohGroesse, werte[letzte].begin())) return letzte;
-        if (auto it = nummern.find(schluessel(roh)); it != nummern.end())
-            return letzte = it->second;
+        return gleicheRoh(roh, letzterWert) ? letzte : nachschlagen(roh);
+    }
+
+private:
+    static constexpr size_t kGrenze = size_t{1} << 24;
+
+    // Kept out of line, so the common case above stays a few instructions.
+    [[gnu::noinline]] uint32_t nachschlagen(const uint8_t* roh) {
+        if (auto it = nummern.find(schluessel(roh)); it != nummern.end()) return merken(it->second);
+        // A number has 24 bits; a full account file holds 31,200 bookings.
+        if (werte.size() >= kGrenze) throw std::length_error("Buchungsnamen");
         auto& neu = werte.emplace_back();
         std::copy_n(roh, kRohGroesse, neu.begin());
         const auto nr = static_cast<uint32_t>(werte.size() - 1);
         nummern.emplace(schluessel(neu.data()), nr);
+        return merken(nr);
+    }
+
+    uint32_t merken(uint32_t nr) {
+        letzterWert = werte[nr].data();
         return letzte = nr;
     }
 };
@@ -62,6 +92,7 @@ const Buchungsname::Roh& Buchungsname::roh() const {
 
 void Buchungsname::setzeRoh(const uint8_t* roh51) {
     nr_ = pool().aufnehmen(roh51);
+    kopf_ = roh51[0];
 }
 
 KurzString<50> Buchungsname::wert() const {

@@ -57,8 +57,8 @@ public:
     KurzString<50> wert() const;
     void setze(const KurzString<50>& wert) { setzeRoh(wert.roh.data()); }
 
-    size_t laenge() const { return roh()[0] <= 50 ? roh()[0] : 50; }
-    bool leer() const { return roh()[0] == 0; }
+    size_t laenge() const { return kopf_ <= 50 ? kopf_ : 50; }
+    bool leer() const { return kopf_ == 0; }
     std::string bytes() const { return wert().bytes(); }
     std::string text() const { return wert().text(); }
     void setzeBytes(std::string_view cp1252);
@@ -69,7 +69,10 @@ public:
     bool operator==(const Buchungsname&) const = default;
 
 private:
-    uint32_t nr_ = 0; // 0: all bytes zero
+    // The raw length byte sits beside the pool's number, in what was padding:
+    // the checks at each start ask 31,200 bookings whether they are free.
+    uint32_t nr_ : 24 = 0; // 0: all bytes zero
+    uint32_t kopf_ : 8 = 0;
 };
 
 struct TVerbindung {
@@ -85,6 +88,8 @@ struct TVerbindung {
         Zeitpunkt = Dauer = Kosten = 0;
     }
 };
+// The account record holds 31,200 of these.
+static_assert(sizeof(TVerbindung) == 32);
 
 struct TMonat {
     std::array<TVerbindung, kVerbindungenProMonat> Verbindungen{};

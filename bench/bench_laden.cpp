@@ -1,0 +1,51 @@
+// Loading the full account file at start-up, and its two steps: decoding the
+// bytes into the record, and checking every booking's values.
+#include "BenchDaten.h"
+#include "Bereinigung.h"
+#include "Codec.h"
+#include "Dateien.h"
+#include "Seams.h"
+#include "Zustand.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Verzeichnis : kk::DatenVerzeichnis {
+    QTemporaryDir dir;
+    QString pfad() const override { return dir.path(); }
+};
+
+void DatenLadenVoll(benchmark::State& state) {
+    Verzeichnis v;
+    kk::plattform().verzeichnis = &v;
+    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
+    kk::DatenSpeichern();
+    for (auto _ : state)
+        kk::DatenLaden();
+    kk::plattform().verzeichnis = nullptr;
+}
+BENCHMARK(DatenLadenVoll)->Unit(benchmark::kMicrosecond);
+
+void DatenDekodieren(benchmark::State& state) {
+    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
+    const auto bytes = kk::kodiereDaten(kk::Daten);
+    for (auto _ : state)
+        kk::dekodiereDaten(bytes.data(), kk::Daten);
+}
+BENCHMARK(DatenDekodieren)->Unit(benchmark::kMicrosecond);
+
+void DatenPruefen(benchmark::State& state) {
+    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
+    // 1 July 2024: no slot's month is rolled over.
+    constexpr double heute = 45474;
+    for (auto _ : state)
+        kk::DatenBereinigen(kk::Daten, heute);
+}
+BENCHMARK(DatenPruefen)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
