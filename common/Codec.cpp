@@ -73,7 +73,11 @@ void dekodiereMonat(const uint8_t* in, TMonat& m) {
     for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
         auto& v = m.Verbindungen[j];
         const uint8_t* p = in + j * kVerbindungGroesse;
-        v.Tarifname.setzeRoh(p);
+        // Bookings come in runs of one name: the one before has it at hand.
+        if (j > 0 && Buchungsname::gleicheRoh(p, p - kVerbindungGroesse))
+            v.Tarifname = m.Verbindungen[j - 1].Tarifname;
+        else
+            v.Tarifname.setzeRoh(p);
         v.reserviert = p[51];
         v.Zeitpunkt = leseDouble(p + 52);
         v.Dauer = leseDouble(p + 60);

@@ -3,7 +3,6 @@
 #include "Cp1252.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <stdexcept>
 #include <unordered_map>
@@ -33,19 +32,6 @@ std::string_view schluessel(const uint8_t* roh) {
     return {reinterpret_cast<const char*>(roh), kRohGroesse};
 }
 
-// All 51 bytes alike: seven 8-byte words, the last overlapping the sixth.
-// Inlined, since the load compares every booking with the one before.
-bool gleicheRoh(const uint8_t* a, const uint8_t* b) {
-    uint64_t unterschied = 0;
-    for (size_t i : {0, 8, 16, 24, 32, 40, 43}) {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        unterschied |= x ^ y;
-    }
-    return unterschied == 0;
-}
-
 // Raw values by number; a deque, so the index's keys stay where they are.
 struct Namenspool {
     std::deque<Buchungsname::Roh> werte{Buchungsname::Roh{}};
@@ -55,7 +41,7 @@ struct Namenspool {
     const uint8_t* letzterWert = werte[0].data();
 
     uint32_t aufnehmen(const uint8_t* roh) {
-        return gleicheRoh(roh, letzterWert) ? letzte : nachschlagen(roh);
+        return Buchungsname::gleicheRoh(roh, letzterWert) ? letzte : nachschlagen(roh);
     }
 
 private:

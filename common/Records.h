@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,20 @@ public:
 
     // Equal exactly when all 51 raw bytes are.
     bool operator==(const Buchungsname&) const = default;
+
+    // Whether two raw values have all 51 bytes alike: seven 8-byte words,
+    // the last overlapping the sixth. Inline, since loading compares every
+    // booking with the one before.
+    static bool gleicheRoh(const uint8_t* a, const uint8_t* b) {
+        uint64_t unterschied = 0;
+        for (size_t i : {0, 8, 16, 24, 32, 40, 43}) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            unterschied |= x ^ y;
+        }
+        return unterschied == 0;
+    }
 
 private:
     // The raw length byte sits beside the pool's number, in what was padding:

@@ -25,13 +25,13 @@ double nichtNegativ(double wert) {
 
 void monatBereinigen(TMonat& monat) {
     double dauer = 0, kosten = 0;
-    const size_t belegt = monat.anzahlBelegt();
-    for (size_t i = 0; i < monat.Verbindungen.size(); ++i) {
-        TVerbindung& v = monat.Verbindungen[i];
+    bool gelistet = true; // before the first free booking
+    for (TVerbindung& v : monat.Verbindungen) {
         v.Zeitpunkt = endlich(v.Zeitpunkt);
         v.Dauer = nichtNegativ(v.Dauer);
         v.Kosten = nichtNegativ(v.Kosten);
-        if (i < belegt) {
+        gelistet = gelistet && !v.frei();
+        if (gelistet) {
             dauer += v.Dauer;
             kosten += v.Kosten;
         }
