@@ -1,10 +1,11 @@
 #include "Kennwort.h"
 
+#include "Sodium.h"
+
 #include <QByteArray>
 
-#include <sodium.h>
-
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace kk {
@@ -17,26 +18,20 @@ constexpr char kKennung[] = "$A";
 constexpr std::array<unsigned char, 10> kSalzEtikett = {'K', 'o', 's', 't', 'e',
                                                         'n', 'k', 'r', 'a', 'k'};
 
-void sodiumBereit() {
-    static const bool bereit = sodium_init() >= 0;
-    if (!bereit) throw std::runtime_error("libsodium");
-}
-
 std::array<unsigned char, kHash> hashVon(const QByteArray& utf8, const unsigned char* salz6) {
-    sodiumBereit();
     std::array<unsigned char, crypto_pwhash_SALTBYTES> salz{};
     std::copy_n(salz6, kSalz, salz.begin());
     std::copy(kSalzEtikett.begin(), kSalzEtikett.end(), salz.begin() + kSalz);
     // crypto_pwhash gives at least 16 bytes; the field keeps the first 11.
     std::array<unsigned char, crypto_pwhash_BYTES_MIN> voll{};
-    if (crypto_pwhash(voll.data(), voll.size(), utf8.constData(),
-                      static_cast<unsigned long long>(utf8.size()), salz.data(),
-                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (sodium().pwhash(voll.data(), voll.size(), utf8.constData(),
+                        static_cast<unsigned long long>(utf8.size()), salz.data(),
+                        crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                        crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw std::runtime_error("crypto_pwhash");
     std::array<unsigned char, kHash> hash{};
     std::copy_n(voll.begin(), kHash, hash.begin());
-    sodium_memzero(voll.data(), voll.size());
+    explicit_bzero(voll.data(), voll.size());
     return hash;
 }
 
@@ -91,12 +86,11 @@ bool IstDigest(const KennwortFeld& feld) {
 }
 
 std::string KennwortDigest(const QString& klartext) {
-    sodiumBereit();
     std::array<unsigned char, kSalz> salz{};
-    randombytes_buf(salz.data(), salz.size());
+    sodium().randombytes_buf(salz.data(), salz.size());
     QByteArray utf8 = hashEingabe(klartext);
     const auto hash = hashVon(utf8, salz.data());
-    sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
+    explicit_bzero(utf8.data(), static_cast<size_t>(utf8.size()));
     return kodiere(salz.data(), hash);
 }
 
@@ -107,19 +101,19 @@ bool KennwortPasst(const KennwortFeld& feld, const QString& eingabe) {
         // turn every character it lacks into '?' and let "中" open "?".
         const QString gespeichert = QString::fromStdString(feld.text());
         return gespeichert.size() == eingabe.size() &&
-               sodium_memcmp(gespeichert.constData(), eingabe.constData(),
-                             static_cast<size_t>(eingabe.size()) * sizeof(QChar)) == 0;
+               sodium().memcmp(gespeichert.constData(), eingabe.constData(),
+                               static_cast<size_t>(eingabe.size()) * sizeof(QChar)) == 0;
     }
     const QByteArray roh = QByteArray::fromBase64(QByteArray::fromStdString(feld.bytes().substr(2)),
                                                   QByteArray::Base64UrlEncoding);
     if (roh.size() != static_cast<qsizetype>(kSalz + kHash)) return false;
     const auto salz = reinterpret_cast<const unsigned char*>(roh.constData());
     const auto hash = hashVon(hashEingabe(eingabe), salz);
-    return sodium_memcmp(hash.data(), salz + kSalz, kHash) == 0;
+    return sodium().memcmp(hash.data(), salz + kSalz, kHash) == 0;
 }
 
 void KennwortSetzen(KennwortFeld& feld, const QString& klartext) {
-    sodium_memzero(feld.roh.data(), feld.roh.size());
+    explicit_bzero(feld.roh.data(), feld.roh.size());
     if (!klartext.isEmpty()) feld.setzeBytes(KennwortDigest(klartext));
 }
 
@@ -133,7 +127,7 @@ void KennwortAufDigestBringen(KennwortFeld& feld) {
 
 void KennwortRestNullen(KennwortFeld& feld) {
     const size_t genutzt = 1 + feld.laenge();
-    sodium_memzero(feld.roh.data() + genutzt, feld.roh.size() - genutzt);
+    explicit_bzero(feld.roh.data() + genutzt, feld.roh.size() - genutzt);
 }
 
 } // namespace kk
