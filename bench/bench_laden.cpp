@@ -4,28 +4,20 @@
 #include "Bereinigung.h"
 #include "Codec.h"
 #include "Dateien.h"
+#include "Datenordner.h"
 #include "Seams.h"
 #include "Zustand.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Verzeichnis : kk::DatenVerzeichnis {
-    QTemporaryDir dir;
-    QString pfad() const override { return dir.path(); }
-};
-
 void DatenLadenVoll(benchmark::State& state) {
-    Verzeichnis v;
-    kk::plattform().verzeichnis = &v;
+    kk::bench::Datenordner v;
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
     kk::DatenSpeichern();
     for (auto _ : state)
         kk::DatenLaden();
-    kk::plattform().verzeichnis = nullptr;
 }
 BENCHMARK(DatenLadenVoll)->Unit(benchmark::kMicrosecond);
 

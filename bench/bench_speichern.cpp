@@ -3,10 +3,9 @@
 #include "BenchDaten.h"
 #include "Codec.h"
 #include "Dateien.h"
+#include "Datenordner.h"
 #include "Seams.h"
 #include "Zustand.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -18,18 +17,11 @@
 
 namespace {
 
-struct Verzeichnis : kk::DatenVerzeichnis {
-    QTemporaryDir dir;
-    QString pfad() const override { return dir.path(); }
-};
-
 void DatenSpeichernVoll(benchmark::State& state) {
-    Verzeichnis v;
-    kk::plattform().verzeichnis = &v;
+    kk::bench::Datenordner v;
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
     for (auto _ : state)
         kk::DatenSpeichern();
-    kk::plattform().verzeichnis = nullptr;
 }
 BENCHMARK(DatenSpeichernVoll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -55,7 +47,7 @@ bool rohSchreiben(const QByteArray& pfad, const std::vector<uint8_t>& bytes) {
 }
 
 void RohSchreibenUndFsync(benchmark::State& state) {
-    Verzeichnis v;
+    kk::bench::Datenordner v;
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
     const auto bytes = kk::kodiereDaten(kk::Daten);
     const QByteArray pfad = (v.pfad() + QStringLiteral("/roh.bin")).toLocal8Bit();
@@ -73,8 +65,7 @@ double median(std::vector<double> werte) {
 // and the ratio is taken pair by pair. Counters: the medians of the save
 // (ms), of the raw write (ms) and of their ratio.
 void SpeichernGegenRoh(benchmark::State& state) {
-    Verzeichnis v;
-    kk::plattform().verzeichnis = &v;
+    kk::bench::Datenordner v;
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
     const auto bytes = kk::kodiereDaten(kk::Daten);
     const QByteArray pfad = (v.pfad() + QStringLiteral("/roh.bin")).toLocal8Bit();
@@ -93,7 +84,6 @@ void SpeichernGegenRoh(benchmark::State& state) {
         verhaeltnis.push_back(s / r);
         state.SetIterationTime((s + r) / 1000);
     }
-    kk::plattform().verzeichnis = nullptr;
     state.counters["Speichern_ms"] = median(speichern);
     state.counters["Roh_ms"] = median(roh);
     state.counters["Verhaeltnis"] = median(verhaeltnis);
