@@ -89,13 +89,15 @@ desktop_starten() {
     done
     # openbox names itself on the root window before it reads its settings
     # and theme; it sets _OB_THEME after them, just before it handles windows.
-    # One that does not get there is replaced.
+    # One that does not get there, or then puts no window on the screen, is
+    # replaced: a window manager that holds the map requests shows nothing.
     for versuch in 1 2 3; do
         openbox --sm-disable >"$ARBEIT/openbox.log" 2>&1 &
         WM=$!
         PIDS+=($WM)
-        warte 15 bash -c 'xprop -root _OB_THEME 2>/dev/null | grep -q "="' && break
-        echo "openbox wird nicht fertig (Versuch $versuch): $(wo_steht "$WM")" >&2
+        warte 15 bash -c 'xprop -root _OB_THEME 2>/dev/null | grep -q "="' && bildet_ab && break
+        echo "openbox wird nicht fertig (Versuch $versuch): $(wo_steht "$WM")," \
+            "verwaltet: $(xprop -root _NET_CLIENT_LIST 2>/dev/null)" >&2
         stapel "$WM" 'bt 15' >&2
         kill "$WM" 2>/dev/null || true
         wait "$WM" 2>/dev/null || true
@@ -103,6 +105,18 @@ desktop_starten() {
             scheitern "openbox meldet sich nicht ($DISPLAY): $(cat "$ARBEIT/openbox.log"; ps -eo pid,args | grep -E '[X]vfb|[o]penbox')"
     done
     [ "${1:-}" = ohne-leiste ] || leiste_starten
+}
+
+# True when a new window comes up on the screen: a probe window that ends
+# itself in any case.
+bildet_ab() {
+    xmessage -name kkprobe -timeout 30 Probe >/dev/null 2>&1 &
+    local probe=$! ok=1
+    warte 10 bash -c 'for f in $(xdotool search --classname kkprobe 2>/dev/null); do
+        xwininfo -id "$f" 2>/dev/null | grep -q IsViewable && exit 0; done; exit 1' && ok=0
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+    return $ok
 }
 
 # The notification area.
