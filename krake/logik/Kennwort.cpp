@@ -113,8 +113,10 @@ bool KennwortPasst(const KennwortFeld& feld, const QString& eingabe) {
 }
 
 void KennwortSetzen(KennwortFeld& feld, const QString& klartext) {
+    // The digest first, so a failed hash leaves the stored password in place.
+    const std::string digest = klartext.isEmpty() ? std::string() : KennwortDigest(klartext);
     explicit_bzero(feld.roh.data(), feld.roh.size());
-    if (!klartext.isEmpty()) feld.setzeBytes(KennwortDigest(klartext));
+    if (!digest.empty()) feld.setzeBytes(digest);
 }
 
 void KennwortAufDigestBringen(KennwortFeld& feld) {
@@ -122,7 +124,11 @@ void KennwortAufDigestBringen(KennwortFeld& feld) {
         KennwortRestNullen(feld);
         return;
     }
-    KennwortSetzen(feld, QString::fromStdString(feld.text()));
+    try {
+        KennwortSetzen(feld, QString::fromStdString(feld.text()));
+    } catch (const std::runtime_error&) {
+        KennwortRestNullen(feld);
+    }
 }
 
 void KennwortRestNullen(KennwortFeld& feld) {

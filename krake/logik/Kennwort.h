@@ -21,10 +21,13 @@ bool KennwortPasst(const KennwortFeld& feld, const QString& eingabe);
 
 // Stores the digest of the typed text, or no password for an empty text.
 // The whole field is written: nothing of an earlier value stays behind.
+// Throws std::runtime_error when the hash fails; the field is then unchanged.
 void KennwortSetzen(KennwortFeld& feld, const QString& klartext);
 
 // Replaces a plain stored password by its digest; a digest or empty field
-// keeps its value. Either way the bytes after the value are zeroed.
+// keeps its value. Either way the bytes after the value are zeroed. Where
+// the hash fails (libsodium missing), a plain password stays as it was read:
+// the save that calls this still writes the bookings.
 void KennwortAufDigestBringen(KennwortFeld& feld);
 
 // Zeroes the bytes after the stored value. Unlike other strings of the file,

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace kk {
 namespace {
@@ -15,7 +16,7 @@ template <typename F> void holen(void* bibliothek, const char* name, F& funktion
 // The library stays open for the program's life.
 Sodium laden() {
     void* bibliothek = ::dlopen(KK_SODIUM_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!bibliothek) throw std::runtime_error("libsodium");
+    if (!bibliothek) throw std::runtime_error(std::string("libsodium: ") + ::dlerror());
     int (*init)() = nullptr;
     holen(bibliothek, "sodium_init", init);
     if (init() < 0) throw std::runtime_error("libsodium");

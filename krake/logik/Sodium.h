@@ -12,7 +12,7 @@ struct Sodium {
     decltype(&::sodium_memcmp) memcmp;
 };
 
-// Loaded and set up once; throws std::runtime_error("libsodium") when that
+// Loaded and set up once; throws std::runtime_error (naming libsodium) when that
 // fails, and tries again at the next call. A stand-in may replace an entry.
 Sodium& sodium();
 

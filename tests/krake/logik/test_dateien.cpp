@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "DateiTestHilfe.h"
 #include "Kennwort.h"
+#include "Sodium.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -421,6 +422,30 @@ private slots:
         QVERIFY(feld.bytes().starts_with("$A"));
         QVERIFY(KennwortPasst(feld, QStringLiteral("geheim")));
         QVERIFY(!KennwortPasst(feld, QStringLiteral("geheim ")));
+    }
+
+    // Without a working hash (libsodium missing) a save still writes the
+    // bookings, and a plain password stays as it was read.
+    void speichernOhneHash() {
+        Daten.Anzahl = 1;
+        Daten.benutzer(1).Kennwort.setzeText("geheim");
+        Daten.benutzer(1).Monate[3].Gesamtkosten = 4.5;
+        auto& hash = sodium().pwhash;
+        const auto echt = hash;
+        hash = [](unsigned char*, unsigned long long, const char*, unsigned long long,
+                  const unsigned char*, unsigned long long, size_t, int) { return -1; };
+        const auto ergebnis = DatenSpeichern();
+        KennwortFeld feld;
+        feld.setzeText("alt");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, KennwortSetzen(feld, QStringLiteral("neu")));
+        hash = echt;
+        QCOMPARE(QString::fromStdString(feld.text()), QStringLiteral("alt"));
+        QVERIFY(ergebnis.ok);
+        ZustandZuruecksetzen();
+        DatenLaden();
+        QCOMPARE(Daten.benutzer(1).Monate[3].Gesamtkosten, 4.5);
+        QVERIFY(KennwortPasst(Daten.benutzer(1).Kennwort, QStringLiteral("geheim")));
+        QVERIFY(!IstDigest(Daten.benutzer(1).Kennwort));
     }
 
     // A save killed at any moment leaves the old or the new record, never a mix.
