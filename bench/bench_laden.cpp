@@ -31,7 +31,7 @@ BENCHMARK(DatenDekodieren)->Unit(benchmark::kMicrosecond);
 
 void DatenPruefen(benchmark::State& state) {
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
-    // 1 July 2024: no slot's month is rolled over.
+    // The day only matters for a damaged month number; these users have none.
     constexpr double heute = 45474;
     for (auto _ : state)
         kk::DatenBereinigen(kk::Daten, heute);

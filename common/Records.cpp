@@ -34,33 +34,23 @@ std::string_view schluessel(const uint8_t* roh) {
 
 // Raw values by number; a deque, so the index's keys stay where they are.
 struct Namenspool {
+    // A number has 24 bits; a full account file holds 31,200 bookings.
+    static constexpr size_t kGrenze = size_t{1} << 24;
+
     std::deque<Buchungsname::Roh> werte{Buchungsname::Roh{}};
     std::unordered_map<std::string_view, uint32_t> nummern{{schluessel(werte[0].data()), 0}};
     // Bookings come in runs of one name: the last one answers most lookups.
     uint32_t letzte = 0;
-    const uint8_t* letzterWert = werte[0].data();
 
     uint32_t aufnehmen(const uint8_t* roh) {
-        return Buchungsname::gleicheRoh(roh, letzterWert) ? letzte : nachschlagen(roh);
-    }
-
-private:
-    static constexpr size_t kGrenze = size_t{1} << 24;
-
-    // Kept out of line, so the common case above stays a few instructions.
-    [[gnu::noinline]] uint32_t nachschlagen(const uint8_t* roh) {
-        if (auto it = nummern.find(schluessel(roh)); it != nummern.end()) return merken(it->second);
-        // A number has 24 bits; a full account file holds 31,200 bookings.
+        if (Buchungsname::gleicheRoh(roh, werte[letzte].data())) return letzte;
+        if (auto it = nummern.find(schluessel(roh)); it != nummern.end())
+            return letzte = it->second;
         if (werte.size() >= kGrenze) throw std::length_error("Buchungsnamen");
         auto& neu = werte.emplace_back();
         std::copy_n(roh, kRohGroesse, neu.begin());
         const auto nr = static_cast<uint32_t>(werte.size() - 1);
         nummern.emplace(schluessel(neu.data()), nr);
-        return merken(nr);
-    }
-
-    uint32_t merken(uint32_t nr) {
-        letzterWert = werte[nr].data();
         return letzte = nr;
     }
 };
