@@ -25,15 +25,14 @@ void DatenSpeichernVoll(benchmark::State& state) {
 }
 BENCHMARK(DatenSpeichernVoll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The encoding alone, into a sink that keeps nothing: the share of a save
-// that is not the file system's.
+// The encoding alone: the share of a save that is not the file system's.
 void DatenKodieren(benchmark::State& state) {
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
-    for (auto _ : state)
-        kk::kodiereDatenStueckweise(kk::Daten, [](const uint8_t* p, size_t) {
-            benchmark::DoNotOptimize(p);
-            return true;
-        });
+    std::vector<uint8_t> bytes(kk::kDatenGroesse);
+    for (auto _ : state) {
+        kk::kodiereDaten(kk::Daten, bytes.data());
+        benchmark::DoNotOptimize(bytes.data());
+    }
 }
 BENCHMARK(DatenKodieren)->Unit(benchmark::kMillisecond);
 

@@ -131,41 +131,6 @@ void kodiereDatenEnde(uint8_t* out, const TDaten& d) {
     out[3] = d.reserviert2[1];
 }
 
-// Collects encoded parts and hands them on in whole pieces of kDatenStueck
-// bytes: the file system writes aligned pieces fastest. A part that runs past
-// a piece waits in the spare room behind it for the next.
-class Stuecke {
-public:
-    explicit Stuecke(const Senke& senke) : senke_(senke) {}
-    // Room for the next `n` bytes (at most one month), or nullptr once the
-    // sink has failed.
-    uint8_t* platz(size_t n) {
-        if (!ganzesAbgeben()) return nullptr;
-        uint8_t* p = puffer_ + belegt_;
-        belegt_ += n;
-        return p;
-    }
-    bool weitergeben() {
-        if (!ganzesAbgeben()) return false;
-        if (belegt_ > 0 && !senke_(puffer_, belegt_)) return false;
-        belegt_ = 0;
-        return true;
-    }
-
-private:
-    bool ganzesAbgeben() {
-        if (belegt_ < kDatenStueck) return true;
-        if (!senke_(puffer_, kDatenStueck)) return false;
-        belegt_ -= kDatenStueck;
-        std::memmove(puffer_, puffer_ + kDatenStueck, belegt_);
-        return true;
-    }
-
-    const Senke& senke_;
-    size_t belegt_ = 0;
-    uint8_t puffer_[kDatenStueck + kMonatGroesse];
-};
-
 } // namespace
 
 void kodiereDaten(const TDaten& d, uint8_t* out) {
@@ -173,23 +138,6 @@ void kodiereDaten(const TDaten& d, uint8_t* out) {
     for (size_t i = 0; i < kMaxBenutzer; ++i)
         kodiereBenutzer(out + 4 + i * kBenutzerGroesse, d.Benutzer[i]);
     kodiereDatenEnde(out + kDatenGroesse - 4, d);
-}
-
-bool kodiereDatenStueckweise(const TDaten& d, const Senke& senke) {
-    Stuecke s(senke);
-    uint8_t* p = s.platz(4);
-    kodiereDatenKopf(p, d);
-    for (const TBenutzer& b : d.Benutzer) {
-        if (!(p = s.platz(kBenutzerKopf))) return false;
-        kodiereBenutzerKopf(p, b);
-        for (const TMonat& m : b.Monate) {
-            if (!(p = s.platz(kMonatGroesse))) return false;
-            kodiereMonat(p, m);
-        }
-    }
-    if (!(p = s.platz(4))) return false;
-    kodiereDatenEnde(p, d);
-    return s.weitergeben();
 }
 
 namespace {
@@ -213,25 +161,6 @@ void dekodiereDaten(const uint8_t* in, TDaten& d) {
     for (size_t i = 0; i < kMaxBenutzer; ++i)
         dekodiereBenutzer(in + 4 + i * kBenutzerGroesse, d.Benutzer[i]);
     dekodiereDatenEnde(in + kDatenGroesse - 4, d);
-}
-
-bool dekodiereDatenStueckweise(const Quelle& quelle, TDaten& d) {
-    // One month is the largest piece.
-    const auto puffer = std::make_unique_for_overwrite<uint8_t[]>(kMonatGroesse);
-    uint8_t* p = puffer.get();
-    if (!quelle(p, 4)) return false;
-    dekodiereDatenKopf(p, d);
-    for (TBenutzer& b : d.Benutzer) {
-        if (!quelle(p, kBenutzerKopf)) return false;
-        dekodiereBenutzerKopf(p, b);
-        for (TMonat& m : b.Monate) {
-            if (!quelle(p, kMonatGroesse)) return false;
-            dekodiereMonat(p, m);
-        }
-    }
-    if (!quelle(p, 4)) return false;
-    dekodiereDatenEnde(p, d);
-    return true;
 }
 
 std::vector<uint8_t> kodiereDaten(const TDaten& d) {

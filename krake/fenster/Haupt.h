@@ -1,5 +1,6 @@
 #pragma once
 // The main window: start-up and sign-in, the online counter, the commands.
+#include "Verbindung.h"
 #include "Zaehlerlabel.h"
 
 #include <QMainWindow>
@@ -16,13 +17,6 @@ namespace kk {
 class KlickLabel;
 class TInternetDetect;
 class TTrayIcon;
-
-// Values of the running connection.
-extern double Beginn;        // wall-clock moment it was reported up
-extern double Ende;          // wall-clock moment it was reported down
-extern double Onlinedauer;   // days
-extern double Onlinekosten;  // DM, as of the latest tick
-extern qint64 BeginnMonoton; // monotonic milliseconds at Beginn
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -100,7 +94,7 @@ private:
 
     // Books the running connection as of its last tick; returns the text that
     // tells what it cost.
-    QString VerbindungAbschliessen();
+    QString VerbindungBeenden();
     bool SpeichernBeimBeenden();
 
     Zaehlerlabel zeitZaehler_;
@@ -109,6 +103,7 @@ private:
     // not with each tick.
     double kostenWert_ = 0;
     QString kostenText_;
+    LaufendeVerbindung verbindung_;
     bool startMinimiert_ = false;
     bool online_ = false;
     bool systemEnde_ = false;

@@ -1,10 +1,9 @@
 #include "Rtf.h"
 
 #include "Cp1252.h"
+#include "Datei.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace kk {
 
@@ -23,28 +22,6 @@ void zeichenAnfuegen(QByteArray& rtf, unsigned char c) {
         rtf += hex[c & 0xf];
     } else {
         rtf += static_cast<char>(c);
-    }
-}
-
-QString grundFuer(const QSaveFile& datei, const QString& pfad) {
-    const QFileInfo info(pfad);
-    const QFileInfo ordner(info.absolutePath());
-    if (info.isDir()) return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
-    if (!ordner.exists()) return QStringLiteral("Der Ordner ist nicht vorhanden.");
-    if (info.exists() && !info.isWritable())
-        return QStringLiteral("Die Datei ist schreibgeschützt.");
-    if (!info.exists() && !ordner.isWritable())
-        return QStringLiteral("Im Ordner darf nicht geschrieben werden.");
-    const QString system = QStringLiteral(" (") + datei.errorString() + QLatin1Char(')');
-    switch (datei.error()) {
-    case QFileDevice::WriteError:
-        return QStringLiteral("Beim Schreiben ist ein Fehler aufgetreten, vielleicht ist der "
-                              "Datenträger voll.") +
-               system;
-    case QFileDevice::RenameError:
-        return QStringLiteral("Die vorhandene Datei ließ sich nicht ersetzen.") + system;
-    default:
-        return QStringLiteral("Die Datei ließ sich nicht anlegen.") + system;
     }
 }
 
@@ -68,15 +45,13 @@ std::optional<QString> RtfSchreiben(const QString& pfad, const QStringList& zeil
 }
 
 std::optional<QString> ExportSchreiben(const QString& pfad, const QByteArray& inhalt) {
-    QSaveFile datei(pfad);
-    // A writable file in a folder that allows no temporary file is written in place.
-    datei.setDirectWriteFallback(true);
-    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
-        return std::nullopt;
-    const QString grund = grundFuer(datei, pfad);
-    datei.cancelWriting();
+    Schreibart art;
+    art.neuModus = kModusNachUmask;
+    art.direktErlaubt = true;
+    const Gespeichert g = DateiErsetzen(pfad, inhalt, art);
+    if (g.ok) return std::nullopt;
     return QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2")
-        .arg(QDir::toNativeSeparators(pfad), grund);
+        .arg(QDir::toNativeSeparators(pfad), g.grund);
 }
 
 } // namespace kk

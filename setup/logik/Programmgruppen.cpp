@@ -1,5 +1,6 @@
 #include "Programmgruppen.h"
 
+#include "Datei.h"
 #include "Desktopeintrag.h"
 #include "Gruppenbefehle.h"
 
@@ -9,10 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // Resources of a static library need this once, outside any namespace.
 static void iconRessourceLaden() {
@@ -49,27 +47,6 @@ const char* standardKategorie(const QString& name) {
     return nullptr;
 }
 
-QString systemGrund(int fehler) {
-    switch (fehler) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("keine Schreibberechtigung");
-    case EROFS:
-        return QStringLiteral("der Datenträger ist schreibgeschützt");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("kein Platz mehr auf dem Datenträger");
-    case ENOTDIR:
-        return QStringLiteral("ein Teil des Pfades ist kein Ordner");
-    case EISDIR:
-        return QStringLiteral("dort liegt ein Ordner");
-    case ENAMETOOLONG:
-        return QStringLiteral("der Pfad ist zu lang");
-    default:
-        return QString::fromLocal8Bit(std::strerror(fehler));
-    }
-}
-
 // Creates the folder and the ones above it; 0, or the errno of the first
 // folder that could not be made, named in `wo`.
 int ordnerAnlegen(const QString& pfad, QString& wo) {
@@ -87,30 +64,6 @@ int ordnerAnlegen(const QString& pfad, QString& wo) {
         if (::mkdir(n.constData(), 0777) != 0 && errno != EEXIST) return errno;
     }
     return 0;
-}
-
-// Writes through a temporary file beside it that replaces the file once
-// complete; 0 or the errno of the failure.
-int dateiErsetzen(const QString& pfad, const std::string& inhalt) {
-    QByteArray temp = QFile::encodeName(pfad) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
-    int fehler = 0;
-    for (size_t geschrieben = 0; geschrieben < inhalt.size() && fehler == 0;) {
-        const ssize_t n = ::write(fd, inhalt.data() + geschrieben, inhalt.size() - geschrieben);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            fehler = n < 0 ? errno : EIO;
-        else
-            geschrieben += static_cast<size_t>(n);
-    }
-    if (fehler == 0 && ::fchmod(fd, 0644) != 0) fehler = errno;
-    if (fehler == 0 && ::fsync(fd) != 0) fehler = errno;
-    if (::close(fd) != 0 && fehler == 0) fehler = errno;
-    if (fehler == 0 && ::rename(temp.constData(), QFile::encodeName(pfad).constData()) != 0)
-        fehler = errno;
-    if (fehler != 0) ::unlink(temp.constData());
-    return fehler;
 }
 
 // Why a group or item name is refused; empty when it is allowed.
@@ -204,14 +157,12 @@ bool ProgrammgruppenDienst::schreiben(const QString& pfad, const std::string& in
         fehler_ =
             QStringLiteral("Der Ordner \"") + wo +
             QStringLiteral("\" konnte nicht angelegt werden: ") +
-            (fehler == ENOTDIR ? QStringLiteral("dort liegt eine Datei") : systemGrund(fehler)) +
-            QLatin1Char('.');
+            (fehler == ENOTDIR ? QStringLiteral("Dort liegt eine Datei.") : SystemGrund(fehler));
         return false;
     }
-    if (const int fehler = dateiErsetzen(pfad, inhalt)) {
+    if (const Gespeichert g = DateiErsetzen(pfad, QByteArray::fromStdString(inhalt)); !g.ok) {
         fehler_ = QStringLiteral("Die Datei \"") + pfad +
-                  QStringLiteral("\" konnte nicht geschrieben werden: ") + systemGrund(fehler) +
-                  QLatin1Char('.');
+                  QStringLiteral("\" konnte nicht geschrieben werden: ") + g.grund;
         return false;
     }
     return true;

@@ -1,12 +1,11 @@
 #include "Uebernahme.h"
 
+#include "Datei.h"
 #include "Records.h"
 #include "Seams.h"
 #include "Umwandlung.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -22,15 +21,6 @@ namespace {
 
 using Umwandler = std::function<std::optional<std::vector<uint8_t>>(std::span<const uint8_t>)>;
 
-// A name beside pfad that is not taken yet: pfad.alt, then pfad.alt.2, ...
-QString freierSicherungsname(const QString& pfad) {
-    const QString basis = pfad + QStringLiteral(".alt");
-    QString name = basis;
-    for (int n = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
-        name = basis + QLatin1Char('.') + QString::number(n);
-    return name;
-}
-
 // Converts the earlier-layout file at pfad and returns where its original is
 // kept; empty when it was not converted. Whatever goes wrong leaves the file
 // as it was: the original is copied aside first, and the new image goes to a
@@ -44,13 +34,11 @@ QString umwandeln(const QString& pfad, qint64 altGroesse, const Umwandler& umwan
     const auto neu = umwandler(
         {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())});
     if (!neu) return {};
-    const QString kopie = freierSicherungsname(pfad);
-    if (!QFile::copy(pfad, kopie)) return {};
-    QSaveFile ziel(pfad);
-    if (!ziel.open(QIODevice::WriteOnly)) return {};
-    const auto laenge = static_cast<qint64>(neu->size());
-    if (ziel.write(reinterpret_cast<const char*>(neu->data()), laenge) != laenge) return {};
-    if (!ziel.commit()) return {};
+    const QString kopie = KopieBehalten(pfad, QStringLiteral(".alt"));
+    if (kopie.isEmpty()) return {};
+    const QByteArray inhalt(reinterpret_cast<const char*>(neu->data()),
+                            static_cast<qsizetype>(neu->size()));
+    if (!DateiErsetzen(pfad, inhalt).ok) return {};
     return kopie;
 }
 

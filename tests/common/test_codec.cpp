@@ -123,72 +123,12 @@ private slots:
         dekodiereDaten(b.data(), *d);
         QVERIFY(kodiereDaten(*d) == b);
 
-        // Piece by piece, the same bytes in the same order, in whole pieces
-        // but the last.
-        std::vector<uint8_t> stuecke;
-        std::vector<size_t> groessen;
-        QVERIFY(kodiereDatenStueckweise(*d, [&](const uint8_t* p, size_t n) {
-            stuecke.insert(stuecke.end(), p, p + n);
-            groessen.push_back(n);
-            return true;
-        }));
-        QVERIFY(stuecke == b);
-        QCOMPARE(groessen.size(), (kDatenGroesse + kDatenStueck - 1) / kDatenStueck);
-        for (size_t i = 0; i + 1 < groessen.size(); ++i)
-            QCOMPARE(groessen[i], kDatenStueck);
-
-        // Read back piece by piece: the same record as from the whole bytes.
-        size_t gelesen = 0;
-        auto e = std::make_unique<TDaten>();
-        QVERIFY(dekodiereDatenStueckweise(
-            [&](uint8_t* p, size_t n) {
-                std::memcpy(p, b.data() + gelesen, n);
-                gelesen += n;
-                return true;
-            },
-            *e));
-        QCOMPARE(gelesen, b.size());
-        QVERIFY(kodiereDaten(*e) == b);
-        // A source that ends early, at the start, mid-record or before the
-        // last four bytes, is reported.
-        for (const size_t ende : {size_t{0}, b.size() / 2, b.size() - 4}) {
-            size_t bisher = 0;
-            QVERIFY(!dekodiereDatenStueckweise(
-                [&](uint8_t* p, size_t n) {
-                    if (bisher + n > ende) return false;
-                    std::memcpy(p, b.data() + bisher, n);
-                    bisher += n;
-                    return true;
-                },
-                *e));
-        }
-
         std::vector<uint8_t> t(7524);
         for (auto& x : t)
             x = static_cast<uint8_t>(zufall());
         auto tt = std::make_unique<TTarife>();
         dekodiereTarife(t.data(), *tt);
         QVERIFY(kodiereTarife(*tt) == t);
-    }
-
-    // A sink that fails ends the encoding at once, wherever it fails.
-    void stueckweiseEndetBeimFehler_data() {
-        QTest::addColumn<int>("teil"); // where the failing piece lies, in halves of the record
-        QTest::newRow("erstes Stück") << 0;
-        QTest::newRow("mitten im Satz") << 1;
-        QTest::newRow("letztes Stück") << 2;
-    }
-    void stueckweiseEndetBeimFehler() {
-        QFETCH(int, teil);
-        auto d = std::make_unique<TDaten>();
-        int alle = 0;
-        QVERIFY(kodiereDatenStueckweise(*d, [&](const uint8_t*, size_t) { return ++alle > 0; }));
-        QVERIFY(alle >= 3);
-        const int fehlerBei = std::max(1, alle * teil / 2);
-        int aufrufe = 0;
-        QVERIFY(!kodiereDatenStueckweise(
-            *d, [&](const uint8_t*, size_t) { return ++aufrufe < fehlerBei; }));
-        QCOMPARE(aufrufe, fehlerBei);
     }
 
     void kurzString_data() {

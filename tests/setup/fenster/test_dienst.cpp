@@ -166,18 +166,18 @@ private slots:
         const QString eintrag = QString::fromStdString(AddItemBefehl("/p/Krake", "Kostenkrake"));
         QTest::newRow("Daten-Ordner ist eine Datei")
             << eintrag << "/share"
-            << "Der Ordner \"%1/share\" konnte nicht angelegt werden: dort liegt eine Datei.";
+            << "Der Ordner \"%1/share\" konnte nicht angelegt werden: Dort liegt eine Datei.";
         QTest::newRow("Anwendungsordner ist eine Datei")
             << eintrag << "/share/applications"
-            << "Der Ordner \"%1/share/applications\" konnte nicht angelegt werden: dort liegt "
+            << "Der Ordner \"%1/share/applications\" konnte nicht angelegt werden: Dort liegt "
                "eine Datei.";
         QTest::newRow("Eintrag ist ein Ordner")
             << eintrag << "/share/applications/kostenkrake.desktop/drin/"
             << "Die Datei \"%1/share/applications/kostenkrake.desktop\" konnte nicht "
-               "geschrieben werden: dort liegt ein Ordner.";
+               "geschrieben werden: Unter diesem Namen gibt es bereits einen Ordner.";
         QTest::newRow("Menüordner ist eine Datei")
             << QString::fromStdString(CreateGroupBefehl("Test")) << "/config/menus"
-            << "Der Ordner \"%1/config/menus\" konnte nicht angelegt werden: dort liegt eine "
+            << "Der Ordner \"%1/config/menus\" konnte nicht angelegt werden: Dort liegt eine "
                "Datei.";
     }
     void schreibfehlerMitOrt() {
@@ -382,7 +382,7 @@ private slots:
         QVERIFY2(text.startsWith("Der Menüeintrag für Kostenkrake konnte nicht angelegt werden.\n\n"
                                  "Der Ordner \"" +
                                  home_.path() +
-                                 "/share\" konnte nicht angelegt werden: dort "
+                                 "/share\" konnte nicht angelegt werden: Dort "
                                  "liegt eine Datei."),
                  qPrintable(text));
         QVERIFY2(text.contains("Kostenkrake ist in \"" + Zielverzeichnis + "\" installiert"),

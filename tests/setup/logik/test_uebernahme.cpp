@@ -66,7 +66,7 @@ private slots:
         QVERIFY(DatenUebernehmen(pfad, &aufbewahrt));
         QCOMPARE(aufbewahrt, QStringList{pfad + ".alt"});
         QCOMPARE(lesen(pfad), neu);
-        QVERIFY(!QFile::exists(pfad + ".alt.2"));
+        QVERIFY(!QFile::exists(pfad + ".alt2"));
         QVERIFY(p.dialoge.gezeigt.isEmpty());
     }
 
@@ -94,9 +94,9 @@ private slots:
         schreiben(pfad, altTarife());
         QStringList aufbewahrt{QStringLiteral("/vorher/Daten.kkd.alt")};
         QVERIFY(TarifeUebernehmen(pfad, &aufbewahrt));
-        QCOMPARE(aufbewahrt, (QStringList{"/vorher/Daten.kkd.alt", pfad + ".alt.2"}));
+        QCOMPARE(aufbewahrt, (QStringList{"/vorher/Daten.kkd.alt", pfad + ".alt2"}));
         QCOMPARE(lesen(pfad + ".alt"), QByteArray("frueher"));
-        QCOMPARE(lesen(pfad + ".alt.2"), altTarife());
+        QCOMPARE(lesen(pfad + ".alt2"), altTarife());
         QCOMPARE(lesen(pfad).size(), 7524);
     }
 

@@ -1,9 +1,9 @@
 #include "Dateisystem.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,9 +33,8 @@ bool istUnserRest(const QByteArray& eintrag, const QByteArray& basis) {
     return eintrag.size() == mitStrich.size() + 6 && eintrag.startsWith(mitStrich);
 }
 
-} // namespace
-
-bool AllesSchreiben(int fd, const uint8_t* daten, size_t laenge) {
+// Writes all bytes, also across short writes; false with errno set.
+bool allesSchreiben(int fd, const char* daten, size_t laenge) {
     while (laenge > 0) {
         const ssize_t n = ::write(fd, daten, laenge);
         if (n < 0 && errno == EINTR) continue;
@@ -49,6 +48,8 @@ bool AllesSchreiben(int fd, const uint8_t* daten, size_t laenge) {
     }
     return true;
 }
+
+} // namespace
 
 QByteArray SchreibZiel(const QByteArray& pfad) {
     QByteArray ziel = pfad;
@@ -65,17 +66,14 @@ QByteArray SchreibZiel(const QByteArray& pfad) {
     return ziel;
 }
 
-int AtomarErsetzen(const QByteArray& ziel, const uint8_t* daten, size_t laenge, unsigned modus) {
-    return AtomarErsetzen(ziel, modus, [&](int fd) { return AllesSchreiben(fd, daten, laenge); });
-}
-
-int AtomarErsetzen(const QByteArray& ziel, unsigned modus,
-                   const std::function<bool(int fd)>& schreiben) {
+int AtomarErsetzen(const QByteArray& ziel, const QByteArray& inhalt, mode_t modus) {
     QByteArray temp = ziel + kTempEndung + "-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
     int fehler = 0;
-    if (::fchmod(fd, static_cast<mode_t>(modus)) != 0 || !schreiben(fd) || ::fsync(fd) != 0)
+    if (::fchmod(fd, modus) != 0 ||
+        !allesSchreiben(fd, inhalt.constData(), static_cast<size_t>(inhalt.size())) ||
+        ::fsync(fd) != 0)
         fehler = errno;
     if (::close(fd) != 0 && fehler == 0) fehler = errno;
     if (fehler == 0 && ::rename(temp.constData(), ziel.constData()) != 0) fehler = errno;
@@ -90,6 +88,46 @@ int AtomarErsetzen(const QByteArray& ziel, unsigned modus,
         ::close(dfd);
     }
     return 0;
+}
+
+int DirektSchreiben(const QByteArray& ziel, const QByteArray& inhalt) {
+    const int fd = ::open(ziel.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return errno;
+    int fehler = 0;
+    if (!allesSchreiben(fd, inhalt.constData(), static_cast<size_t>(inhalt.size())) ||
+        ::fsync(fd) != 0)
+        fehler = errno;
+    if (::close(fd) != 0 && fehler == 0) fehler = errno;
+    return fehler;
+}
+
+int Lesen(const QByteArray& pfad, qint64 hoechstens, QByteArray& bytes, qint64& groesse) {
+    const int fd = ::open(pfad.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kKeineDatei;
+    }
+    groesse = st.st_size;
+    bytes.resize(static_cast<qsizetype>(std::min<qint64>(hoechstens, st.st_size)));
+    qsizetype gelesen = 0;
+    int fehler = 0;
+    while (gelesen < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + gelesen, static_cast<size_t>(bytes.size() - gelesen));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            fehler = errno;
+            break;
+        }
+        if (n == 0) break; // cut short under our feet
+        gelesen += n;
+    }
+    ::close(fd);
+    // A file cut short under our feet counts with the size that was read.
+    if (gelesen < bytes.size()) groesse = gelesen;
+    bytes.truncate(gelesen);
+    return fehler;
 }
 
 void ResteEntfernen(const QByteArray& ziel) {

@@ -1,21 +1,13 @@
 #pragma once
-// The only code that reads or writes Daten.kkd, Tarife.kkt, Tarifzeiten.json and
-// Limits.json.
+// The main program's own files: Daten.kkd, Tarife.kkt and the side files
+// Tarifzeiten.json and Limits.json beside them. They are read and written
+// through the file module (Datei.h).
 #include "Bereinigung.h"
+#include "Datei.h"
 
 #include <QString>
 
 namespace kk {
-
-// Outcome of a save; the reason is a German text for the user.
-struct Gespeichert {
-    bool ok = true;
-    QString grund;
-};
-
-// Whether a failed save tells the user itself (once, until a save works
-// again) or leaves that to the caller, as the closing steps do.
-enum class Melden { Einmal, Nicht };
 
 void DatenLaden();
 void TarifeLaden();

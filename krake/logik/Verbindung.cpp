@@ -1,0 +1,51 @@
+#include "Verbindung.h"
+
+#include "DatumZeit.h"
+#include "Texte.h"
+#include "Zustand.h"
+
+#include <QTimeZone>
+
+namespace kk {
+
+void InKraftSetzen(LaufendeVerbindung& v) {
+    v.benutzer = AktiverBenutzer;
+    v.tarif = AktuellerTarif;
+    v.zeiten = AktuelleZeiten;
+}
+
+LaufendeVerbindung VerbindungBeginnen(double jetzt, qint64 monotonMs) {
+    LaufendeVerbindung v;
+    InKraftSetzen(v);
+    v.beginn = jetzt;
+    v.beginnMonoton = monotonMs;
+    return v;
+}
+
+void VerbindungZaehlen(LaufendeVerbindung& v, qint64 monotonMs) {
+    InKraftSetzen(v);
+    v.vergangenMs = monotonMs - v.beginnMonoton;
+    // The system time zone is read from disk each time: only bands need it.
+    const QTimeZone zone = v.zeiten.hatZeiten() ? QTimeZone::systemTimeZone() : QTimeZone();
+    v.kosten = Verbindungskosten(v.vergangenMs, v.tarif, v.zeiten, v.beginn, zone);
+}
+
+Abschluss VerbindungAbschliessen(TDaten& daten, const LaufendeVerbindung& v, double ende,
+                                 qint64 vergangenMs) {
+    Abschluss a;
+    a.kosten = v.kosten;
+    a.dauer = static_cast<double>(vergangenMs) / kMillisekundenProTag;
+    a.zeitpunkt = ende;
+    const int nr = v.benutzer >= 1 && v.benutzer <= kMaxBenutzer ? v.benutzer : 1;
+    TBenutzer& benutzer = daten.benutzer(nr);
+    TMonat& slot = benutzer.Monate.at(benutzer.Monat);
+    a.buchung = VerbindungBuchen(slot, v.tarif, a.kosten, a.dauer, a.zeitpunkt);
+    a.monatssumme = AufPfennig(Monatssumme(slot) + v.tarif.Grundgebuehr);
+    a.meldung = QStringLiteral("Die Verbindung kostete: ") + GeldText(a.kosten);
+    if (a.buchung.listeVoll())
+        a.meldung += QStringLiteral("\nDie Verbindungsliste dieses Monats ist voll (600 Einträge). "
+                                    "Die Verbindung wurde nur in die Monatssummen übernommen.");
+    return a;
+}
+
+} // namespace kk

@@ -1,0 +1,53 @@
+#pragma once
+// The running connection and its closing into the account: logic without
+// windows. Every way a connection ends books it through
+// VerbindungAbschliessen.
+#include "Abrechnung.h"
+#include "Records.h"
+#include "Tageszeiten.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kk {
+
+struct LaufendeVerbindung {
+    uint8_t benutzer = 1;       // the user it is booked to, 1..4
+    TTarif tarif;               // the tariff as charged
+    TarifZeiten zeiten;         // its bands
+    double beginn = 0;          // wall-clock date-time it was reported up
+    qint64 beginnMonoton = 0;   // monotonic milliseconds at `beginn`
+    qint64 vergangenMs = 0;     // elapsed on the monotonic clock, as of the latest tick
+    double kosten = 0;          // DM, as of the latest tick
+};
+
+// A connection that has just come up for the signed-in user with the tariff
+// in force.
+LaufendeVerbindung VerbindungBeginnen(double jetzt, qint64 monotonMs);
+
+// The signed-in user and the tariff in force become the connection's.
+void InKraftSetzen(LaufendeVerbindung& v);
+
+// One tick: the user and tariff in force now (a switch of user charges the
+// whole connection anew), the elapsed time and the cost worked out afresh
+// from the start, so a late or missed tick changes nothing.
+void VerbindungZaehlen(LaufendeVerbindung& v, qint64 monotonMs);
+
+// What closing a connection did.
+struct Abschluss {
+    double kosten = 0;      // DM booked
+    double dauer = 0;       // days booked
+    double zeitpunkt = 0;   // wall-clock moment of the booking
+    Buchung buchung;        // the entry of the slot, or a full list
+    double monatssumme = 0; // the month's connections plus the base fee, to the Pfennig
+    QString meldung;        // what the user is told
+};
+
+// Books the connection, ended at `ende` (wall clock) after `vergangenMs`,
+// into the month slot of its user: first free entry, slot totals, the month
+// line and the message.
+Abschluss VerbindungAbschliessen(TDaten& daten, const LaufendeVerbindung& v, double ende,
+                                 qint64 vergangenMs);
+
+} // namespace kk

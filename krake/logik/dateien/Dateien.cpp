@@ -1,0 +1,135 @@
+// Daten.kkd and Tarife.kkt: one record each at the start of the file.
+#include "Dateien.h"
+
+#include "Codec.h"
+#include "Kennwort.h"
+#include "Seams.h"
+#include "Zustand.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kk {
+namespace {
+
+// Size of an account file of the earlier single-user layout, which setup
+// converts.
+constexpr qint64 kFruehereDatenGroesse = 686624;
+
+QString pfadVon(const char* name) {
+    return plattform().verzeichnis->pfad() + QLatin1Char('/') + QLatin1String(name);
+}
+
+// A file shorter than one record is damage, or the earlier layout: it is
+// kept beside the data before it can be replaced.
+void kurzeDateiAufbewahren(const QString& pfad, qint64 groesse, bool beimStart) {
+    const QString name = QFileInfo(pfad).fileName();
+    Schaden s;
+    s.grund = QStringLiteral("sie hat eine unerwartete Größe: %1 Bytes").arg(groesse);
+    if (groesse == kFruehereDatenGroesse && name == QLatin1String("Daten.kkd"))
+        s.folgeGesichert =
+            QStringLiteral("Sie hat das Format einer früheren Version von Kostenkrake. Um ihre "
+                           "Daten zu übernehmen, beenden Sie Kostenkrake, geben der Kopie wieder "
+                           "den Namen „%1“ und wählen dieses Verzeichnis in „setup“ als Ziel: "
+                           "setup wandelt sie in das neue Format um.\n\n")
+                .arg(name);
+    s.folgeGesichert += beimStart ? QStringLiteral("Kostenkrake beginnt ohne diese Daten und "
+                                                   "schreibt „%1“ beim nächsten Speichern neu.")
+                                        .arg(name)
+                                  : QStringLiteral("„%1“ wird jetzt neu geschrieben.").arg(name);
+    s.folgeUngesichert = QStringLiteral("Änderungen an „%1“ werden nicht gespeichert, solange "
+                                        "die Datei so bleibt.")
+                             .arg(name);
+    BeschaedigtAufbewahren(pfad, s);
+}
+
+// The first record of an existing file, decoded by `dekodieren`; a missing
+// file is created empty. False when the file holds less than one record.
+bool lade(const QString& pfad, size_t groesse, const std::function<void(const uint8_t*)>& dekodieren) {
+    BeschaedigtVergessen(pfad);
+    ResteEntfernen(pfad);
+    bool fehlt = false;
+    const auto gelesen = DateiLesen(pfad, static_cast<qint64>(groesse), nullptr, &fehlt);
+    if (!gelesen) {
+        if (fehlt) {
+            const int fd = ::open(QFile::encodeName(pfad).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd >= 0) ::close(fd);
+        }
+        return false;
+    }
+    if (gelesen->groesse > 0 && static_cast<size_t>(gelesen->groesse) < groesse) {
+        kurzeDateiAufbewahren(pfad, gelesen->groesse, true);
+        return false;
+    }
+    if (static_cast<size_t>(gelesen->bytes.size()) < groesse) return false;
+    dekodieren(reinterpret_cast<const uint8_t*>(gelesen->bytes.constData()));
+    return true;
+}
+
+// Writes the record over the start of the file, keeping what lies beyond it.
+Gespeichert speichere(const QString& pfad, const QByteArray& satz, Melden melden) {
+    if (!BeschaedigtBekannt(pfad)) {
+        struct stat st {};
+        const QByteArray ziel = QFile::encodeName(pfad);
+        if (::stat(ziel.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            st.st_size < satz.size())
+            kurzeDateiAufbewahren(pfad, st.st_size, false);
+    }
+    Schreibart art;
+    art.restBehalten = true;
+    return DateiSpeichern(pfad, satz, melden, art);
+}
+
+template <typename Satz>
+QByteArray kodiert(const Satz& satz, size_t groesse, void (*kodieren)(const Satz&, uint8_t*)) {
+    QByteArray bytes(static_cast<qsizetype>(groesse), Qt::Uninitialized);
+    kodieren(satz, reinterpret_cast<uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+} // namespace
+
+QString DatenPfad() {
+    return pfadVon("Daten.kkd");
+}
+QString TarifePfad() {
+    return pfadVon("Tarife.kkt");
+}
+QString TarifzeitenPfad() {
+    return pfadVon("Tarifzeiten.json");
+}
+QString LimitsPfad() {
+    return pfadVon("Limits.json");
+}
+
+void DatenLaden() {
+    lade(DatenPfad(), kDatenGroesse, [](const uint8_t* bytes) { dekodiereDaten(bytes, Daten); });
+    DatenBereinigen(Daten, plattform().uhr ? plattform().uhr->jetzt() : 0);
+}
+
+void TarifeLaden() {
+    lade(TarifePfad(), kTarifeGroesse, [](const uint8_t* bytes) { dekodiereTarife(bytes, Tarife); });
+    TarifeBereinigen(Tarife);
+}
+
+Gespeichert DatenSpeichern(Melden melden) {
+    for (auto& b : Daten.Benutzer)
+        KennwortAufDigestBringen(b.Kennwort);
+    return speichere(DatenPfad(), kodiert(Daten, kDatenGroesse, kodiereDaten), melden);
+}
+
+Gespeichert TarifeSpeichern(Melden melden) {
+    return speichere(TarifePfad(), kodiert(Tarife, kTarifeGroesse, kodiereTarife), melden);
+}
+
+void DateienZuruecksetzen() {
+    DateiModulZuruecksetzen();
+}
+
+} // namespace kk

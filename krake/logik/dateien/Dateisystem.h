@@ -1,0 +1,36 @@
+#pragma once
+// The system calls under the file module: following a file that is a
+// symbolic link, replacing a file atomically, reading without blocking,
+// clearing our own leftovers. Paths are in the file system's encoding;
+// errors are errno values.
+#include <QByteArray>
+
+#include <sys/types.h>
+
+namespace kk {
+
+// The file that writing `pfad` must change: `pfad` itself, or the end of the
+// chain when it is a symbolic link (also a dangling one).
+QByteArray SchreibZiel(const QByteArray& pfad);
+
+// Replaces `ziel` with `inhalt`: written to a new, uniquely named file in the
+// same directory (created exclusively, never through a link) with `modus`,
+// flushed, and renamed over `ziel`. Returns 0 or the errno of the failure;
+// `ziel` is then untouched and no temporary file is left.
+int AtomarErsetzen(const QByteArray& ziel, const QByteArray& inhalt, mode_t modus);
+
+// Writes `inhalt` over the existing file itself, for a folder that takes no
+// new file. 0 or the errno of the failure.
+int DirektSchreiben(const QByteArray& ziel, const QByteArray& inhalt);
+
+// At most `hoechstens` bytes from the start of a regular file, opened without
+// blocking (a FIFO in its place must not stop the program), and the file's
+// size. 0, kKeineDatei for something that is not a regular file, or the
+// errno of the failure.
+constexpr int kKeineDatei = -1;
+int Lesen(const QByteArray& pfad, qint64 hoechstens, QByteArray& bytes, qint64& groesse);
+
+// Removes temporary files that an interrupted save of `ziel` left behind.
+void ResteEntfernen(const QByteArray& ziel);
+
+} // namespace kk

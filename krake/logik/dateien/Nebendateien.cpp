@@ -1,0 +1,96 @@
+// The JSON side files beside the data files: Tarifzeiten.json and
+// Limits.json.
+#include "Dateien.h"
+#include "LimitsDatei.h"
+#include "TarifzeitenDatei.h"
+#include "Zustand.h"
+
+#include <QFileInfo>
+
+#include <functional>
+
+namespace kk {
+namespace {
+
+// A side file larger than this is no file the program wrote.
+constexpr qint64 kMaxGroesse = 4 * 1024 * 1024;
+
+struct Nebendatei {
+    QString pfad;
+    // Takes the text over; false with `grund` set when it has not the
+    // file's shape.
+    std::function<bool(const QByteArray& text, QString& grund)> uebernehmen;
+    // What holds while the file cannot be used: now that a copy was kept,
+    // and while the file stays as it is.
+    QString folgeJetzt;
+    QString folgeBisDahin;
+};
+
+// Reads the file. A missing one is no error; one that cannot be read or is
+// refused is kept as a copy and the user told.
+void laden(const Nebendatei& datei) {
+    BeschaedigtVergessen(datei.pfad);
+    ResteEntfernen(datei.pfad);
+    QString grund;
+    bool fehlt = false;
+    const auto gelesen = DateiLesen(datei.pfad, kMaxGroesse + 1, &grund, &fehlt);
+    if (fehlt) return;
+    if (gelesen && gelesen->groesse > kMaxGroesse)
+        grund = QStringLiteral("die Datei ist zu groß");
+    else if (gelesen && datei.uebernehmen(gelesen->bytes, grund))
+        return;
+    BeschaedigtAufbewahren(datei.pfad,
+                           {grund, datei.folgeJetzt + QStringLiteral(" Die Datei wird beim nächsten "
+                                                                     "Speichern neu geschrieben."),
+                            datei.folgeBisDahin});
+}
+
+// Writes the text; a missing file is created only when `zuSchreiben`.
+Gespeichert speichern(const QString& pfad, bool zuSchreiben,
+                      const std::function<QByteArray()>& kodieren, Melden melden) {
+    if (!zuSchreiben && !QFileInfo::exists(pfad)) return {};
+    return DateiSpeichern(pfad, kodieren(), melden);
+}
+
+} // namespace
+
+void TarifzeitenLaden() {
+    Tarifzeiten = TarifzeitenTabelle{};
+    laden({TarifzeitenPfad(),
+           [](const QByteArray& text, QString& grund) {
+               auto tabelle = TarifzeitenDekodieren(text, Tarife, &grund);
+               if (tabelle) Tarifzeiten = std::move(*tabelle);
+               return tabelle.has_value();
+           },
+           QStringLiteral("Jeder Tarif berechnet jetzt seinen festen Preis pro Minute, "
+                          "ohne Tageszeiten."),
+           QStringLiteral("Bis dahin berechnet jeder Tarif seinen festen Preis pro "
+                          "Minute, ohne Tageszeiten.")});
+}
+
+Gespeichert TarifzeitenSpeichern(Melden melden) {
+    return speichern(
+        TarifzeitenPfad(), TarifzeitenZuSchreiben(Tarifzeiten, Tarife),
+        [] { return TarifzeitenKodieren(Tarifzeiten, Tarife); }, melden);
+}
+
+void LimitsLaden() {
+    Limits = LimitTabelle{};
+    laden({LimitsPfad(),
+           [](const QByteArray& text, QString& grund) {
+               auto tabelle = LimitsDekodieren(text, Daten, &grund);
+               if (tabelle) Limits = std::move(*tabelle);
+               return tabelle.has_value();
+           },
+           QStringLiteral("Es gilt jetzt kein Monatslimit, bis Sie unter "
+                          "„Einstellungen“ wieder eines setzen."),
+           QStringLiteral("Bis dahin gilt kein Monatslimit.")});
+}
+
+Gespeichert LimitsSpeichern(Melden melden) {
+    return speichern(
+        LimitsPfad(), LimitsZuSchreiben(Limits, Daten),
+        [] { return LimitsKodieren(Limits, Daten); }, melden);
+}
+
+} // namespace kk
