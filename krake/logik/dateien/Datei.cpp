@@ -128,6 +128,7 @@ Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt, const S
     if (vorhanden) {
         if (const QString grund = hindernis(st); !grund.isEmpty()) return {false, grund};
         modus = st.st_mode & 07777;
+        if (art.pruefen && !BeschaedigtBekannt(pfad)) art.pruefen(st.st_size);
         const auto schaden = beschaedigt().find(pfad);
         if (schaden != beschaedigt().end() && !schaden->second) {
             if (KopieBehalten(pfad).isEmpty())

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kk {
@@ -41,12 +42,15 @@ struct Schreibart {
     // A writable file in a folder that takes no new file is written in
     // place (exports to a folder the user may not change).
     bool direktErlaubt = false;
+    // Asked, once the checks passed, whether the existing file of this size
+    // is damaged; it then calls BeschaedigtAufbewahren.
+    std::function<void(qint64 groesse)> pruefen;
 };
 
 // Replaces the file at `pfad`, or the end of its chain of links, with
 // `inhalt`. Refused, in this order: something that is a folder or not a
-// regular file, a write-protected file, a damaged file (see below) that
-// could not be kept. Nothing is changed then.
+// regular file, a write-protected file, a damaged file (see below, and
+// `pruefen`) that could not be kept. Nothing is changed then.
 Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt, const Schreibart& art = {});
 
 // Whether a failed save of the program's own files tells the user itself

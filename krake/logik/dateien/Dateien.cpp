@@ -11,7 +11,6 @@
 
 #include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kk {
@@ -74,15 +73,11 @@ bool lade(const QString& pfad, size_t groesse, const std::function<void(const ui
 
 // Writes the record over the start of the file, keeping what lies beyond it.
 Gespeichert speichere(const QString& pfad, const QByteArray& satz, Melden melden) {
-    if (!BeschaedigtBekannt(pfad)) {
-        struct stat st {};
-        const QByteArray ziel = QFile::encodeName(pfad);
-        if (::stat(ziel.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-            st.st_size < satz.size())
-            kurzeDateiAufbewahren(pfad, st.st_size, false);
-    }
     Schreibart art;
     art.restBehalten = true;
+    art.pruefen = [&](qint64 groesse) {
+        if (groesse > 0 && groesse < satz.size()) kurzeDateiAufbewahren(pfad, groesse, false);
+    };
     return DateiSpeichern(pfad, satz, melden, art);
 }
 

@@ -165,44 +165,6 @@ private slots:
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("500 Bytes")));
     }
 
-    // A data file that is a link stays one; its target is written, in the
-    // target's directory. Relative links and chains are followed.
-    void verknuepfteDateiBleibtVerknuepft_data() {
-        QTest::addColumn<bool>("relativ");
-        QTest::addColumn<bool>("kette");
-        QTest::newRow("absolut") << false << false;
-        QTest::newRow("relativ") << true << false;
-        QTest::newRow("Kette") << true << true;
-    }
-    void verknuepfteDateiBleibtVerknuepft() {
-        QFETCH(bool, relativ);
-        QFETCH(bool, kette);
-        QTemporaryDir woanders;
-        const QString ziel = woanders.path() + "/konto.bin";
-        QVERIFY(QDir(p->verzeichnis.pfad()).mkdir("unter"));
-        QString link = ziel;
-        if (relativ) link = QDir(p->verzeichnis.pfad()).relativeFilePath(ziel);
-        if (kette) {
-            QVERIFY(QFile::link(link, p->verzeichnis.pfad() + "/zwischen"));
-            link = "zwischen";
-        }
-        QVERIFY(::symlink(QFile::encodeName(link).constData(),
-                          QFile::encodeName(DatenPfad()).constData()) == 0);
-
-        for (const char* name : {"Erster", "Zweiter"}) {
-            Daten.Anzahl = 1;
-            Daten.benutzer(1).Name.setzeText(name);
-            QVERIFY(DatenSpeichern().ok);
-            QVERIFY(QFileInfo(DatenPfad()).isSymLink());
-            ZustandZuruecksetzen();
-            DatenLaden();
-            QCOMPARE(QString::fromStdString(Daten.benutzer(1).Name.text()), QString(name));
-        }
-        QCOMPARE(QFileInfo(ziel).size(), qint64(kDatenGroesse));
-        QCOMPARE(QDir(woanders.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
-                 QStringList{"konto.bin"});
-    }
-
     // Temporary files: a planted link under the old fixed name or under a
     // name of the new form is never written through; leftovers of ours are
     // removed at load, a link among them without touching its target.

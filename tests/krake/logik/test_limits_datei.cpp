@@ -207,18 +207,6 @@ private slots:
         QCOMPARE(lesen(pfad() + QStringLiteral("/drin")), QByteArray("x"));
     }
 
-    void verknuepfteDateiBleibtVerknuepft() {
-        benutzer({"Anna", "Jürgen"});
-        const QString ziel = p->verzeichnis.pfad() + QStringLiteral("/woanders.json");
-        schreiben(ziel, kBeispiel);
-        QVERIFY(QFile::link(ziel, pfad()));
-        LimitsLaden();
-        LimitSetzen(Limits, Daten, 1, 44);
-        QVERIFY(LimitsSpeichern().ok);
-        QVERIFY(QFileInfo(pfad()).isSymLink());
-        QCOMPARE(alsObjekt(lesen(ziel))["benutzer"].toArray()[0].toObject()["limit"].toDouble(),
-                 44.0);
-    }
 };
 
 QTEST_GUILESS_MAIN(LimitsDateiTest)

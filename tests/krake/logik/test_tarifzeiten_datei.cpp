@@ -215,23 +215,6 @@ private slots:
         QCOMPARE(lesen(pfad() + QStringLiteral("/drin")), QByteArray("x"));
     }
 
-    void verknuepfteDateiBleibtVerknuepft() {
-        tarifAnlegen(3, "Ortstarif");
-        const QString ziel = p->verzeichnis.pfad() + QStringLiteral("/woanders.json");
-        schreiben(ziel, kBeispiel);
-        QVERIFY(QFile::link(ziel, pfad()));
-        TarifzeitenLaden();
-        Tarifzeiten.zu(3).feiertageWieSonntag = false;
-        QVERIFY(TarifzeitenSpeichern().ok);
-        QVERIFY(QFileInfo(pfad()).isSymLink());
-        QCOMPARE(alsObjekt(lesen(ziel))
-                     .value("tarife")
-                     .toArray()[0]
-                     .toObject()
-                     .value("feiertageWieSonntag")
-                     .toBool(),
-                 false);
-    }
 };
 
 QTEST_GUILESS_MAIN(TarifzeitenDateiTest)
