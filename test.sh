@@ -7,18 +7,30 @@ tools/abhaengigkeiten.sh --test
 
 JOBS=$(nproc)
 
+# Lists what was skipped in the last ctest run of a build folder, with why:
+# whole programs and scripts, and single Qt test functions.
+uebersprungen() {
+    local log="$1/Testing/Temporary/LastTest.log"
+    [ -f "$log" ] || return 0
+    grep -hE '^(SKIP   :|ÜBERSPRUNGEN:)' "$log" | sed 's/^/  übersprungen: /' || true
+}
+
 # The configuration packagers use; the package test builds the .deb from it.
 echo "== Build (Release) und Tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKK_WERROR=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$JOBS"
+uebersprungen build
 
 echo "== Build und Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKK_SANITIZE=ON -DKK_BENCH=OFF -DKK_WERROR=ON \
-    >/dev/null
+# Line tables are all a report needs; full debug information and the
+# default linker made this build the slowest step.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DKK_SANITIZE=ON -DKK_BENCH=OFF -DKK_WERROR=ON >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+uebersprungen build-asan
 
 # ---- Fuzz-Ziele (Umwandlungen und Befehlsleser des Installers; Bereinigung,
 # Zahlen, Kennwort und Bericht des Hauptprogramms) ----

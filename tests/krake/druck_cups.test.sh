@@ -8,7 +8,7 @@ set -euo pipefail
 
 ueberspringen() {
     echo "ÜBERSPRUNGEN: $*"
-    exit 0
+    exit 77
 }
 
 backend=/usr/lib/cups/backend/cups-pdf

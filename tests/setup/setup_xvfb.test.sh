@@ -9,7 +9,7 @@ set -euo pipefail
 for werkzeug in Xvfb xdotool; do
     if ! command -v "$werkzeug" >/dev/null; then
         echo "ÜBERSPRUNGEN: $werkzeug fehlt (Pakete xvfb, xdotool)"
-        exit 0
+        exit 77
     fi
 done
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 BUILD=${KK_BUILD:?KK_BUILD fehlt}
 
-ueberspringen() { echo "ÜBERSPRUNGEN: $*"; exit 0; }
+ueberspringen() { echo "ÜBERSPRUNGEN: $*"; exit 77; }
 scheitern() {
     echo "FEHLER: $*" >&2
     [ -f "${ARBEIT:-}/krake.log" ] && sed 's/^/  krake: /' "$ARBEIT/krake.log" >&2

@@ -5,7 +5,7 @@
 # the machine's own network is tested with the detector.)
 set -euo pipefail
 BUILD=${KK_BUILD:?}
-ueberspringen() { echo "ÜBERSPRUNGEN: $*"; exit 0; }
+ueberspringen() { echo "ÜBERSPRUNGEN: $*"; exit 77; }
 [ -c /dev/net/tun ] || ueberspringen "/dev/net/tun fehlt"
 unshare -n true 2>/dev/null || ueberspringen "keine eigenen Netz-Namensräume möglich"
 MODEM="$BUILD/tools/fake-modem"
