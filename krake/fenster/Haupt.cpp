@@ -158,15 +158,21 @@ bool TForm1::FormCreate() {
             "Es ist kein Tarif ausgewählt. Bitte tun Sie dies im Menü \"Datei -> Einstellungen\""));
     TarifAktivieren(Angemeldeter().Tarif);
 
-    const double summe = Monatssumme(Angemeldeter().Monate.at(static_cast<size_t>(monat)));
-    Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(AufPfennig(summe)));
+    MonatssummeZeigen();
 
     // The detector reports nothing before sign-in has ended.
     InternetDetect1 = new TInternetDetect(this);
     InternetDetect1->setObjectName(QStringLiteral("InternetDetect1"));
     InternetDetect1->SetOnConnect([this](QObject* s) { InternetDetect1Connect(s); });
     InternetDetect1->SetOnDisconnect([this](QObject* s) { InternetDetect1Disconnect(s); });
+    JournalNachholen();
     return true;
+}
+
+void TForm1::MonatssummeZeigen() {
+    const int monat = MonatVon(plattform().uhr->jetzt());
+    const double summe = Monatssumme(Angemeldeter().Monate.at(static_cast<size_t>(monat)));
+    Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(AufPfennig(summe)));
 }
 
 void TForm1::FensterstilSetzen() {
@@ -181,12 +187,13 @@ void TForm1::FensterstilSetzen() {
 }
 
 void TForm1::FormClose() {
+    // The phone company bills a connection that runs at the end all the same.
+    if (online_) VerbindungBeenden();
     Timer1->stop();
-    online_ = false;
     if (InternetDetect1) InternetDetect1->SetConnected(false);
     delete TrayIcon1;
     TrayIcon1 = nullptr;
-    SpeichernBeimBeenden();
+    if (SpeichernBeimBeenden()) JournalEntfernen();
 }
 
 bool TForm1::SpeichernBeimBeenden() {

@@ -95,6 +95,15 @@ private:
     // Books the running connection as of its last tick; returns the text that
     // tells what it cost.
     QString VerbindungBeenden();
+    // Starts the counter and its labels from 00:00:00.
+    void ZaehlerStarten();
+    // The journal of the running connection: written at connect and every
+    // kJournalAbstandMs; at start-up, a journal left by an unexpected end is
+    // taken over (its link still up in this boot) or booked.
+    void JournalFortschreiben();
+    void JournalNachholen();
+    // "Diesen Monat" as start-up shows it: the current month without base fee.
+    void MonatssummeZeigen();
     bool SpeichernBeimBeenden();
 
     Zaehlerlabel zeitZaehler_;
@@ -104,6 +113,7 @@ private:
     double kostenWert_ = 0;
     QString kostenText_;
     LaufendeVerbindung verbindung_;
+    qint64 journalMs_ = 0; // elapsed time of the last journal write
     bool startMinimiert_ = false;
     bool online_ = false;
     bool systemEnde_ = false;

@@ -1,5 +1,6 @@
 // The main window's menus, the icon's commands, minimising and restoring.
 #include "Anwendung.h"
+#include "Dateien.h"
 #include "Haupt.h"
 #include "Info.h"
 #include "Konto.h"
@@ -72,7 +73,12 @@ void TForm1::TrayIcon1DblClick(QObject*) {
 }
 
 void TForm1::Beenden2Click() {
-    // Ends at once: the closing steps do not run and nothing is saved.
+    // Ends at once: the closing steps do not run. A running connection is
+    // booked and saved all the same (once, without a question).
+    if (online_ && !geschlossen_) {
+        VerbindungBeenden();
+        if (DatenSpeichern(Melden::Nicht).ok) JournalEntfernen();
+    }
     geschlossen_ = true;
     QCoreApplication::exit(0);
 }

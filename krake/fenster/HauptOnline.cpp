@@ -4,8 +4,8 @@
 #include "Haupt.h"
 #include "Seams.h"
 #include "Texte.h"
-#include "Verbindung.h"
 #include "TrayIcon.h"
+#include "Verbindung.h"
 #include "Zustand.h"
 
 #include <QLabel>
@@ -17,6 +17,11 @@ void TForm1::InternetDetect1Connect(QObject*) {
     if (geschlossen_) return;
     online_ = true;
     verbindung_ = VerbindungBeginnen(plattform().uhr->jetzt(), plattform().uhr->monotonMs());
+    JournalFortschreiben();
+    ZaehlerStarten();
+}
+
+void TForm1::ZaehlerStarten() {
     Timer1->start();
     kostenText_.clear();
     zeitZaehler_.festhalten(ZeitLabel, QStringLiteral("00:00:00"));
@@ -34,12 +39,13 @@ void TForm1::Timer1Timer() {
     zeitZaehler_.setzen(ZeitLabel, zeit);
     if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + kostenText_);
     MonatslimitPruefen(verbindung_.kosten, false);
+    if (verbindung_.vergangenMs - journalMs_ >= kJournalAbstandMs) JournalFortschreiben();
 }
 
 void TForm1::InternetDetect1Disconnect(QObject*) {
     if (geschlossen_ || !online_) return;
     const QString text = VerbindungBeenden();
-    DatenSpeichern();
+    if (DatenSpeichern().ok) JournalEntfernen();
     MonatslimitPruefen(0, true);
     plattform().dialoge->nachricht(text);
 }
@@ -61,10 +67,7 @@ QString TForm1::VerbindungBeenden() {
 
 void TForm1::SystemBeenden() {
     systemEnde_ = true;
-    if (online_ && !geschlossen_) {
-        Timer1Timer(); // the cost as of this moment
-        VerbindungBeenden();
-    }
+    if (online_ && !geschlossen_) VerbindungBeenden();
     close();
 }
 

@@ -18,6 +18,8 @@ public:
     virtual double jetzt() const = 0;
     // Monotonic milliseconds, for elapsed online time.
     virtual qint64 monotonMs() const = 0;
+    // Names this boot of the machine: monotonic times of one boot compare.
+    virtual QString bootId() const = 0;
 };
 
 class LinkAbfrage {
@@ -25,6 +27,8 @@ public:
     virtual ~LinkAbfrage() = default;
     // IP text of the single active dial-up link, or "".
     virtual QString ipText() = 0;
+    // Interface index of that link, or 0.
+    virtual int linkIndex() = 0;
 };
 
 class Dialoge {

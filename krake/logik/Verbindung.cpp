@@ -7,11 +7,23 @@
 #include <QTimeZone>
 
 namespace kk {
+namespace {
+
+double kostenNach(const LaufendeVerbindung& v, qint64 ms) {
+    // The system time zone is read from disk each time: only bands need it.
+    const QTimeZone zone = v.zeiten.hatZeiten() ? QTimeZone::systemTimeZone() : QTimeZone();
+    return Verbindungskosten(ms, v.tarif, v.zeiten, v.beginn, zone);
+}
+
+} // namespace
 
 void InKraftSetzen(LaufendeVerbindung& v) {
     v.benutzer = AktiverBenutzer;
     v.tarif = AktuellerTarif;
     v.zeiten = AktuelleZeiten;
+    v.tarifNummer = AktiverBenutzer >= 1 && AktiverBenutzer <= kMaxBenutzer
+                        ? Daten.benutzer(AktiverBenutzer).Tarif
+                        : 0;
 }
 
 LaufendeVerbindung VerbindungBeginnen(double jetzt, qint64 monotonMs) {
@@ -25,20 +37,18 @@ LaufendeVerbindung VerbindungBeginnen(double jetzt, qint64 monotonMs) {
 void VerbindungZaehlen(LaufendeVerbindung& v, qint64 monotonMs) {
     InKraftSetzen(v);
     v.vergangenMs = monotonMs - v.beginnMonoton;
-    // The system time zone is read from disk each time: only bands need it.
-    const QTimeZone zone = v.zeiten.hatZeiten() ? QTimeZone::systemTimeZone() : QTimeZone();
-    v.kosten = Verbindungskosten(v.vergangenMs, v.tarif, v.zeiten, v.beginn, zone);
+    v.kosten = kostenNach(v, v.vergangenMs);
 }
 
 Abschluss VerbindungAbschliessen(TDaten& daten, const LaufendeVerbindung& v, double ende,
-                                 qint64 vergangenMs) {
+                                 qint64 vergangenMs, int monat) {
     Abschluss a;
-    a.kosten = v.kosten;
+    a.kosten = kostenNach(v, vergangenMs);
     a.dauer = static_cast<double>(vergangenMs) / kMillisekundenProTag;
     a.zeitpunkt = ende;
     const int nr = v.benutzer >= 1 && v.benutzer <= kMaxBenutzer ? v.benutzer : 1;
     TBenutzer& benutzer = daten.benutzer(nr);
-    TMonat& slot = benutzer.Monate.at(benutzer.Monat);
+    TMonat& slot = benutzer.Monate.at(monat >= 0 ? static_cast<size_t>(monat) : benutzer.Monat);
     a.buchung = VerbindungBuchen(slot, v.tarif, a.kosten, a.dauer, a.zeitpunkt);
     a.monatssumme = AufPfennig(Monatssumme(slot) + v.tarif.Grundgebuehr);
     a.meldung = QStringLiteral("Die Verbindung kostete: ") + GeldText(a.kosten);

@@ -13,13 +13,14 @@
 namespace kk {
 
 struct LaufendeVerbindung {
-    uint8_t benutzer = 1;       // the user it is booked to, 1..4
-    TTarif tarif;               // the tariff as charged
-    TarifZeiten zeiten;         // its bands
-    double beginn = 0;          // wall-clock date-time it was reported up
-    qint64 beginnMonoton = 0;   // monotonic milliseconds at `beginn`
-    qint64 vergangenMs = 0;     // elapsed on the monotonic clock, as of the latest tick
-    double kosten = 0;          // DM, as of the latest tick
+    uint8_t benutzer = 1;     // the user it is booked to, 1..4
+    TTarif tarif;             // the tariff as charged
+    TarifZeiten zeiten;       // its bands
+    double beginn = 0;        // wall-clock date-time it was reported up
+    qint64 beginnMonoton = 0; // monotonic milliseconds at `beginn`
+    qint64 vergangenMs = 0;   // elapsed on the monotonic clock, as of the latest tick
+    double kosten = 0;        // DM, as of the latest tick
+    int tarifNummer = 0;      // slot of the tariff in force, 0 for none
 };
 
 // A connection that has just come up for the signed-in user with the tariff
@@ -45,9 +46,10 @@ struct Abschluss {
 };
 
 // Books the connection, ended at `ende` (wall clock) after `vergangenMs`,
-// into the month slot of its user: first free entry, slot totals, the month
-// line and the message.
+// into month slot `monat` of its user (-1: the user's Monat): first free
+// entry, slot totals, the month line and the message. The cost booked is the
+// charging rule applied to the duration booked, dial-in charge included.
 Abschluss VerbindungAbschliessen(TDaten& daten, const LaufendeVerbindung& v, double ende,
-                                 qint64 vergangenMs);
+                                 qint64 vergangenMs, int monat = -1);
 
 } // namespace kk

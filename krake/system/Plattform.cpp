@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -38,6 +39,12 @@ double SystemUhr::jetzt() const {
 qint64 SystemUhr::monotonMs() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString SystemUhr::bootId() const {
+    QFile datei(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (!datei.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(datei.readAll().trimmed());
 }
 
 bool QtDeutschLaden(QTranslator& uebersetzer) {

@@ -19,6 +19,7 @@ class SystemUhr : public Uhr {
 public:
     double jetzt() const override;
     qint64 monotonMs() const override;
+    QString bootId() const override;
 };
 
 class QtDialoge : public Dialoge {

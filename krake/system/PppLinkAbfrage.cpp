@@ -142,6 +142,11 @@ std::string PppLinkAbfrage::linksAuflisten() {
     }
 }
 
+int PppLinkAbfrage::linkIndex() {
+    const std::string name = einzigerLink();
+    return name.empty() ? 0 : static_cast<int>(::if_nametoindex(name.c_str()));
+}
+
 QString PppLinkAbfrage::ipText() {
     const std::string name = einzigerLink();
     if (name.empty() || name.size() >= IFNAMSIZ) return {};

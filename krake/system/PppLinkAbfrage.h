@@ -17,6 +17,7 @@ public:
     PppLinkAbfrage& operator=(const PppLinkAbfrage&) = delete;
 
     QString ipText() override;
+    int linkIndex() override;
 
 private:
     // The name of the one dial-up link; "" for none, more than one, or a

@@ -23,6 +23,8 @@ public:
     qint64 mono = 1000000;
     double jetzt() const override { return wand; }
     qint64 monotonMs() const override { return mono; }
+    QString boot = QStringLiteral("boot-1");
+    QString bootId() const override { return boot; }
     // Moves both clocks on.
     void weiter(qint64 ms) {
         mono += ms;
@@ -38,6 +40,8 @@ public:
         ++abfragen;
         return ip;
     }
+    int index = 7; // of the link while `ip` is set
+    int linkIndex() override { return ip.isEmpty() ? 0 : index; }
 };
 
 // One dialog that was shown.

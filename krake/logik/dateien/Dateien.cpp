@@ -49,7 +49,8 @@ void kurzeDateiAufbewahren(const QString& pfad, qint64 groesse, bool beimStart) 
 
 // The first record of an existing file, decoded by `dekodieren`; a missing
 // file is created empty. False when the file holds less than one record.
-bool lade(const QString& pfad, size_t groesse, const std::function<void(const uint8_t*)>& dekodieren) {
+bool lade(const QString& pfad, size_t groesse,
+          const std::function<void(const uint8_t*)>& dekodieren) {
     BeschaedigtVergessen(pfad);
     ResteEntfernen(pfad);
     bool fehlt = false;
@@ -102,6 +103,9 @@ QString TarifzeitenPfad() {
 QString LimitsPfad() {
     return pfadVon("Limits.json");
 }
+QString JournalPfad() {
+    return pfadVon("Verbindung.json");
+}
 
 void DatenLaden() {
     lade(DatenPfad(), kDatenGroesse, [](const uint8_t* bytes) { dekodiereDaten(bytes, Daten); });
@@ -109,7 +113,8 @@ void DatenLaden() {
 }
 
 void TarifeLaden() {
-    lade(TarifePfad(), kTarifeGroesse, [](const uint8_t* bytes) { dekodiereTarife(bytes, Tarife); });
+    lade(TarifePfad(), kTarifeGroesse,
+         [](const uint8_t* bytes) { dekodiereTarife(bytes, Tarife); });
     TarifeBereinigen(Tarife);
 }
 

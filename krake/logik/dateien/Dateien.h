@@ -4,8 +4,11 @@
 // through the file module (Datei.h).
 #include "Bereinigung.h"
 #include "Datei.h"
+#include "Journal.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace kk {
 
@@ -30,10 +33,21 @@ void LimitsLaden();
 // is not created.
 Gespeichert LimitsSpeichern(Melden melden = Melden::Einmal);
 
+// The journal of the running connection (Journal.h). A write that fails is
+// not told: the booking itself is not at stake while the program runs.
+Gespeichert JournalSchreiben(const Journal& j);
+void JournalEntfernen();
+// The journal found at start-up; nothing when there is none. One that cannot
+// be read is kept as a copy, removed, and the user told.
+std::optional<Journal> JournalLaden();
+// Keeps the journal as a copy and removes it; the copy's path.
+QString JournalAufbewahren();
+
 QString DatenPfad();
 QString TarifePfad();
 QString TarifzeitenPfad();
 QString LimitsPfad();
+QString JournalPfad();
 
 // Forgets which failures were already told and which copies were kept (for
 // tests).

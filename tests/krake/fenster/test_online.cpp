@@ -115,14 +115,17 @@ private slots:
                  QStringList{QStringLiteral("Die Verbindung kostete: 0,15 DM")});
     }
 
+    // Down before the first tick: the duration between the reports, and the
+    // dial-in charge, which the phone company bills for every connection.
     void getrenntVorDemErstenTakt() {
         starten();
         verbinden();
         p->uhr.weiter(700);
         trennen();
-        QCOMPARE(maerz().Verbindungen[0].Kosten, 0.0);
+        QCOMPARE(maerz().Verbindungen[0].Kosten, 0.06);
         QCOMPARE(maerz().Verbindungen[0].Dauer, 0.7 / 86400);
-        QCOMPARE(p->dialoge.texte(), QStringList{QStringLiteral("Die Verbindung kostete: 0 DM")});
+        QCOMPARE(p->dialoge.texte(),
+                 QStringList{QStringLiteral("Die Verbindung kostete: 0,06 DM")});
     }
 
     void ueberEinenTagUndUhrumstellung() {
@@ -205,7 +208,9 @@ private slots:
         QCOMPARE(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt(), size_t(2));
     }
 
-    void schliessenBuchtNichtsUndSpeichert() {
+    // Closed while online: the connection is booked as of this moment,
+    // without a box, and saved with the rest.
+    void schliessenBuchtLaufendeVerbindung() {
         starten();
         verbinden();
         sekunden(90);
@@ -213,9 +218,12 @@ private slots:
         QVERIFY(!form->Timer1->isActive());
         QVERIFY(!form->InternetDetect1->Connected());
         QVERIFY(form->TrayIcon1 == nullptr);
-        QCOMPARE(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt(), size_t(0));
+        const auto d = aufDerPlatte();
+        QCOMPARE(d->benutzer(1).Monate[3].anzahlBelegt(), size_t(1));
+        QCOMPARE(d->benutzer(1).Monate[3].Verbindungen[0].Kosten, 0.12);
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(kTarifeGroesse));
         QVERIFY(p->dialoge.gezeigt.isEmpty());
+        QVERIFY(!QFileInfo::exists(JournalPfad()));
     }
 
     // Ended by the system while online: the connection is booked as of this
@@ -290,13 +298,31 @@ private slots:
         QVERIFY(form->Geschlossen());
     }
 
-    void beendenUeberDasSymbolSpeichertNichts() {
+    // The icon's "Beenden" skips the closing steps: nothing is saved but a
+    // running connection, which is booked as of this moment.
+    void beendenUeberDasSymbol_data() {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("offline") << false;
+        QTest::newRow("online") << true;
+    }
+    void beendenUeberDasSymbol() {
+        QFETCH(bool, online);
         starten();
+        if (online) {
+            verbinden();
+            sekunden(61);
+            p->uhr.weiter(500); // no tick since
+        }
         const QByteArray tarifeVorher = lesen(TarifePfad());
         Tarife.tarif(3).Name.setzeText("Neu");
         form->Beenden2->trigger();
         form.reset();
         QCOMPARE(lesen(TarifePfad()), tarifeVorher);
+        const auto d = aufDerPlatte();
+        QCOMPARE(d->benutzer(1).Monate[3].anzahlBelegt(), size_t(online));
+        if (online) QCOMPARE(d->benutzer(1).Monate[3].Verbindungen[0].Dauer, 61.5 / 86400);
+        QVERIFY(!QFileInfo::exists(JournalPfad()));
+        QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
 
     void menues() {

@@ -41,8 +41,8 @@ private slots:
     }
 
     // Connect, ticks, close: the connection lands in the first free entry of
-    // its user's month slot, with the cost of the last tick, the real
-    // duration and the month line with the base fee.
+    // its user's month slot, with its duration, the cost of that duration
+    // and the month line with the base fee.
     void buchtInDenMonatDesBenutzers() {
         TVerbindung& alt = Daten.benutzer(1).Monate[3].Verbindungen[0];
         alt.Tarifname.setzeText("Ortstarif");
@@ -55,6 +55,7 @@ private slots:
             VerbindungZaehlen(v, 5000 + s * 1000);
         QCOMPARE(v.kosten, 0.35);
         const Abschluss a = VerbindungAbschliessen(Daten, v, kBeginn + 0.01, 600400);
+        QCOMPARE(v.kosten, 0.35);
 
         QCOMPARE(a.buchung.eintrag, 1);
         const TVerbindung& neu = Daten.benutzer(1).Monate[3].Verbindungen[1];
@@ -85,13 +86,28 @@ private slots:
         QCOMPARE(a.monatssumme, 0.2);
     }
 
-    // Down before the first tick: no cost, the duration between the reports.
-    void vorDemErstenTakt() {
-        const LaufendeVerbindung v = VerbindungBeginnen(kBeginn, 0);
-        const Abschluss a = VerbindungAbschliessen(Daten, v, kBeginn, 800);
-        QCOMPARE(a.kosten, 0.0);
-        QCOMPARE(Daten.benutzer(1).Monate[3].Verbindungen[0].Dauer, 800 / 86400000.0);
-        QCOMPARE(a.meldung, QStringLiteral("Die Verbindung kostete: 0 DM"));
+    // The cost booked is the charging rule applied to the duration booked,
+    // whenever the last tick came; the dial-in charge is always billed.
+    void kostenDerGebuchtenDauer_data() {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<double>("kosten");
+        QTest::newRow("0,5 s") << qint64(500) << 0.06;
+        QTest::newRow("1,0 s") << qint64(1000) << 0.09;
+        QTest::newRow("1,2 s") << qint64(1200) << 0.09;
+        QTest::newRow("59,9 s") << qint64(59900) << 0.09;
+        QTest::newRow("60,0 s") << qint64(60000) << 0.09;
+        QTest::newRow("60,4 s") << qint64(60400) << 0.09;
+        QTest::newRow("61 s") << qint64(61000) << 0.12;
+    }
+    void kostenDerGebuchtenDauer() {
+        QFETCH(qint64, ms);
+        QFETCH(double, kosten);
+        LaufendeVerbindung v = VerbindungBeginnen(kBeginn, 0);
+        if (ms >= 1000) VerbindungZaehlen(v, (ms / 1000 - 1) * 1000); // a tick a second earlier
+        const Abschluss a = VerbindungAbschliessen(Daten, v, kBeginn, ms);
+        QCOMPARE(a.kosten, kosten);
+        QCOMPARE(Daten.benutzer(1).Monate[3].Verbindungen[0].Kosten, kosten);
+        QCOMPARE(Daten.benutzer(1).Monate[3].Verbindungen[0].Dauer, ms / 86400000.0);
     }
 
     // A full list: the sums take the connection, the message says so.

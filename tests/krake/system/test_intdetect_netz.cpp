@@ -96,6 +96,7 @@ struct ZaehlendeAbfrage : LinkAbfrage {
         ++abfragen;
         return echt.ipText();
     }
+    int linkIndex() override { return echt.linkIndex(); }
 };
 
 // A detector on the real query whose one-second timer is stopped: whatever it
