@@ -40,7 +40,8 @@ mode_t modusNachUmask() {
 
 // Why an existing file must not be replaced; empty when it may.
 QString hindernis(const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
     if (!S_ISREG(st.st_mode)) return QStringLiteral("Das ist keine gewöhnliche Datei.");
     if ((st.st_mode & S_IWUSR) == 0) return QStringLiteral("Die Datei ist schreibgeschützt.");
     return {};

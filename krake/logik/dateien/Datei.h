@@ -51,7 +51,8 @@ struct Schreibart {
 // `inhalt`. Refused, in this order: something that is a folder or not a
 // regular file, a write-protected file, a damaged file (see below, and
 // `pruefen`) that could not be kept. Nothing is changed then.
-Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt, const Schreibart& art = {});
+Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt,
+                          const Schreibart& art = {});
 
 // Whether a failed save of the program's own files tells the user itself
 // (once, until a save of that file works again) or leaves that to the

@@ -1,7 +1,7 @@
 #include "Dateisystem.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
@@ -114,7 +114,8 @@ int Lesen(const QByteArray& pfad, qint64 hoechstens, QByteArray& bytes, qint64& 
     qsizetype gelesen = 0;
     int fehler = 0;
     while (gelesen < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + gelesen, static_cast<size_t>(bytes.size() - gelesen));
+        const ssize_t n =
+            ::read(fd, bytes.data() + gelesen, static_cast<size_t>(bytes.size() - gelesen));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             fehler = errno;

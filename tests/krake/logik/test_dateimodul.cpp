@@ -174,10 +174,12 @@ private slots:
             QTest::newRow(name + " Ordner") << i << "ordner"
                                             << "Unter diesem Namen gibt es bereits einen Ordner.";
             QTest::newRow(name + " Ordner schreibgeschützt")
-                << i << "ordner-ro" << "Unter diesem Namen gibt es bereits einen Ordner.";
-            QTest::newRow(name + " FIFO") << i << "fifo" << "Das ist keine gewöhnliche Datei.";
-            QTest::newRow(name + " schreibgeschützt")
-                << i << "datei-ro" << "Die Datei ist schreibgeschützt.";
+                << i << "ordner-ro"
+                << "Unter diesem Namen gibt es bereits einen Ordner.";
+            QTest::newRow(name + " FIFO") << i << "fifo"
+                                          << "Das ist keine gewöhnliche Datei.";
+            QTest::newRow(name + " schreibgeschützt") << i << "datei-ro"
+                                                      << "Die Datei ist schreibgeschützt.";
         }
     }
     void hindernis() {

@@ -206,7 +206,6 @@ private slots:
         QCOMPARE(p->dialoge.gezeigt.size(), 2);
         QCOMPARE(lesen(pfad() + QStringLiteral("/drin")), QByteArray("x"));
     }
-
 };
 
 QTEST_GUILESS_MAIN(LimitsDateiTest)
