@@ -5,6 +5,7 @@
 #include "Dateien.h"
 #include "IntDetect.h"
 #include "Kennwort.h"
+#include "Plattform.h"
 #include "KlickLabel.h"
 #include "Seams.h"
 #include "Texte.h"
@@ -43,6 +44,7 @@ L* fetterLabel(QWidget* eltern, const char* name, const QString& text) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TForm1"));
+    HauptfensterSetzen(this);
     setWindowTitle(QStringLiteral("Kostenkrake"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -225,7 +227,11 @@ bool TForm1::SpeichernBeimBeenden() {
             std::fprintf(stderr, "Kostenkrake: %s\n", text.toUtf8().constData());
             return false;
         }
-        if (!plattform().dialoge->wiederholen(text)) return false;
+        const bool nochmal = plattform().dialoge->wiederholen(text);
+        // A signal ended the wait: one more try, then the reason goes to
+        // standard error.
+        if (systemEnde_) continue;
+        if (!nochmal) return false;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Verbindung.h"
 #include "Zustand.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -68,7 +69,12 @@ QString TForm1::VerbindungBeenden() {
 void TForm1::SystemBeenden() {
     systemEnde_ = true;
     if (online_ && !geschlossen_) VerbindungBeenden();
-    close();
+    // Already closing (a box of the closing steps waits): a second close()
+    // would be ignored. Ending every wait lets the closing steps finish.
+    if (geschlossen_)
+        QCoreApplication::exit(0);
+    else
+        close();
 }
 
 } // namespace kk

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -53,8 +54,22 @@ bool QtDeutschLaden(QTranslator& uebersetzer) {
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
+namespace {
+
+QPointer<QWidget>& hauptfenster() {
+    static QPointer<QWidget> h;
+    return h;
+}
+
+} // namespace
+
+void HauptfensterSetzen(QWidget* fenster) {
+    hauptfenster() = fenster;
+}
+
 QWidget* ObersterFenster() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (hauptfenster()) return hauptfenster();
     if (QWidget* aktiv = QApplication::activeWindow()) return aktiv;
     // Between two boxes no window is active: an open dialog of the program,
     // else its visible window, stands in, so the next box opens over it.

@@ -7,9 +7,12 @@ class QWidget;
 
 namespace kk {
 
-// The program's topmost open window, parent of every box: the open modal
-// dialog or box, else the active window, else the newest visible one.
+// The parent of every box: the open modal dialog or box, else the main
+// window, hidden or not (never the tray icon's own window, which the closing
+// deletes); a program without a main window takes the active window, else
+// its newest visible one.
 QWidget* ObersterFenster();
+void HauptfensterSetzen(QWidget* fenster);
 
 // Loads Qt's own German texts: the interface is German whatever the
 // desktop's language, Qt's dialogs and menus too.

@@ -287,6 +287,20 @@ private slots:
         QCOMPARE(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt(), size_t(gespeichert));
     }
 
+    // A signal while the closing "Wiederholen" box waits ends the program:
+    // one more try of the save, and no second question.
+    void signalWaehrendWiederholen() {
+        starten();
+        Dateigrenze grenze(1000);
+        p->dialoge.antworten.push_back(true); // the user would try again
+        p->dialoge.waehrend = [this](const Gezeigt& g) {
+            if (g.art == QStringLiteral("wiederholen")) form->SystemBeenden();
+        };
+        form->close();
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
+        QVERIFY(form->Geschlossen());
+    }
+
     // Ended by the system with a failing save: no box waits for nobody.
     void systemEndeMitFehlschlagenemSpeichern() {
         starten();

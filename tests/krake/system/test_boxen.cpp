@@ -60,18 +60,31 @@ private slots:
         QTest::addColumn<bool>("imDialog");
         const char* namen[] = {"nachricht", "bestaetigung", "warnung", "fehlerbox",
                                "ausnahme",  "wiederholen",  "eingabe", "kennwort"};
+        QTest::addColumn<bool>("versteckt");
         for (int art = 0; art < 8; ++art) {
-            QTest::addRow("%s, Hauptfenster", namen[art]) << art << false;
-            QTest::addRow("%s, im Dialog", namen[art]) << art << true;
+            QTest::addRow("%s, Hauptfenster", namen[art]) << art << false << false;
+            QTest::addRow("%s, im Dialog", namen[art]) << art << true << false;
+            QTest::addRow("%s, Hauptfenster versteckt", namen[art]) << art << false << true;
         }
     }
     void elternUndBreite() {
         QFETCH(int, art);
         QFETCH(bool, imDialog);
+        QFETCH(bool, versteckt);
         QWidget haupt;
         haupt.setWindowTitle(QStringLiteral("Kostenkrake"));
+        HauptfensterSetzen(&haupt);
         haupt.show();
         QVERIFY(QTest::qWaitForWindowExposed(&haupt));
+        // Stands for the tray icon's own small window, which the closing
+        // deletes: never a box's parent, even when it is the active one.
+        QWidget symbolfenster;
+        if (versteckt) {
+            haupt.hide();
+            symbolfenster.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&symbolfenster));
+            QApplication::setActiveWindow(&symbolfenster);
+        }
         QDialog dialog(&haupt);
         dialog.setWindowTitle(QStringLiteral("Einstellungen"));
 
@@ -119,7 +132,7 @@ private slots:
             QCOMPARE(erste.eltern, &dialog);
             QCOMPARE(zweite.eltern, &dialog);
         } else {
-            QApplication::setActiveWindow(nullptr);
+            if (!versteckt) QApplication::setActiveWindow(nullptr);
             naechsteBoxAnsehen(erste);
             zeigen();
             QCOMPARE(erste.eltern, &haupt);
