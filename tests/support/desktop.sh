@@ -71,6 +71,7 @@ stapel() {
 
 # Xvfb (it picks a free display itself), openbox and trayer.
 WM=""
+XVFB=""
 desktop_starten() {
     # A server that named its display but takes no connection is replaced.
     local versuch xvfb
@@ -80,6 +81,7 @@ desktop_starten() {
         # xprop leaves, or the next client may find no display.
         Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$ARBEIT/anzeige" 2>/dev/null &
         xvfb=$!
+        XVFB=$xvfb
         PIDS+=($xvfb)
         warte 20 test -s "$ARBEIT/anzeige" || scheitern "Xvfb startet nicht"
         export DISPLAY=":$(head -n1 "$ARBEIT/anzeige")"
@@ -189,6 +191,20 @@ prozess_zustand() {
 }
 
 krake_beendet() { ! kill -0 "$KRAKE" 2>/dev/null; }
+
+# The program with its clocks running ten times as fast (libfaketime moves the
+# wall clock and the monotonic clock together): a long connection in a few
+# seconds. Preloaded into the program itself, so $KRAKE is its own PID.
+LIBFAKETIME=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+krake_schnell_starten() {
+    [ -r "$LIBFAKETIME" ] || ueberspringen "libfaketime fehlt (Paket faketime)"
+    # In a sanitizer build the preloaded clock comes before ASan's runtime.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        LD_PRELOAD="$LIBFAKETIME" FAKETIME="+0 x10" krake_starten "$@"
+}
+
+# The journal of the running connection in folder $1.
+journal_da() { [ -s "$1/Verbindung.json" ]; }
 
 # A key into the window that has the focus.
 taste() { xdotool key --clearmodifiers "$@"; }
