@@ -48,4 +48,14 @@ warte 2 krake_beendet || scheitern "SIGTERM beendet das Programm bei offener Fra
 grep -q "konnte nicht gespeichert werden" "$ARBEIT/krake.log" ||
     scheitern "kein Grund auf der Standardfehlerausgabe"
 chmod 0644 "$DATEN"
+
+# 4. A first start with a tray: "Es ist kein Tarif ausgewählt" waits, SIGTERM
+#    ends with status 0.
+mkdir "$ARBEIT/neu"
+krake_starten "$ARBEIT/neu"
+warte 20 fenster_sind Kostenkrake 1 || scheitern "keine Meldung beim ersten Start"
+kill -TERM "$KRAKE"
+status=0
+wait "$KRAKE" || status=$?
+[ "$status" -eq 0 ] || scheitern "SIGTERM beim ersten Start: Status $status"
 echo OK

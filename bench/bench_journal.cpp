@@ -1,0 +1,29 @@
+// One write of the running connection's journal, as the counter makes it
+// every ten seconds while online. Budget: under 1 ms of CPU ("CPU" column;
+// "Time" adds the wait for the disk's fsync).
+#include "Dateien.h"
+#include "Datenordner.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void JournalSchreibenEinmal(benchmark::State& state) {
+    kk::bench::Datenordner v;
+    kk::Journal j;
+    j.verbindung.tarif.Name.setzeText("Ortstarif Köln");
+    j.verbindung.tarif.Preis = 2.9;
+    j.verbindung.tarif.Einwahl = 6;
+    j.verbindung.beginn = 46372.5;
+    j.benutzerName = QStringLiteral("Standardbenutzer");
+    j.bootId = QStringLiteral("0d6e6a51-6b1e-4d5e-9d1a-3f2b8a7c9e10");
+    for (auto _ : state) {
+        j.verbindung.vergangenMs += 10000;
+        if (!kk::JournalSchreiben(j).ok) state.SkipWithError("write");
+    }
+}
+BENCHMARK(JournalSchreibenEinmal)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
