@@ -87,7 +87,6 @@ void dekodiereMonat(const uint8_t* in, TMonat& m) {
     m.Gesamtkosten = leseDouble(in + 45608);
 }
 
-constexpr size_t kBenutzerKopf = 80;
 
 void kodiereBenutzerKopf(uint8_t* out, const TBenutzer& b) {
     schreibe(out, b.Name);

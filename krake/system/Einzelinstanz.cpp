@@ -1,12 +1,22 @@
 #include "Einzelinstanz.h"
 
+#include "Datei.h"
+
+#include <QFile>
+
 #include <csignal>
+#include <sys/stat.h>
 
 namespace kk {
 
 std::unique_ptr<QLockFile> EinzelinstanzSichern(const QString& verzeichnis) {
-    auto sperre = std::make_unique<QLockFile>(verzeichnis + QStringLiteral("/Krake.lock"));
-    if (sperre->tryLock(0)) return sperre;
+    const QString pfad = verzeichnis + QStringLiteral("/Krake.lock");
+    auto sperre = std::make_unique<QLockFile>(pfad);
+    if (sperre->tryLock(0)) {
+        // The lock names the user's program: in a private folder it is private too.
+        if (PrivateDateien()) ::chmod(QFile::encodeName(pfad).constData(), 0600);
+        return sperre;
+    }
     // A directory where no lock can be made at all does not stop the program.
     if (sperre->error() != QLockFile::LockFailedError) return sperre;
     qint64 pid = 0;

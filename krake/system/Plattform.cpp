@@ -1,5 +1,6 @@
 #include "Plattform.h"
 
+#include "Datei.h"
 #include "DatumZeit.h"
 
 #include <QApplication>
@@ -222,6 +223,7 @@ ProgrammDatenVerzeichnis::ProgrammDatenVerzeichnis() {
     pfad_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
             QStringLiteral("/Kostenkrake");
     QDir().mkpath(pfad_);
+    OrdnerPrivatMachen(pfad_);
 }
 
 } // namespace kk

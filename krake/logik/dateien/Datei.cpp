@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace kk {
@@ -156,7 +158,9 @@ Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt, const S
 
 Gespeichert DateiSpeichern(const QString& pfad, const QByteArray& inhalt, Melden melden,
                            const Schreibart& art) {
-    Gespeichert g = DateiErsetzen(pfad, inhalt, art);
+    Schreibart eigene = art;
+    eigene.neuModus = ProgrammModus();
+    Gespeichert g = DateiErsetzen(pfad, inhalt, eigene);
     if (g.ok)
         gemeldet().erase(pfad);
     else if (melden == Melden::Einmal && gemeldet().insert(pfad).second)
@@ -172,7 +176,35 @@ void Sagen(const QString& text) {
     if (plattform().dialoge) plattform().dialoge->nachricht(text);
 }
 
+namespace {
+bool privat = false;
+} // namespace
+
+void OrdnerPrivatMachen(const QString& ordner) {
+    privat = true;
+    const QByteArray pfad = kodiert(ordner);
+    struct stat st {};
+    if (::stat(pfad.constData(), &st) == 0 && (st.st_mode & 077)) ::chmod(pfad.constData(), 0700);
+    DIR* d = ::opendir(pfad.constData());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && (st.st_mode & 077))
+            ::fchmodat(::dirfd(d), e->d_name, st.st_mode & 0700, 0);
+    }
+    ::closedir(d);
+}
+
+bool PrivateDateien() {
+    return privat;
+}
+
+unsigned ProgrammModus() {
+    return privat ? 0600 : 0644;
+}
+
 void DateiModulZuruecksetzen() {
+    privat = false;
     beschaedigt().clear();
     gemeldet().clear();
 }

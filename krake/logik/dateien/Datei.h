@@ -58,6 +58,7 @@ Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt,
 // (once, until a save of that file works again) or leaves that to the
 // caller, as the closing steps do.
 enum class Melden { Einmal, Nicht };
+// A new file gets ProgrammModus().
 Gespeichert DateiSpeichern(const QString& pfad, const QByteArray& inhalt, Melden melden,
                            const Schreibart& art = {});
 
@@ -87,6 +88,16 @@ void BeschaedigtVergessen(const QString& pfad);
 
 // Tells the user through the dialogs seam, where there is one.
 void Sagen(const QString& text);
+
+// The per-user data folder is its user's alone: the folder is narrowed to
+// 0700 and the regular files in it to 0600 (links are left alone), and from
+// then on every file the program makes for itself is 0600, whatever the
+// umask. Elsewhere (a data folder beside the program, which several users
+// may share) new files are 0644 and existing ones keep their mode.
+void OrdnerPrivatMachen(const QString& ordner);
+bool PrivateDateien();
+// Mode of a new file of the program's own: 0600 or 0644, as above.
+unsigned ProgrammModus();
 
 // Forgets every damaged file and every failure told (for tests).
 void DateiModulZuruecksetzen();

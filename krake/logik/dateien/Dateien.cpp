@@ -58,7 +58,7 @@ bool lade(const QString& pfad, size_t groesse,
     if (!gelesen) {
         if (fehlt) {
             const int fd = ::open(QFile::encodeName(pfad).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ProgrammModus());
             if (fd >= 0) ::close(fd);
         }
         return false;

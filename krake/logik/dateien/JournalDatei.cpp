@@ -12,7 +12,7 @@ constexpr qint64 kMaxGroesse = 64 * 1024;
 } // namespace
 
 Gespeichert JournalSchreiben(const Journal& j) {
-    return DateiErsetzen(JournalPfad(), JournalText(j));
+    return DateiSpeichern(JournalPfad(), JournalText(j), Melden::Nicht);
 }
 
 void JournalEntfernen() {

@@ -126,6 +126,28 @@ private slots:
         QCOMPARE(imOrdner(), QStringList{a.name});
     }
 
+    // In the per-user folder: the folder and what is in it are narrowed once,
+    // and every file the program makes for itself is 0600 whatever the
+    // umask; saved documents still follow the umask.
+    void privaterOrdner_data() { jedeArt(); }
+    void privaterOrdner() {
+        QFETCH(int, art);
+        const Art a = this->art(art);
+        const QByteArray ordner = QFile::encodeName(p->verzeichnis.pfad());
+        QVERIFY(::chmod(ordner.constData(), 0755) == 0);
+        schreiben(ort("alt.txt"), QByteArray("alt"));
+        QVERIFY(::chmod(QFile::encodeName(ort("alt.txt")).constData(), 0664) == 0);
+        const mode_t vorher = ::umask(0);
+        OrdnerPrivatMachen(p->verzeichnis.pfad());
+        const Gespeichert g = a.schreiben();
+        const mode_t exportModus = nachUmask();
+        ::umask(vorher);
+        QVERIFY(g.ok);
+        QCOMPARE(::modus(p->verzeichnis.pfad()), mode_t(0700));
+        QCOMPARE(::modus(ort("alt.txt")), mode_t(0600));
+        QCOMPARE(::modus(ort(a.name)), QByteArray(a.name) == "Monat.csv" ? exportModus : mode_t(0600));
+    }
+
     // A file that is a link stays one; the end of the chain is written, in
     // its own folder. Relative links and chains are followed.
     void verknuepft_data() {
