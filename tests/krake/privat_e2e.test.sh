@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# End to end, as an ordinary user with the umask wide open: installed where
+# the user cannot write, the program keeps the data in the per-user folder,
+# readable by that user alone (folder 0700, every file 0600, also after a
+# booking and a settings change, also what was there before); beside a
+# program the user may write, the modes stay as they are.
+source "${KK_SOURCE:?}/tests/support/desktop.sh"
+[ "$(id -u)" -eq 0 ] || ueberspringen "der Start als anderer Benutzer braucht root"
+id nobody >/dev/null 2>&1 || ueberspringen "Benutzer nobody fehlt"
+eigenes_netz "$0" "$@"
+arbeit_anlegen
+chmod 755 "$ARBEIT"
+desktop_starten
+
+# Starts the program from folder $1 as nobody with home $2.
+als_nutzer_starten() {
+    env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$2" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+        ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+        setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
+        bash -c 'umask 000; exec "$0"' "$1/Krake" >"$ARBEIT/krake.log" 2>&1 &
+    KRAKE=$!
+    PIDS+=($KRAKE)
+    warte 30 fenster_sind Kostenkrake 1 || scheitern "kein Fenster ($(prozess_zustand))"
+}
+hauptfenster_da() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Kostenkrake$' 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id' || return 0
+    done
+    return 1
+}
+# A booking and a settings change, then the normal end.
+benutzen() {
+    hauptfenster_da || box_bestaetigen # "Es ist kein Tarif ausgewählt"
+    warte 30 hauptfenster_da || scheitern "Hauptfenster erscheint nicht"
+    verbindung 2
+    warte 20 fenster_sind Kostenkrake 2 || scheitern "keine Kostenmeldung"
+    box_bestaetigen
+    einstellungen_oeffnen
+    taste Escape
+    warte 20 bash -c "! xdotool search --onlyvisible --name '^Einstellungen' >/dev/null" ||
+        scheitern "Einstellungen schließen nicht"
+    kill -TERM "$KRAKE"
+    warte 30 krake_beendet || scheitern "Programm endet nicht"
+}
+modi() { (cd "$1" && stat -c '%a %n' . * | sort); }
+
+# 1. Installed read-only; the per-user folder exists already, too open, with
+#    a file of the user's in it.
+programm="$ARBEIT/programm"
+mkdir -p "$programm"
+cp "$BUILD/krake/Krake" "$programm/Krake"
+chmod 755 "$programm"
+heim="$ARBEIT/heim"
+daten="$heim/.local/share/Kostenkrake"
+mkdir -p "$daten"
+echo '{ "format": 1, "benutzer": [] }' >"$daten/Limits.json"
+chmod 755 "$daten"
+chmod 666 "$daten/Limits.json"
+chown -R nobody: "$heim"
+als_nutzer_starten "$programm" "$heim"
+benutzen
+[ -s "$daten/Daten.kkd" ] || scheitern "keine Daten in $daten: $(ls -la "$daten")"
+ist=$(modi "$daten")
+soll=$(cd "$daten" && { echo "700 ."; for f in *; do echo "600 $f"; done; } | sort)
+[ "$ist" = "$soll" ] || scheitern "Rechte im eigenen Ordner: $ist"
+[ -n "$(ls -A "$programm" | grep -v '^Krake$')" ] && scheitern "im Programmordner geschrieben"
+echo "Eigener Ordner: $ist" | tr "\n" " "; echo
+
+# 2. A program folder the user may write: the data lives there, modes as they are.
+eigen="$ARBEIT/eigen"
+mkdir -p "$eigen"
+cp "$BUILD/krake/Krake" "$eigen/Krake"
+"$BUILD/tests/kkfixture" "$eigen" "$(date +%-m)"
+chmod 644 "$eigen/Daten.kkd"
+chmod 640 "$eigen/Tarife.kkt"
+chown -R nobody: "$eigen"
+chmod 755 "$eigen"
+vorher=$(modi "$eigen")
+als_nutzer_starten "$eigen" "$heim"
+benutzen
+[ "$(modi "$eigen")" = "$vorher" ] || scheitern "Rechte geändert: $(modi "$eigen") statt $vorher"
+echo OK
