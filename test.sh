@@ -3,6 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")"
+# Each step says how long the run has taken so far.
+phase() { echo "== $* (nach $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 tools/abhaengigkeiten.sh --test
 
 JOBS=$(nproc)
@@ -16,13 +18,13 @@ uebersprungen() {
 }
 
 # The configuration packagers use; the package test builds the .deb from it.
-echo "== Build (Release) und Tests"
+phase "Build (Release) und Tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKK_WERROR=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$JOBS"
 uebersprungen build
 
-echo "== Build und Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
+phase "Build und Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
 # Line tables are all a report needs; full debug information and the
 # default linker made this build the slowest step.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
@@ -37,16 +39,26 @@ uebersprungen build-asan
 # Own build with clang and libFuzzer; each target runs 10 seconds on a corpus
 # kept in build-fuzz (the seeds in fuzz/korpus stay untouched). A crash or a
 # broken property ends the script with an error; the input lands in build-fuzz/.
-echo "== Fuzz-Ziele"
+phase "Fuzz-Ziele"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKK_FUZZ=ON \
     -DKK_WERROR=ON >/dev/null
 cmake --build build-fuzz
-for ziel in fuzz_daten fuzz_tarife fuzz_befehle fuzz_laden fuzz_zahl fuzz_kennwort fuzz_bericht; do
-    korpus="build-fuzz/korpus/$ziel"
+# One target; its log stays in build-fuzz/ and is shown when it fails.
+fuzz_lauf() {
+    local ziel=$1 korpus="build-fuzz/korpus/$1"
     mkdir -p "$korpus"
     if [ -d "fuzz/korpus/$ziel" ]; then cp -n "fuzz/korpus/$ziel"/* "$korpus"/; fi
-    echo "-- $ziel"
-    ASAN_OPTIONS=detect_leaks=1 build-fuzz/fuzz/"$ziel" -max_total_time=10 -timeout=10 \
-        -print_final_stats=0 -artifact_prefix=build-fuzz/ "$korpus" 2>build-fuzz/"$ziel".log ||
-        { tail -n 40 build-fuzz/"$ziel".log; echo "Fuzz-Ziel $ziel fehlgeschlagen"; exit 1; }
-done
+    if ASAN_OPTIONS=detect_leaks=1 build-fuzz/fuzz/"$ziel" -max_total_time=10 -timeout=10 \
+        -print_final_stats=0 -artifact_prefix=build-fuzz/ "$korpus" 2>build-fuzz/"$ziel".log; then
+        echo "-- $ziel"
+    else
+        tail -n 40 build-fuzz/"$ziel".log
+        echo "Fuzz-Ziel $ziel fehlgeschlagen"
+        return 1
+    fi
+}
+export -f fuzz_lauf
+# One target per core at a time.
+printf '%s\n' fuzz_daten fuzz_tarife fuzz_befehle fuzz_laden fuzz_zahl fuzz_kennwort fuzz_bericht |
+    xargs -P "$JOBS" -I{} bash -c 'fuzz_lauf {}' || exit 1
+phase "Fertig"
