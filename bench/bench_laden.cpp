@@ -31,10 +31,8 @@ BENCHMARK(DatenDekodieren)->Unit(benchmark::kMicrosecond);
 
 void DatenPruefen(benchmark::State& state) {
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
-    // The day only matters for a damaged month number; these users have none.
-    constexpr double heute = 45474;
     for (auto _ : state)
-        kk::DatenBereinigen(kk::Daten, heute);
+        kk::DatenBereinigen(kk::Daten);
 }
 BENCHMARK(DatenPruefen)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,9 @@
 // The loader's clean-up of damaged values. Any bytes laid over a whole
 // account record and a whole tariff record are decoded straight into the
 // records (no files) and cleaned up as after a load. Then every count, user,
-// tariff, month and window style is in range, every number is finite and not
-// negative where the program only writes such, a value that was in range is
-// left as it was, names, passwords and spare bytes are untouched, and a
+// tariff, month and window style is in range, every number is finite and
+// within the limits the program writes, a value that was within them is left
+// as it was, names, passwords and spare bytes are untouched, and a
 // cleaned record loads and cleans up again into the same bytes.
 #include "Bereinigung.h"
 #include "Codec.h"
@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,12 +41,14 @@ bool gleicheBits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
-// A number the program only ever writes finite and not negative: so it is
-// after the clean-up, and one that was so before is left alone.
-void nichtNegativ(double vorher, double nachher) {
-    KK_PRUEFEN(std::isfinite(nachher) && nachher >= 0);
-    if (std::isfinite(vorher) && vorher >= 0) KK_PRUEFEN(vorher == nachher);
+// A number the program only ever writes finite and within [von, bis]: so it
+// is after the clean-up, and one that was so before is left alone.
+void imBereich(double vorher, double nachher, double von, double bis) {
+    KK_PRUEFEN(std::isfinite(nachher) && nachher >= von && nachher <= bis);
+    if (std::isfinite(vorher) && vorher >= von && vorher <= bis) KK_PRUEFEN(vorher == nachher);
 }
+
+constexpr double kUnbegrenzt = std::numeric_limits<double>::max();
 
 void datenPruefen(const TDaten& d) {
     KK_PRUEFEN(d.Anzahl <= kMaxBenutzer);
@@ -75,11 +78,12 @@ void datenPruefen(const TDaten& d) {
                 const double zeitpunkt = leseDouble(alt + 52);
                 KK_PRUEFEN(std::isfinite(v.Zeitpunkt));
                 if (std::isfinite(zeitpunkt)) KK_PRUEFEN(gleicheBits(zeitpunkt, v.Zeitpunkt));
-                nichtNegativ(leseDouble(alt + 60), v.Dauer);
-                nichtNegativ(leseDouble(alt + 68), v.Kosten);
+                imBereich(leseDouble(alt + 60), v.Dauer, 0, kMaxDauerTage);
+                imBereich(leseDouble(alt + 68), v.Kosten, -kUnbegrenzt, kMaxKostenDM);
             }
-            nichtNegativ(leseDouble(roh + monatAb + 45600), monat.Gesamtdauer);
-            nichtNegativ(leseDouble(roh + monatAb + 45608), monat.Gesamtkosten);
+            imBereich(leseDouble(roh + monatAb + 45600), monat.Gesamtdauer, 0, kUnbegrenzt);
+            imBereich(leseDouble(roh + monatAb + 45608), monat.Gesamtkosten, -kUnbegrenzt,
+                      kUnbegrenzt);
         }
     }
 }
@@ -89,15 +93,9 @@ void tarifePruefen(const TTarife& vorher, const TTarife& t) {
         const TTarif& a = vorher.Tarife[i];
         const TTarif& n = t.Tarife[i];
         KK_PRUEFEN(a.Name.roh == n.Name.roh && a.reserviert == n.reserviert);
-        const std::pair<double, double> werte[] = {{a.Preis, n.Preis}, {a.Einwahl, n.Einwahl}};
-        for (const auto& [alt, neu] : werte) {
-            KK_PRUEFEN(std::isfinite(neu) && neu >= 0 && neu <= kMaxPfennig);
-            if (alt >= 0 && alt <= kMaxPfennig) KK_PRUEFEN(alt == neu);
-        }
-        KK_PRUEFEN(std::isfinite(n.Grundgebuehr) && n.Grundgebuehr >= 0 &&
-                   n.Grundgebuehr <= kMaxGrundgebuehr);
-        if (a.Grundgebuehr >= 0 && a.Grundgebuehr <= kMaxGrundgebuehr)
-            KK_PRUEFEN(a.Grundgebuehr == n.Grundgebuehr);
+        imBereich(a.Preis, n.Preis, 0, kMaxPfennig);
+        imBereich(a.Einwahl, n.Einwahl, 0, kMaxPfennig);
+        imBereich(a.Grundgebuehr, n.Grundgebuehr, 0, kMaxGrundgebuehr);
     }
 }
 
@@ -112,18 +110,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* eingabe, size_t groesse) {
     if (groesse < 2) return 0;
-    // Today from the last two bytes: a day between 1990 and the 2160s.
-    const double heute =
-        kodiereDatumZeit({1990, 1, 1}) + (eingabe[groesse - 2] | eingabe[groesse - 1] << 8) + 0.5;
-
     kacheln(eingabe, groesse, bild);
     dekodiereDaten(bild.data(), *daten);
-    DatenBereinigen(*daten, heute);
+    DatenBereinigen(*daten);
     kodiereDaten(*daten, sauber.data());
     datenPruefen(*daten);
     // Saved and loaded again, nothing changes any more.
     dekodiereDaten(sauber.data(), *nochmal);
-    DatenBereinigen(*nochmal, heute);
+    DatenBereinigen(*nochmal);
     kodiereDaten(*nochmal, wieder.data());
     KK_PRUEFEN(wieder == sauber);
 

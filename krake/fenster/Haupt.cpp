@@ -5,8 +5,9 @@
 #include "Dateien.h"
 #include "IntDetect.h"
 #include "Kennwort.h"
-#include "Plattform.h"
 #include "KlickLabel.h"
+#include "Monat.h"
+#include "Plattform.h"
 #include "Seams.h"
 #include "Texte.h"
 #include "TrayIcon.h"
@@ -152,8 +153,7 @@ bool TForm1::FormCreate() {
     TrayIcon1->Hinzufuegen();
     Benutzerlabel->setText(QString::fromStdString(Angemeldeter().Name.text()));
 
-    const int monat = MonatVon(plattform().uhr->jetzt());
-    Monatswechsel(Daten, monat);
+    MonatPruefen(true);
 
     if (Angemeldeter().Tarif == 0)
         plattform().dialoge->nachricht(QStringLiteral(
@@ -168,13 +168,37 @@ bool TForm1::FormCreate() {
     InternetDetect1->SetOnConnect([this](QObject* s) { InternetDetect1Connect(s); });
     InternetDetect1->SetOnDisconnect([this](QObject* s) { InternetDetect1Disconnect(s); });
     JournalNachholen();
+    // A desktop that is suspended rather than restarted: the month changes
+    // while the program runs.
+    auto* monatsTimer = new QTimer(this);
+    monatsTimer->setObjectName(QStringLiteral("MonatsTimer"));
+    connect(monatsTimer, &QTimer::timeout, this, [this] { MonatPruefen(false); });
+    monatsTimer->start(60000);
     return true;
 }
 
 void TForm1::MonatssummeZeigen() {
-    const int monat = MonatVon(plattform().uhr->jetzt());
-    const double summe = Monatssumme(Angemeldeter().Monate.at(static_cast<size_t>(monat)));
+    const double summe = Monatssumme(Angemeldeter().Monate.at(Angemeldeter().Monat));
     Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(AufPfennig(summe)));
+}
+
+void TForm1::MonatPruefen(bool immer) {
+    const double jetzt = plattform().uhr->jetzt();
+    const int vorher = Angemeldeter().Monat;
+    if (!immer && vorher == MonatVon(jetzt)) return;
+    if (!Monatswechsel(Daten, jetzt, AktiverBenutzer)) {
+        if (uhrGemeldet_) return;
+        uhrGemeldet_ = true;
+        plattform().dialoge->nachricht(
+            QStringLiteral("Die Uhr des Rechners scheint falsch zu gehen: Sie zeigt %1, die "
+                           "neueste Verbindung von „%2“ endete aber am %3.\n\nKostenkrake "
+                           "wechselt deshalb keinen Monat und bucht wie gewohnt. Bitte stellen "
+                           "Sie die Uhr richtig.")
+                .arg(DatumZeitText(jetzt), QString::fromStdString(Angemeldeter().Name.text()),
+                     DatumZeitText(NeuesteBuchung(Angemeldeter()))));
+        return;
+    }
+    if (!immer && Angemeldeter().Monat != vorher) MonatssummeZeigen();
 }
 
 void TForm1::FensterstilSetzen() {

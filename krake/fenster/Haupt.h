@@ -104,6 +104,10 @@ private:
     void JournalNachholen();
     // "Diesen Monat" as start-up shows it: the current month without base fee.
     void MonatssummeZeigen();
+    // The month change, at start (`immer`) and whenever the calendar month
+    // differs from the signed-in user's; a clock that stands before the
+    // newest booking changes no month and is told once.
+    void MonatPruefen(bool immer);
     bool SpeichernBeimBeenden();
 
     Zaehlerlabel zeitZaehler_;
@@ -114,6 +118,7 @@ private:
     QString kostenText_;
     LaufendeVerbindung verbindung_;
     qint64 journalMs_ = 0; // elapsed time of the last journal write
+    bool uhrGemeldet_ = false;
     bool startMinimiert_ = false;
     bool online_ = false;
     bool systemEnde_ = false;

@@ -5,6 +5,7 @@
 #include "DatumZeit.h"
 #include "Haupt.h"
 #include "IntDetect.h"
+#include "Monat.h"
 #include "Seams.h"
 #include "Texte.h"
 #include "Zustand.h"
@@ -63,7 +64,8 @@ void TForm1::JournalNachholen() {
 
     // Booked as if it had ended at its last journaled moment.
     const double ende = v.beginn + static_cast<double>(v.vergangenMs) / kMillisekundenProTag;
-    const Abschluss a = VerbindungAbschliessen(Daten, v, ende, v.vergangenMs, MonatVon(v.beginn));
+    if (v.monat < 0) v.monat = MonatVon(v.beginn);
+    const Abschluss a = VerbindungAbschliessen(Daten, v, ende, v.vergangenMs);
     if (DatenSpeichern().ok) JournalEntfernen();
     MonatssummeZeigen();
     plattform().dialoge->nachricht(

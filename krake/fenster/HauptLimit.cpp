@@ -3,6 +3,7 @@
 #include "Abrechnung.h"
 #include "Dateien.h"
 #include "Haupt.h"
+#include "Monat.h"
 #include "Monatsbericht.h"
 #include "Monatslimit.h"
 #include "Seams.h"

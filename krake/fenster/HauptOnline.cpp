@@ -17,6 +17,8 @@ namespace kk {
 void TForm1::InternetDetect1Connect(QObject*) {
     if (geschlossen_) return;
     online_ = true;
+    // Booked into the month in which it begins.
+    MonatPruefen(false);
     verbindung_ = VerbindungBeginnen(plattform().uhr->jetzt(), plattform().uhr->monotonMs());
     JournalFortschreiben();
     ZaehlerStarten();

@@ -4,6 +4,7 @@
 #include "Drucken.h"
 #include "Exportformat.h"
 #include "KlickLabel.h"
+#include "Monat.h"
 #include "MonatCsv.h"
 #include "Monatsbericht.h"
 #include "Rtf.h"

@@ -2,6 +2,7 @@
 #include "Abrechnung.h"
 #include "Konto.h"
 #include "LimitsDatei.h"
+#include "Monat.h"
 #include "Monatsbericht.h"
 #include "Seams.h"
 #include "Zustand.h"

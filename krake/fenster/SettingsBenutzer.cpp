@@ -5,6 +5,7 @@
 #include "BenutzerVerwaltung.h"
 #include "Haupt.h"
 #include "Kennwort.h"
+#include "Monat.h"
 #include "Seams.h"
 #include "Zustand.h"
 

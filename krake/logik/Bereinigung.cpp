@@ -1,87 +1,99 @@
 #include "Bereinigung.h"
 
-#include "DatumZeit.h"
+#include "Monatsbericht.h"
 
-#include <algorithm>
+#include <QLocale>
+
 #include <cmath>
-#include <limits>
 
 namespace kk {
 namespace {
 
-// NaN and negative values become 0, larger ones than `max` become `max`.
-double inBereich(double wert, double max) {
-    if (std::isnan(wert) || wert < 0) return 0;
-    return wert > max ? max : wert;
+// "März", or "Monat 0" for the slot of users added since the last start.
+QString monatsName(size_t m) {
+    return m == 0 ? QStringLiteral("Monat 0") : MonatsNamen().at(static_cast<qsizetype>(m - 1));
 }
 
-double endlich(double wert) {
-    return std::isfinite(wert) ? wert : 0;
+QString zahlText(double wert) {
+    if (std::isnan(wert)) return QStringLiteral("keine Zahl");
+    if (std::isinf(wert))
+        return wert > 0 ? QStringLiteral("unendlich") : QStringLiteral("minus unendlich");
+    return QLocale().toString(wert, 'g', 6);
 }
 
-double nichtNegativ(double wert) {
-    return std::isfinite(wert) && wert > 0 ? wert : 0;
+// Sets a damaged field to 0 and names it.
+void nullen(double& feld, const QString& wo, const char* was, QStringList& schaeden) {
+    schaeden << QStringLiteral("%1: %2 war %3, ist jetzt 0")
+                    .arg(wo, QString::fromUtf8(was), zahlText(feld));
+    feld = 0;
 }
 
-void monatBereinigen(TMonat& monat) {
+void monatBereinigen(TMonat& monat, const QString& wo, QStringList& schaeden) {
     double dauer = 0, kosten = 0;
     bool gelistet = true; // before the first free booking
+    int nr = 0;
     for (TVerbindung& v : monat.Verbindungen) {
-        v.Zeitpunkt = endlich(v.Zeitpunkt);
-        v.Dauer = nichtNegativ(v.Dauer);
-        v.Kosten = nichtNegativ(v.Kosten);
+        ++nr;
         gelistet = gelistet && !v.frei();
+        // Past the list's end nobody sees a booking: it is mended silently,
+        // for the day a booking before it makes it part of the list.
+        QStringList ungesehen;
+        QStringList& hier = gelistet ? schaeden : ungesehen;
+        const auto nullenHier = [&](double& feld, const char* was) {
+            nullen(feld, QStringLiteral("%1, Verbindung %2").arg(wo).arg(nr), was, hier);
+        };
+        if (!std::isfinite(v.Zeitpunkt)) nullenHier(v.Zeitpunkt, "Zeitpunkt");
+        if (!std::isfinite(v.Dauer) || v.Dauer < 0 || v.Dauer > kMaxDauerTage)
+            nullenHier(v.Dauer, "Dauer (Tage)");
+        if (!std::isfinite(v.Kosten) || v.Kosten > kMaxKostenDM)
+            nullenHier(v.Kosten, "Kosten (DM)");
         if (gelistet) {
             dauer += v.Dauer;
             kosten += v.Kosten;
         }
     }
-    // Damaged sums are rebuilt from the listed bookings; that is all that is
-    // known of them. Damaged bookings may be too large to add up: the sum
-    // then stays at the largest number instead of turning infinite.
-    dauer = std::min(dauer, std::numeric_limits<double>::max());
-    kosten = std::min(kosten, std::numeric_limits<double>::max());
-    if (nichtNegativ(monat.Gesamtdauer) != monat.Gesamtdauer) monat.Gesamtdauer = dauer;
-    if (nichtNegativ(monat.Gesamtkosten) != monat.Gesamtkosten) monat.Gesamtkosten = kosten;
-}
-
-// True when a listed booking of the slot was made in the given month and year.
-bool hatBuchungAus(const TMonat& monat, const DatumZeit& heute) {
-    for (size_t i = 0; i < monat.anzahlBelegt(); ++i) {
-        const DatumZeit d = dekodiereDatumZeit(monat.Verbindungen[i].Zeitpunkt);
-        if (d.jahr == heute.jahr && d.monat == heute.monat) return true;
-    }
-    return false;
+    // Sums that cannot be right are rebuilt from the listed bookings; that is
+    // all that is known of them.
+    if (!std::isfinite(monat.Gesamtdauer) || monat.Gesamtdauer < 0) monat.Gesamtdauer = dauer;
+    if (!std::isfinite(monat.Gesamtkosten)) monat.Gesamtkosten = kosten;
 }
 
 } // namespace
 
-void DatenBereinigen(TDaten& daten, double heute) {
+QStringList DatenBereinigen(TDaten& daten) {
+    QStringList schaeden;
     if (daten.Anzahl > kMaxBenutzer) daten.Anzahl = kMaxBenutzer;
     if (daten.Anzahl > 0 && (daten.Startbenutzer < 1 || daten.Startbenutzer > daten.Anzahl))
         daten.Startbenutzer = 1;
-    const DatumZeit jetzt = dekodiereDatumZeit(endlich(heute));
-    for (auto& b : daten.Benutzer) {
+    for (size_t i = 0; i < kMaxBenutzer; ++i) {
+        TBenutzer& b = daten.Benutzer[i];
         if (b.Tarif > kMaxTarife) b.Tarif = 0;
-        for (auto& m : b.Monate)
-            monatBereinigen(m);
-        if (b.Monat > 12) {
-            // The month change keeps the current slot only for the month it
-            // names: today's month when the slot holds this month's bookings.
-            const bool aktuell =
-                hatBuchungAus(b.Monate.at(static_cast<size_t>(jetzt.monat)), jetzt);
-            b.Monat = aktuell ? static_cast<uint8_t>(jetzt.monat) : 0;
-        }
+        // The month change decides by the bookings' dates.
+        if (b.Monat > 12) b.Monat = 0;
+        for (size_t m = 0; m < b.Monate.size(); ++m)
+            monatBereinigen(b.Monate[m],
+                            QStringLiteral("Benutzer „%1“, %2")
+                                .arg(QString::fromStdString(b.Name.text()), monatsName(m)),
+                            schaeden);
     }
     if (daten.ImVordergrund != 0 && daten.ImVordergrund != 3) daten.ImVordergrund = 0;
+    return schaeden;
 }
 
-void TarifeBereinigen(TTarife& tarife) {
-    for (auto& t : tarife.Tarife) {
-        t.Preis = inBereich(t.Preis, kMaxPfennig);
-        t.Einwahl = inBereich(t.Einwahl, kMaxPfennig);
-        t.Grundgebuehr = inBereich(t.Grundgebuehr, kMaxGrundgebuehr);
+QStringList TarifeBereinigen(TTarife& tarife) {
+    QStringList schaeden;
+    for (size_t i = 0; i < kMaxTarife; ++i) {
+        TTarif& t = tarife.Tarife[i];
+        const QString wo =
+            QStringLiteral("Tarif %1 „%2“").arg(i + 1).arg(QString::fromStdString(t.Name.text()));
+        const auto pruefen = [&](double& feld, double max, const char* was) {
+            if (!std::isfinite(feld) || feld < 0 || feld > max) nullen(feld, wo, was, schaeden);
+        };
+        pruefen(t.Preis, kMaxPfennig, "Preis / Minute (Pf)");
+        pruefen(t.Einwahl, kMaxPfennig, "Einwahlgebühr (Pf)");
+        pruefen(t.Grundgebuehr, kMaxGrundgebuehr, "Grundgebühr (DM)");
     }
+    return schaeden;
 }
 
 } // namespace kk

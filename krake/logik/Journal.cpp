@@ -46,6 +46,7 @@ QByteArray JournalText(const Journal& j) {
         {QStringLiteral("beginn"), v.beginn},
         {QStringLiteral("beginnMonoton"), double(v.beginnMonoton)},
         {QStringLiteral("vergangenMs"), double(v.vergangenMs)},
+        {QStringLiteral("monat"), v.monat},
         {QStringLiteral("link"), j.linkIndex},
         {QStringLiteral("boot"), j.bootId},
     };
@@ -75,7 +76,13 @@ std::optional<Journal> JournalAusText(const QByteArray& text, QString* grund) {
         !o.value(QStringLiteral("benutzerName")).isString() ||
         !o.value(QStringLiteral("tarifName")).isString() ||
         !o.value(QStringLiteral("boot")).isString())
-        return nein(QStringLiteral("ein Wert fehlt oder ist keine gültige Zahl"));
+        return nein(QStringLiteral(
+            "ein Wert fehlt oder ist keine gültige Zahl")); // Journals that name no month: the
+                                                            // month of the start.
+    qint64 monat = -1;
+    if (o.contains(QStringLiteral("monat")) && !ganzzahl(o, "monat", monat, -1, 12))
+        return nein(QStringLiteral("„monat“ ist keine Zahl von 0 bis 12"));
+    v.monat = static_cast<int>(monat);
     v.benutzer = static_cast<uint8_t>(benutzer);
     v.tarifNummer = static_cast<int>(tarif);
     v.tarif.Name.setzeText(o.value(QStringLiteral("tarifName")).toString().toStdString());

@@ -1,6 +1,7 @@
 #include "Verbindung.h"
 
 #include "DatumZeit.h"
+#include "Monat.h"
 #include "Texte.h"
 #include "Zustand.h"
 
@@ -31,6 +32,7 @@ LaufendeVerbindung VerbindungBeginnen(double jetzt, qint64 monotonMs) {
     InKraftSetzen(v);
     v.beginn = jetzt;
     v.beginnMonoton = monotonMs;
+    v.monat = Daten.benutzer(v.benutzer >= 1 && v.benutzer <= kMaxBenutzer ? v.benutzer : 1).Monat;
     return v;
 }
 
@@ -41,14 +43,15 @@ void VerbindungZaehlen(LaufendeVerbindung& v, qint64 monotonMs) {
 }
 
 Abschluss VerbindungAbschliessen(TDaten& daten, const LaufendeVerbindung& v, double ende,
-                                 qint64 vergangenMs, int monat) {
+                                 qint64 vergangenMs) {
     Abschluss a;
     a.kosten = kostenNach(v, vergangenMs);
     a.dauer = static_cast<double>(vergangenMs) / kMillisekundenProTag;
     a.zeitpunkt = ende;
     const int nr = v.benutzer >= 1 && v.benutzer <= kMaxBenutzer ? v.benutzer : 1;
     TBenutzer& benutzer = daten.benutzer(nr);
-    TMonat& slot = benutzer.Monate.at(monat >= 0 ? static_cast<size_t>(monat) : benutzer.Monat);
+    const bool eigener = v.monat >= 0 && v.monat <= 12;
+    TMonat& slot = benutzer.Monate.at(eigener ? static_cast<size_t>(v.monat) : benutzer.Monat);
     a.buchung = VerbindungBuchen(slot, v.tarif, a.kosten, a.dauer, a.zeitpunkt);
     a.monatssumme = AufPfennig(Monatssumme(slot) + v.tarif.Grundgebuehr);
     a.meldung = QStringLiteral("Die Verbindung kostete: ") + GeldText(a.kosten);

@@ -21,6 +21,7 @@ struct LaufendeVerbindung {
     qint64 vergangenMs = 0;   // elapsed on the monotonic clock, as of the latest tick
     double kosten = 0;        // DM, as of the latest tick
     int tarifNummer = 0;      // slot of the tariff in force, 0 for none
+    int monat = -1;           // month slot it is booked into: its user's month at its start
 };
 
 // A connection that has just come up for the signed-in user with the tariff
@@ -46,10 +47,11 @@ struct Abschluss {
 };
 
 // Books the connection, ended at `ende` (wall clock) after `vergangenMs`,
-// into month slot `monat` of its user (-1: the user's Monat): first free
-// entry, slot totals, the month line and the message. The cost booked is the
-// charging rule applied to the duration booked, dial-in charge included.
+// into its month slot of its user (the user's Monat where it has none):
+// first free entry, slot totals, the month line and the message. The cost
+// booked is the charging rule applied to the duration booked, dial-in charge
+// included.
 Abschluss VerbindungAbschliessen(TDaten& daten, const LaufendeVerbindung& v, double ende,
-                                 qint64 vergangenMs, int monat = -1);
+                                 qint64 vergangenMs);
 
 } // namespace kk

@@ -8,10 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
-#include <set>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 
 namespace kk {
@@ -103,15 +103,17 @@ bool BeschaedigtAufbewahren(const QString& pfad, const Schaden& schaden) {
     const QString kopie = KopieBehalten(pfad);
     beschaedigt()[pfad] = !kopie.isEmpty();
     if (!kopie.isEmpty())
-        Sagen(QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden (%2). Sie ist "
-                             "unverändert als „%3“ aufbewahrt.\n\n%4")
-                  .arg(pfad, schaden.grund, kopie, schaden.folgeGesichert));
+        Sagen(QStringLiteral("%1 Sie ist unverändert als „%2“ aufbewahrt.\n\n%3")
+                  .arg(schaden.was, kopie, schaden.folgeGesichert));
     else
-        Sagen(QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden (%2). Sie konnte nicht "
-                             "als Kopie gesichert werden und wird deshalb nicht überschrieben, "
-                             "solange sie so bleibt.\n\n%3")
-                  .arg(pfad, schaden.grund, schaden.folgeUngesichert));
+        Sagen(QStringLiteral("%1 Sie konnte nicht als Kopie gesichert werden und wird deshalb "
+                             "nicht überschrieben, solange sie so bleibt.\n\n%2")
+                  .arg(schaden.was, schaden.folgeUngesichert));
     return !kopie.isEmpty();
+}
+
+QString NichtGelesen(const QString& pfad, const QString& grund) {
+    return QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden (%2).").arg(pfad, grund);
 }
 
 bool BeschaedigtBekannt(const QString& pfad) {

@@ -69,17 +69,20 @@ QString KopieBehalten(const QString& pfad, const QString& endung = QStringLitera
 // Removes temporary files that an interrupted write of `pfad` left.
 void ResteEntfernen(const QString& pfad);
 
-// A file that holds what the program cannot read. It is kept as a copy now
-// and the user told: `grund` says what is wrong with it, `folgeGesichert`
-// what happens now that the copy exists, `folgeUngesichert` what holds while
-// no copy could be made. Until a copy exists, DateiErsetzen keeps it first
-// and refuses to write over it without one. True when the copy was made.
+// A file that holds what the program cannot read or use as it is. It is kept
+// as a copy now and the user told: `was` is the sentence that names the file
+// and what is wrong with it, `folgeGesichert` what happens now that the copy
+// exists, `folgeUngesichert` what holds while no copy could be made. Until a
+// copy exists, DateiErsetzen keeps it first and refuses to write over it
+// without one. True when the copy was made.
 struct Schaden {
-    QString grund;
+    QString was;
     QString folgeGesichert;
     QString folgeUngesichert;
 };
 bool BeschaedigtAufbewahren(const QString& pfad, const Schaden& schaden);
+// The sentence for a file that could not be read, for `was`.
+QString NichtGelesen(const QString& pfad, const QString& grund);
 // Whether the damaged file at `pfad` was already seen (kept or not) since it
 // was last written.
 bool BeschaedigtBekannt(const QString& pfad);

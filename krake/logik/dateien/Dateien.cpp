@@ -29,7 +29,8 @@ QString pfadVon(const char* name) {
 void kurzeDateiAufbewahren(const QString& pfad, qint64 groesse, bool beimStart) {
     const QString name = QFileInfo(pfad).fileName();
     Schaden s;
-    s.grund = QStringLiteral("sie hat eine unerwartete Größe: %1 Bytes").arg(groesse);
+    s.was =
+        NichtGelesen(pfad, QStringLiteral("sie hat eine unerwartete Größe: %1 Bytes").arg(groesse));
     if (groesse == kFruehereDatenGroesse && name == QLatin1String("Daten.kkd"))
         s.folgeGesichert =
             QStringLiteral("Sie hat das Format einer früheren Version von Kostenkrake. Um ihre "
@@ -89,6 +90,23 @@ QByteArray kodiert(const Satz& satz, size_t groesse, void (*kodieren)(const Satz
     return bytes;
 }
 
+// Numbers the program could never have written: the file is kept as it was
+// before anything is written, and the user learns what became 0.
+void zahlenSchaden(const QString& pfad, const QStringList& schaeden, const QString& wo) {
+    if (schaeden.isEmpty()) return;
+    constexpr qsizetype kHoechstens = 12;
+    QString liste = schaeden.mid(0, kHoechstens).join(QLatin1Char('\n'));
+    if (schaeden.size() > kHoechstens)
+        liste += QStringLiteral("\n… und %1 weitere").arg(schaeden.size() - kHoechstens);
+    Schaden s;
+    s.was = QStringLiteral("Die Datei „%1“ enthält Zahlen, die Kostenkrake nie schreibt:\n%2\n\n"
+                           "Diese Werte sind jetzt 0.")
+                .arg(pfad, liste);
+    s.folgeGesichert = QStringLiteral("Bitte prüfen und berichtigen Sie sie %1.").arg(wo);
+    s.folgeUngesichert = s.folgeGesichert;
+    BeschaedigtAufbewahren(pfad, s);
+}
+
 } // namespace
 
 QString DatenPfad() {
@@ -109,13 +127,13 @@ QString JournalPfad() {
 
 void DatenLaden() {
     lade(DatenPfad(), kDatenGroesse, [](const uint8_t* bytes) { dekodiereDaten(bytes, Daten); });
-    DatenBereinigen(Daten, plattform().uhr ? plattform().uhr->jetzt() : 0);
+    zahlenSchaden(DatenPfad(), DatenBereinigen(Daten), QStringLiteral("im Konto"));
 }
 
 void TarifeLaden() {
     lade(TarifePfad(), kTarifeGroesse,
          [](const uint8_t* bytes) { dekodiereTarife(bytes, Tarife); });
-    TarifeBereinigen(Tarife);
+    zahlenSchaden(TarifePfad(), TarifeBereinigen(Tarife), QStringLiteral("unter „Einstellungen“"));
 }
 
 Gespeichert DatenSpeichern(Melden melden) {

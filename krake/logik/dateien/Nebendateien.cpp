@@ -40,7 +40,7 @@ void laden(const Nebendatei& datei) {
     else if (gelesen && datei.uebernehmen(gelesen->bytes, grund))
         return;
     BeschaedigtAufbewahren(datei.pfad,
-                           {grund,
+                           {NichtGelesen(datei.pfad, grund),
                             datei.folgeJetzt + QStringLiteral(" Die Datei wird beim nächsten "
                                                               "Speichern neu geschrieben."),
                             datei.folgeBisDahin});

@@ -140,14 +140,42 @@ private slots:
         QCOMPARE(maerz().Verbindungen[0].Dauer, 90001.0 / 86400);
     }
 
-    void buchtInDenMonatDesStarts() {
+    // Kept running across the turn of the month: a connection is booked into
+    // the month in which it began, the next one into the new month, whose
+    // slot starts empty; "Diesen Monat" starts the new month.
+    void buchtInDenMonatDesBeginns() {
         starten();
-        p->uhr.wand = Zeitpunkt(2000, 4, 1, 0, 5, 0);
+        Daten.benutzer(1).Monate[4].Verbindungen[0].Tarifname.setzeText("April vor einem Jahr");
+        Daten.benutzer(1).Monate[4].Verbindungen[0].Zeitpunkt = Zeitpunkt(1999, 4, 2);
+        p->uhr.wand = Zeitpunkt(2000, 3, 31, 23, 59, 30);
         verbinden();
         sekunden(60);
         trennen();
         QCOMPARE(maerz().anzahlBelegt(), size_t(1));
-        QCOMPARE(Daten.benutzer(1).Monate[4].anzahlBelegt(), size_t(0));
+        QCOMPARE(int(Daten.benutzer(1).Monat), 3);
+        p->dialoge.gezeigt.clear();
+        verbinden();
+        sekunden(30);
+        trennen();
+        QCOMPARE(maerz().anzahlBelegt(), size_t(1));
+        QCOMPARE(int(Daten.benutzer(1).Monat), 4);
+        const TMonat& april = Daten.benutzer(1).Monate[4];
+        QCOMPARE(april.anzahlBelegt(), size_t(1));
+        QCOMPARE(QString::fromStdString(april.Verbindungen[0].Tarifname.text()),
+                 QStringLiteral("Abend"));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 15,09 DM"));
+    }
+
+    // The month also turns while offline, from the program's own check.
+    void monatswechselImLaufen() {
+        starten();
+        p->uhr.wand = Zeitpunkt(2000, 4, 1, 0, 5, 0);
+        auto* pruefer = form->findChild<QTimer*>(QStringLiteral("MonatsTimer"));
+        QVERIFY(pruefer);
+        QVERIFY(pruefer->isActive());
+        QVERIFY(QMetaObject::invokeMethod(pruefer, "timeout", Qt::DirectConnection));
+        QCOMPARE(int(Daten.benutzer(1).Monat), 4);
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 0 DM"));
     }
 
     void ohneTarif() {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
+#include <QTimer>
 
 using namespace kk;
 using namespace kk::test;
@@ -16,10 +17,11 @@ namespace {
 const QString kKeinTarif = QStringLiteral(
     "Es ist kein Tarif ausgewählt. Bitte tun Sie dies im Menü \"Datei -> Einstellungen\"");
 
-void buchen(TMonat& m, int j, const char* tarif, double kosten) {
+// A booking made on 10 March 2000, this test's month, or at `zeitpunkt`.
+void buchen(TMonat& m, int j, const char* tarif, double kosten, double zeitpunkt = 36595.5) {
     m.Verbindungen[static_cast<size_t>(j)].Tarifname.setzeText(tarif);
     m.Verbindungen[static_cast<size_t>(j)].Kosten = kosten;
-    m.Verbindungen[static_cast<size_t>(j)].Zeitpunkt = 36580;
+    m.Verbindungen[static_cast<size_t>(j)].Zeitpunkt = zeitpunkt;
 }
 
 } // namespace
@@ -84,18 +86,18 @@ private slots:
         d->Startbenutzer = 1;
         for (int i = 1; i <= 4; ++i) {
             d->benutzer(i).Tarif = 2;
-            buchen(d->benutzer(i).Monate[2], 0, "Februar", 1);
-            buchen(d->benutzer(i).Monate[3], 0, "März vor einem Jahr", 2);
+            buchen(d->benutzer(i).Monate[2], 0, "Februar", 1, Zeitpunkt(2000, 2, 10));
+            buchen(d->benutzer(i).Monate[3], 0, "März vor einem Jahr", 2, Zeitpunkt(1999, 3, 10));
             d->benutzer(i).Monate[3].Gesamtkosten = 2;
             d->benutzer(i).Monate[3].Gesamtdauer = 0.1;
         }
         d->benutzer(1).Monat = 2;  // last start in February
         d->benutzer(2).Monat = 0;  // never rolled
-        d->benutzer(3).Monat = 3;  // already this month
+        d->benutzer(3).Monat = 3;  // this month already, last year's bookings in it
         d->benutzer(4).Monat = 11; // not in use
         dateienAblegen();
         QVERIFY(form->FormCreate());
-        for (int i : {1, 2}) {
+        for (int i : {1, 2, 3}) {
             const TMonat& m = Daten.benutzer(i).Monate[3];
             QVERIFY(m.Verbindungen[0].frei());
             QCOMPARE(m.Verbindungen[0].Kosten, 0.0);
@@ -104,10 +106,35 @@ private slots:
             QCOMPARE(int(Daten.benutzer(i).Monat), 3);
             QVERIFY(!Daten.benutzer(i).Monate[2].Verbindungen[0].frei());
         }
-        QVERIFY(!Daten.benutzer(3).Monate[3].Verbindungen[0].frei());
         QVERIFY(!Daten.benutzer(4).Monate[3].Verbindungen[0].frei());
         QCOMPARE(int(Daten.benutzer(4).Monat), 11);
         QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 0 DM"));
+    }
+
+    // A start with the clock far behind the newest booking (a dead CMOS
+    // battery): no month changes, the user is told once, the month stays.
+    void uhrVorDerNeuestenBuchung() {
+        d->Anzahl = 1;
+        d->Startbenutzer = 1;
+        d->benutzer(1).Name.setzeText("Anna");
+        d->benutzer(1).Tarif = 2;
+        d->benutzer(1).Monat = 3;
+        for (int j = 0; j < 3; ++j)
+            buchen(d->benutzer(1).Monate[3], j, "Abend", 1);
+        dateienAblegen();
+        p->uhr.wand = Zeitpunkt(1999, 1, 1, 0, 0, 0);
+        QVERIFY(form->FormCreate());
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
+        QVERIFY2(p->dialoge.gezeigt[0].text.startsWith(
+                     QStringLiteral("Die Uhr des Rechners scheint falsch zu gehen")),
+                 qPrintable(p->dialoge.gezeigt[0].text));
+        QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("10.03.2000")));
+        QCOMPARE(int(Daten.benutzer(1).Monat), 3);
+        QCOMPARE(Daten.benutzer(1).Monate[3].anzahlBelegt(), size_t(3));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 3 DM"));
+        auto* pruefer = form->findChild<QTimer*>(QStringLiteral("MonatsTimer"));
+        QVERIFY(QMetaObject::invokeMethod(pruefer, "timeout", Qt::DirectConnection));
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
     }
 
     void vollerMonatZaehltAlle600() {

@@ -1,5 +1,6 @@
 // The charging rule and the booking of a finished connection.
 #include "Abrechnung.h"
+#include "Monat.h"
 
 #include <QTest>
 

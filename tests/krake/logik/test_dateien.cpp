@@ -3,6 +3,7 @@
 #include "Codec.h"
 #include "DateiTestHilfe.h"
 #include "Kennwort.h"
+#include "Monat.h"
 #include "Sodium.h"
 
 #include <QCoreApplication>
@@ -272,43 +273,10 @@ private slots:
         QCOMPARE(int(Daten.benutzer(3).Monat), 12);
     }
 
-    // A damaged month never costs bookings: the dates in today's slot decide
-    // whether they are this month's.
-    void beschaedigterMonat_data() {
-        QTest::addColumn<int>("monat");
-        QTest::addColumn<double>("gebucht");
-        QTest::addColumn<int>("erwartet");
-        const double heute = Zeitpunkt(2026, 3, 20, 12);
-        QTest::newRow("13, Buchungen von diesem Monat") << 13 << heute - 5 << 3;
-        QTest::newRow("255, Buchungen von diesem Monat") << 255 << heute - 0.5 << 3;
-        QTest::newRow("13, Buchungen vom Vorjahr") << 13 << heute - 365 << 0;
-        QTest::newRow("200, leerer Monat") << 200 << 0.0 << 0;
-    }
-    void beschaedigterMonat() {
-        QFETCH(int, monat);
-        QFETCH(double, gebucht);
-        QFETCH(int, erwartet);
-        p->uhr.wand = Zeitpunkt(2026, 3, 20, 12);
-        auto d = std::make_unique<TDaten>();
-        d->Anzahl = 1;
-        d->Startbenutzer = 1;
-        d->benutzer(1).Monat = static_cast<uint8_t>(monat);
-        TMonat& maerz = d->benutzer(1).Monate[3];
-        if (gebucht != 0)
-            for (int i = 0; i < 3; ++i) {
-                maerz.Verbindungen[i].Tarifname.setzeText("Abend");
-                maerz.Verbindungen[i].Zeitpunkt = gebucht + i * 0.01;
-                maerz.Verbindungen[i].Kosten = 0.5;
-            }
-        schreiben(DatenPfad(), kodiereDaten(*d));
-        DatenLaden();
-        QCOMPARE(int(Daten.benutzer(1).Monat), erwartet);
-        Monatswechsel(Daten, 3);
-        QCOMPARE(Daten.benutzer(1).Monate[3].anzahlBelegt(), size_t(erwartet == 3 ? 3 : 0));
-    }
-
-    // Damaged numbers (NaN, infinite, negative, absurdly large) come into
-    // range on load; no sum stays NaN or turns infinite.
+    // A number the program could never have written is damage: the file is
+    // kept as it was before anything is written, the user learns which
+    // tariff or month and field, and the field becomes 0. Values within the
+    // limits stay exactly, negative costs among them.
     void beschaedigteZahlen() {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
@@ -316,16 +284,17 @@ private slots:
         struct Fall {
             double wert, preis, grundgebuehr;
         };
-        const Fall faelle[] = {
-            {nan, 0, 0}, {inf, kMaxPfennig, kMaxGrundgebuehr},   {-inf, 0, 0},
-            {-3, 0, 0},  {1e300, kMaxPfennig, kMaxGrundgebuehr}, {2.9, 2.9, 2.9}};
+        const Fall faelle[] = {{nan, 0, 0},     {inf, 0, 0},           {-inf, 0, 0},
+                               {-3, 0, 0},      {1e300, 0, 0},         {2.9, 2.9, 2.9},
+                               {1e5, 1e5, 1e5}, {100001, 0, 100001.0}, {1e6, 0, 1e6}};
         int nr = 1;
         for (const Fall& f : faelle) {
             TTarif& tarif = t->tarif(nr++);
             tarif.Name.setzeText("T");
             tarif.Preis = tarif.Einwahl = tarif.Grundgebuehr = f.wert;
         }
-        schreiben(TarifePfad(), kodiereTarife(*t));
+        const QByteArray tarifeVorher = alsBytes(kodiereTarife(*t));
+        schreiben(TarifePfad(), tarifeVorher);
         TarifeLaden();
         nr = 1;
         for (const Fall& f : faelle) {
@@ -334,39 +303,55 @@ private slots:
             QCOMPARE(tarif.Einwahl, f.preis);
             QCOMPARE(tarif.Grundgebuehr, f.grundgebuehr);
         }
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
+        const QString tarifText = p->dialoge.gezeigt[0].text;
+        QVERIFY2(
+            tarifText.contains(QStringLiteral("Tarif 2 „T“: Einwahlgebühr (Pf) war unendlich, ist "
+                                              "jetzt 0")),
+            qPrintable(tarifText));
+        QVERIFY(tarifText.contains(TarifePfad() + ".gesichert"));
+        QCOMPARE(lesen(TarifePfad() + ".gesichert"), tarifeVorher);
 
         auto d = std::make_unique<TDaten>();
         d->Anzahl = 1;
+        d->benutzer(1).Name.setzeText("Anna");
         TMonat& m = d->benutzer(1).Monate[2];
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 5; ++i)
             m.Verbindungen[i].Tarifname.setzeText("T");
         m.Verbindungen[0].Kosten = 1.25;
         m.Verbindungen[0].Dauer = 0.01;
         m.Verbindungen[1].Kosten = nan;
         m.Verbindungen[1].Dauer = inf;
-        m.Verbindungen[2].Kosten = -inf;
+        m.Verbindungen[2].Kosten = 1e308;
         m.Verbindungen[2].Zeitpunkt = nan;
+        m.Verbindungen[3].Kosten = -0.5; // a refund as the report shows it
+        m.Verbindungen[3].Dauer = 32;    // over 31 days
+        m.Verbindungen[4].Dauer = -1;
         m.Gesamtkosten = nan;
         m.Gesamtdauer = 7; // whole: kept as it is
-        // Bookings too large to add up: the rebuilt sums stay finite.
-        TMonat& gross = d->benutzer(1).Monate[4];
-        for (int i = 0; i < 2; ++i) {
-            gross.Verbindungen[i].Tarifname.setzeText("T");
-            gross.Verbindungen[i].Kosten = gross.Verbindungen[i].Dauer = 1e308;
-        }
-        gross.Gesamtkosten = gross.Gesamtdauer = -1;
-        schreiben(DatenPfad(), kodiereDaten(*d));
+        const QByteArray datenVorher = alsBytes(kodiereDaten(*d));
+        schreiben(DatenPfad(), datenVorher);
         DatenLaden();
         const TMonat& g = Daten.benutzer(1).Monate[2];
+        QCOMPARE(g.Verbindungen[0].Kosten, 1.25);
         QCOMPARE(g.Verbindungen[1].Kosten, 0.0);
         QCOMPARE(g.Verbindungen[1].Dauer, 0.0);
         QCOMPARE(g.Verbindungen[2].Kosten, 0.0);
         QCOMPARE(g.Verbindungen[2].Zeitpunkt, 0.0);
-        QCOMPARE(g.Gesamtkosten, 1.25);
+        QCOMPARE(g.Verbindungen[3].Kosten, -0.5);
+        QCOMPARE(g.Verbindungen[3].Dauer, 0.0);
+        QCOMPARE(g.Verbindungen[4].Dauer, 0.0);
+        QCOMPARE(g.Gesamtkosten, 0.75);
         QCOMPARE(g.Gesamtdauer, 7.0);
-        const TMonat& g4 = Daten.benutzer(1).Monate[4];
-        QCOMPARE(g4.Gesamtkosten, std::numeric_limits<double>::max());
-        QCOMPARE(g4.Gesamtdauer, std::numeric_limits<double>::max());
+        QCOMPARE(p->dialoge.gezeigt.size(), 2);
+        const QString datenText = p->dialoge.gezeigt[1].text;
+        QVERIFY2(datenText.contains(QStringLiteral("Benutzer „Anna“, Februar, Verbindung 3: Kosten "
+                                                   "(DM) war 1e+308, ist jetzt 0")),
+                 qPrintable(datenText));
+        QCOMPARE(lesen(DatenPfad() + ".gesichert"), datenVorher);
+        // The next save writes the mended record; the copy stays.
+        QVERIFY(DatenSpeichern().ok);
+        QCOMPARE(lesen(DatenPfad() + ".gesichert"), datenVorher);
     }
 
     void klartextKennwortWirdDigest() {

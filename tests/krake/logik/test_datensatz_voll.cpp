@@ -16,7 +16,7 @@ namespace {
 
 // Four users, every slot full, with random names, stale bytes, reserved bytes
 // and values: a record that the loader's clean-up leaves as it is.
-QByteArray vollerSatz(double heute) {
+QByteArray vollerSatz() {
     std::mt19937 zufall(2024);
     std::vector<uint8_t> b(kDatenGroesse);
     for (auto& x : b)
@@ -37,7 +37,7 @@ QByteArray vollerSatz(double heute) {
                 v.Kosten = wert(zufall);
             }
     }
-    DatenBereinigen(*d, heute);
+    DatenBereinigen(*d);
     return alsBytes(kodiereDaten(*d));
 }
 
@@ -50,7 +50,7 @@ class DatensatzVollTest : public QObject, FrischeDateien {
 private slots:
     void initTestCase() {
         p = std::make_unique<TestPlattform>();
-        satz = vollerSatz(p->uhr.jetzt());
+        satz = vollerSatz();
         p.reset();
     }
     void init() { anfangen(); }

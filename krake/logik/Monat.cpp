@@ -1,0 +1,69 @@
+#include "Monat.h"
+
+#include "DatumZeit.h"
+
+#include <algorithm>
+
+namespace kk {
+namespace {
+
+// The clock may stand this far before a booking without being wrong: the
+// hour that a change back from summer time repeats, and a little.
+constexpr double kUhrSpielraum = 2.0 / 24;
+
+int monatsNummer(const DatumZeit& d) {
+    return d.jahr * 12 + d.monat;
+}
+
+// Whether the slot holds a booking that began in the month of `heute` or
+// later, or that ended after `jetzt`.
+bool haeltAktuelles(const TMonat& slot, const DatumZeit& heute, double jetzt) {
+    for (size_t i = 0; i < slot.anzahlBelegt(); ++i) {
+        const TVerbindung& v = slot.Verbindungen[i];
+        if (v.Zeitpunkt > jetzt ||
+            monatsNummer(dekodiereDatumZeit(v.Zeitpunkt - v.Dauer)) >= monatsNummer(heute))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+double NeuesteBuchung(const TBenutzer& benutzer) {
+    double neueste = 0;
+    for (const TMonat& m : benutzer.Monate)
+        for (size_t i = 0; i < m.anzahlBelegt(); ++i)
+            neueste = std::max(neueste, m.Verbindungen[i].Zeitpunkt);
+    return neueste;
+}
+
+bool Monatswechsel(TDaten& daten, double jetzt, int angemeldet) {
+    if (angemeldet >= 1 && angemeldet <= static_cast<int>(kMaxBenutzer) &&
+        NeuesteBuchung(daten.benutzer(angemeldet)) > jetzt + kUhrSpielraum)
+        return false;
+    const DatumZeit heute = dekodiereDatumZeit(jetzt);
+    for (int i = 1; i <= daten.Anzahl && i <= static_cast<int>(kMaxBenutzer); ++i) {
+        TBenutzer& b = daten.benutzer(i);
+        TMonat& slot = b.Monate.at(static_cast<size_t>(heute.monat));
+        if (!haeltAktuelles(slot, heute, jetzt) &&
+            (b.Monat != heute.monat || slot.anzahlBelegt() > 0))
+            slot.leeren();
+        b.Monat = static_cast<uint8_t>(heute.monat);
+    }
+    return true;
+}
+
+double Monatssumme(const TMonat& monat) {
+    double summe = 0;
+    for (const auto& v : monat.Verbindungen) {
+        if (v.frei()) break;
+        summe += v.Kosten;
+    }
+    return summe;
+}
+
+int MonatVon(double datumZeit) {
+    return dekodiereDatumZeit(datumZeit).monat;
+}
+
+} // namespace kk
