@@ -60,7 +60,8 @@ void TForm2::Aufbauen() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabTarife = seiteAnlegen(PageControl1, "TabTarife", QStringLiteral("Tarife"));
-    TabNewTarif = seiteAnlegen(PageControl1, "TabNewTarif", QStringLiteral("Neuer Tarif"));
+    eingabeModus_ = QStringLiteral("Neuer Tarif");
+    TabNewTarif = seiteAnlegen(PageControl1, "TabNewTarif", eingabeModus_);
     TabUpdate = seiteAnlegen(PageControl1, "TabUpdate", QStringLiteral("Update"));
     TabBenutzer = seiteAnlegen(PageControl1, "TabBenutzer", QStringLiteral("Benutzer"));
     TabProgramm = seiteAnlegen(PageControl1, "TabProgramm", QStringLiteral("Programm"));
@@ -160,40 +161,43 @@ bool TForm2::eventFilter(QObject* objekt, QEvent* ereignis) {
     return QDialog::eventFilter(objekt, ereignis);
 }
 
-void TForm2::SeiteAktivieren(QWidget* seite) {
+void TForm2::SeitenZeigen(const QList<QWidget*>& sichtbar, QWidget* aktuell) {
     seitenwechselIntern_ = true;
-    const int nr = PageControl1->indexOf(seite);
-    PageControl1->setTabVisible(nr, true);
-    PageControl1->setTabEnabled(nr, true);
-    PageControl1->setCurrentIndex(nr);
-    seitenwechselIntern_ = false;
-}
-
-void TForm2::EinzigeSeiteZeigen(QWidget* seite) {
-    SeiteAktivieren(seite);
-    seitenwechselIntern_ = true;
-    // A hidden page is disabled too: Ctrl+Tab skips disabled pages only.
-    for (int i = 0; i < PageControl1->count(); ++i)
-        if (PageControl1->widget(i) != seite) {
-            PageControl1->setTabVisible(i, false);
-            PageControl1->setTabEnabled(i, false);
+    const std::pair<QWidget*, QString> seiten[] = {{TabTarife, QStringLiteral("Tarife")},
+                                                   {TabNewTarif, eingabeModus_},
+                                                   {TabUpdate, QStringLiteral("Update")},
+                                                   {TabBenutzer, QStringLiteral("Benutzer")},
+                                                   {TabProgramm, QStringLiteral("Programm")}};
+    int stelle = 0;
+    for (const auto& [seite, titel] : seiten) {
+        const int nr = PageControl1->indexOf(seite);
+        if (!sichtbar.contains(seite)) {
+            if (nr >= 0) PageControl1->removeTab(nr);
+            continue;
         }
+        if (nr < 0)
+            PageControl1->insertTab(stelle, seite, titel);
+        else
+            PageControl1->setTabText(nr, titel);
+        ++stelle;
+    }
+    PageControl1->setCurrentWidget(aktuell);
     seitenwechselIntern_ = false;
 }
 
 void TForm2::TreeView1Change(QTreeWidgetItem* knoten) {
     switch (TreeView1->indexOfTopLevelItem(knoten)) {
     case 0:
-        EinzigeSeiteZeigen(TabTarife);
+        SeitenZeigen({TabTarife}, TabTarife);
         break;
     case 1:
-        EinzigeSeiteZeigen(TabProgramm);
+        SeitenZeigen({TabProgramm}, TabProgramm);
         StartbenutzerAnzeigen();
         CheckBox1->setChecked(Daten.ImVordergrund == 3);
         MiniStartBox->setChecked(Daten.MinimiertStarten != 0);
         break;
     case 2:
-        EinzigeSeiteZeigen(TabBenutzer);
+        SeitenZeigen({TabBenutzer}, TabBenutzer);
         break;
     default:
         break;

@@ -157,10 +157,13 @@ private:
     void LimitFeldAufbauen();
     void ProgrammSeiteAufbauen();
 
-    // Makes `seite` the only visible tab and the active one.
-    void EinzigeSeiteZeigen(QWidget* seite);
-    void SeiteAktivieren(QWidget* seite);
+    // Shows these pages' tabs, in the dialog's order, and makes `aktuell` the
+    // active one. The other pages leave the tab list altogether: no key,
+    // click or accessibility tool reaches a hidden page.
+    void SeitenZeigen(const QList<QWidget*>& sichtbar, QWidget* aktuell);
     void EingabeSchliessen();
+    // The tab title of the entry page: "Neuer Tarif" or "Tarif bearbeiten".
+    QString eingabeModus_;
     void TarifEingabeOeffnen(const QString& modus);
     void IndexFehler();
     // Slot of the highlighted tariff line; 0 after telling the user why there

@@ -172,13 +172,12 @@ void TForm2::TageszeitenBtnClick() {
 }
 
 void TForm2::TarifEingabeOeffnen(const QString& modus) {
-    PageControl1->setTabText(PageControl1->indexOf(TabNewTarif), modus);
-    SeiteAktivieren(TabNewTarif);
+    eingabeModus_ = modus;
+    SeitenZeigen({TabTarife, TabNewTarif}, TabNewTarif);
 }
 
 void TForm2::EingabeSchliessen() {
-    SeiteAktivieren(TabTarife);
-    PageControl1->setTabVisible(PageControl1->indexOf(TabNewTarif), false);
+    SeitenZeigen({TabTarife}, TabTarife);
 }
 
 int TForm2::MarkierterTarifOderMeldung() {
@@ -216,8 +215,9 @@ void TForm2::EditTarifClick() {
 }
 
 void TForm2::OKBtnClick() {
-    const QString modus = PageControl1->tabText(PageControl1->indexOf(TabNewTarif));
-    const bool neu = modus == kNeu;
+    // Only the entry page that is shown stores a tariff.
+    if (PageControl1->indexOf(TabNewTarif) < 0) return;
+    const bool neu = eingabeModus_ == kNeu;
     int slot = neu ? FreierTarif(Tarife) : bearbeiteterTarif_;
     if (neu && slot == 0) {
         plattform().dialoge->nachricht(

@@ -1,6 +1,7 @@
 // The tariff pages of the settings dialog, driven through the dialogs seam.
 #include "SettingsTestHilfe.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -182,6 +183,44 @@ private slots:
         d->DeleteTarif->click();
         QVERIFY(Tarife.tarif(2).frei());
         QCOMPARE(TarifName(Tarife.tarif(4)), QStringLiteral("Tele"));
+    }
+
+    // After an edit is stored, the entry page is gone: Ctrl+Tab, Return and
+    // the accessibility interface find only the list, also when the dialog
+    // is opened again, and no tariff is overwritten.
+    void verborgeneEingabeUnerreichbar() {
+        tarifAnlegen(3, "Ortstarif Köln", 2.5, 6, 15);
+        benutzerAnlegen(1, "Standardbenutzer", 3);
+        starten();
+        d->show();
+        d->EditTarif->click();
+        d->EName->setFocus();
+        QTest::keyClick(d->EName, Qt::Key_Return);
+        QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(d->PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(d->PageControl1->currentWidget(), d->TabTarife);
+        }
+        d->EName->setText(QStringLiteral("Ortstarif Bonn"));
+        QTest::keyClick(d, Qt::Key_Return);
+        QCOMPARE(TarifName(Tarife.tarif(3)), QStringLiteral("Ortstarif Köln"));
+
+        d->close();
+        e->oeffnen();
+        d->show();
+        QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
+        QAccessibleInterface* reiter = QAccessible::queryAccessibleInterface(d->PageControl1);
+        QVERIFY(reiter);
+        QStringList namen;
+        std::function<void(QAccessibleInterface*)> sammeln = [&](QAccessibleInterface* i) {
+            for (int k = 0; k < i->childCount(); ++k) {
+                QAccessibleInterface* kind = i->child(k);
+                if (kind->role() == QAccessible::PageTab) namen << kind->text(QAccessible::Name);
+                sammeln(kind);
+            }
+        };
+        sammeln(reiter);
+        QCOMPARE(namen, QStringList{"Tarife"});
     }
 
     void bearbeitenBehaeltSlot() {
