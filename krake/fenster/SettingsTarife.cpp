@@ -167,7 +167,9 @@ void TForm2::TarifZeilenMarkieren() {
 
 void TForm2::TageszeitenBtnClick() {
     if (!zeitenDialog_) zeitenDialog_ = new TZeitenDialog(this);
-    zeitenDialog_->Setzen(EName->text().trimmed(), eingabeZeiten_);
+    const std::optional<double> preis = ZahlLesen(EPreis->text());
+    zeitenDialog_->Setzen(EName->text().trimmed(), eingabeZeiten_,
+                          preis && *preis >= 0 && *preis <= kMaxPfennig ? *preis : 0);
     if (zeitenDialog_->exec() == QDialog::Accepted) eingabeZeiten_ = zeitenDialog_->Ergebnis();
 }
 

@@ -78,7 +78,8 @@ TZeitenDialog::TZeitenDialog(QWidget* parent) : QDialog(parent) {
     connect(AbbrechenBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TZeitenDialog::Setzen(const QString& tarifname, const TarifZeiten& zeiten) {
+void TZeitenDialog::Setzen(const QString& tarifname, const TarifZeiten& zeiten, double neuerPreis) {
+    neuerPreis_ = neuerPreis;
     setWindowTitle(tarifname.isEmpty() ? QStringLiteral("Tageszeiten")
                                        : QStringLiteral("Tageszeiten - ") + tarifname);
     ergebnis_ = zeiten;
@@ -109,6 +110,8 @@ void TZeitenDialog::NeueZeileBtnClick() {
     neu.tage = 0x1f; // Monday to Friday: the usual first band
     neu.von = 9 * 60;
     neu.bis = 18 * 60;
+    // Not 0: one Return must not make every weekday minute free.
+    neu.preis = neuerPreis_;
     zeileAnfuegen(neu);
     ZeitenTabelle->setCurrentCell(ZeitenTabelle->rowCount() - 1, kSpaltePreis);
 }

@@ -26,8 +26,9 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* AbbrechenBtn = nullptr;
 
-    // Fills the table for the tariff of that name.
-    void Setzen(const QString& tarifname, const TarifZeiten& zeiten);
+    // Fills the table for the tariff of that name; a new row starts with
+    // `neuerPreis`, the price per minute that the tariff page shows.
+    void Setzen(const QString& tarifname, const TarifZeiten& zeiten, double neuerPreis = 0);
     // The bands as accepted by the last OK.
     const TarifZeiten& Ergebnis() const { return ergebnis_; }
 
@@ -43,6 +44,7 @@ public slots:
 
 private:
     void zeileAnfuegen(const Zeitband& band);
+    double neuerPreis_ = 0;
     TarifZeiten ergebnis_;
 };
 

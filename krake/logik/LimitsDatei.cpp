@@ -90,7 +90,7 @@ void LimitsNachEntfernen(LimitTabelle& tabelle, int k) {
 }
 
 std::optional<LimitTabelle> LimitsDekodieren(const QByteArray& text, const TDaten& daten,
-                                             QString* grund) {
+                                             QString* grund, QStringList* verworfen) {
     auto abweisen = [&](const QString& w) {
         if (grund) *grund = w;
         return std::nullopt;
@@ -122,8 +122,10 @@ std::optional<LimitTabelle> LimitsDekodieren(const QByteArray& text, const TDate
         // The first entry of a user counts; one for a removed or other user
         // is left out and so dropped at the next save.
         if (!inGebrauch(daten, *nr) || BenutzerName(daten.benutzer(*nr)) != e.name ||
-            belegt[static_cast<size_t>(*nr - 1)])
+            belegt[static_cast<size_t>(*nr - 1)]) {
+            if (verworfen) *verworfen << QStringLiteral("Benutzer %1 „%2“").arg(*nr).arg(e.name);
             continue;
+        }
         belegt[static_cast<size_t>(*nr - 1)] = true;
         tabelle.benutzer[static_cast<size_t>(*nr - 1)] = std::move(e);
     }

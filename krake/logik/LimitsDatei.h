@@ -44,8 +44,10 @@ void LimitsNachEntfernen(LimitTabelle& tabelle, int k);
 // Reads the file's text. An entry counts for user `nummer` only while that
 // user has the same name; other entries are left out. Nothing when the text
 // does not have the file's shape; `grund` then says why.
+// Entries for a removed or other user are left out and, when `verworfen` is
+// given, named there ("Benutzer 2 „Anna“").
 std::optional<LimitTabelle> LimitsDekodieren(const QByteArray& text, const TDaten& daten,
-                                             QString* grund);
+                                             QString* grund, QStringList* verworfen = nullptr);
 
 // The file's text for the users in use that have a limit, a warning given or
 // keys the program does not know.

@@ -66,7 +66,8 @@ std::optional<Zeitband> bandLesen(const QJsonValue& wert, QString& grund) {
 } // namespace
 
 std::optional<TarifzeitenTabelle> TarifzeitenDekodieren(const QByteArray& text,
-                                                        const TTarife& tarife, QString* grund) {
+                                                        const TTarife& tarife, QString* grund,
+                                                        QStringList* verworfen) {
     QString warum;
     auto abweisen = [&](const QString& w) {
         if (grund) *grund = w;
@@ -100,8 +101,12 @@ std::optional<TarifzeitenTabelle> TarifzeitenDekodieren(const QByteArray& text,
         // The first entry of a slot counts; one for a freed or renamed slot
         // is left out and so dropped at the next save.
         if (tarif.frei() || TarifName(tarif) != o.value(kName).toString() ||
-            belegt[static_cast<size_t>(*nr - 1)])
+            belegt[static_cast<size_t>(*nr - 1)]) {
+            if (verworfen)
+                *verworfen
+                    << QStringLiteral("Tarif %1 „%2“").arg(*nr).arg(o.value(kName).toString());
             continue;
+        }
         belegt[static_cast<size_t>(*nr - 1)] = true;
         tabelle.zu(*nr) = std::move(zeiten);
     }

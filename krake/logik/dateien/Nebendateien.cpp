@@ -18,12 +18,14 @@ constexpr qint64 kMaxGroesse = 4 * 1024 * 1024;
 struct Nebendatei {
     QString pfad;
     // Takes the text over; false with `grund` set when it has not the
-    // file's shape.
-    std::function<bool(const QByteArray& text, QString& grund)> uebernehmen;
+    // file's shape. Entries that match no tariff or user go to `verworfen`.
+    std::function<bool(const QByteArray& text, QString& grund, QStringList& verworfen)> uebernehmen;
     // What holds while the file cannot be used: now that a copy was kept,
     // and while the file stays as it is.
     QString folgeJetzt;
     QString folgeBisDahin;
+    // What an entry names, in the message: "Tarif", "Benutzer".
+    QString art;
 };
 
 // Reads the file. A missing one is no error; one that cannot be read or is
@@ -35,10 +37,22 @@ void laden(const Nebendatei& datei) {
     bool fehlt = false;
     const auto gelesen = DateiLesen(datei.pfad, kMaxGroesse + 1, &grund, &fehlt);
     if (fehlt) return;
-    if (gelesen && gelesen->groesse > kMaxGroesse)
+    QStringList verworfen;
+    if (gelesen && gelesen->groesse > kMaxGroesse) {
         grund = QStringLiteral("die Datei ist zu groß");
-    else if (gelesen && datei.uebernehmen(gelesen->bytes, grund))
+    } else if (gelesen && datei.uebernehmen(gelesen->bytes, grund, verworfen)) {
+        // The files disagree (an older program, a hand edit): what no longer
+        // matches is kept, never dropped silently.
+        if (!verworfen.isEmpty())
+            BeschaedigtAufbewahren(
+                datei.pfad,
+                {QStringLiteral("Die Datei „%1“ hat Einträge, die zu keinem %2 mehr passen: %3.")
+                     .arg(datei.pfad, datei.art, verworfen.join(QStringLiteral(", "))),
+                 QStringLiteral("Diese Einträge gelten nicht und fehlen beim nächsten Speichern "
+                                "der Datei."),
+                 QStringLiteral("Diese Einträge gelten nicht.")});
         return;
+    }
     BeschaedigtAufbewahren(datei.pfad,
                            {NichtGelesen(datei.pfad, grund),
                             datei.folgeJetzt + QStringLiteral(" Die Datei wird beim nächsten "
@@ -58,15 +72,16 @@ Gespeichert speichern(const QString& pfad, bool zuSchreiben,
 void TarifzeitenLaden() {
     Tarifzeiten = TarifzeitenTabelle{};
     laden({TarifzeitenPfad(),
-           [](const QByteArray& text, QString& grund) {
-               auto tabelle = TarifzeitenDekodieren(text, Tarife, &grund);
+           [](const QByteArray& text, QString& grund, QStringList& verworfen) {
+               auto tabelle = TarifzeitenDekodieren(text, Tarife, &grund, &verworfen);
                if (tabelle) Tarifzeiten = std::move(*tabelle);
                return tabelle.has_value();
            },
            QStringLiteral("Jeder Tarif berechnet jetzt seinen festen Preis pro Minute, "
                           "ohne Tageszeiten."),
            QStringLiteral("Bis dahin berechnet jeder Tarif seinen festen Preis pro "
-                          "Minute, ohne Tageszeiten.")});
+                          "Minute, ohne Tageszeiten."),
+           QStringLiteral("Tarif")});
 }
 
 Gespeichert TarifzeitenSpeichern(Melden melden) {
@@ -78,14 +93,14 @@ Gespeichert TarifzeitenSpeichern(Melden melden) {
 void LimitsLaden() {
     Limits = LimitTabelle{};
     laden({LimitsPfad(),
-           [](const QByteArray& text, QString& grund) {
-               auto tabelle = LimitsDekodieren(text, Daten, &grund);
+           [](const QByteArray& text, QString& grund, QStringList& verworfen) {
+               auto tabelle = LimitsDekodieren(text, Daten, &grund, &verworfen);
                if (tabelle) Limits = std::move(*tabelle);
                return tabelle.has_value();
            },
            QStringLiteral("Es gilt jetzt kein Monatslimit, bis Sie unter "
                           "„Einstellungen“ wieder eines setzen."),
-           QStringLiteral("Bis dahin gilt kein Monatslimit.")});
+           QStringLiteral("Bis dahin gilt kein Monatslimit."), QStringLiteral("Benutzer")});
 }
 
 Gespeichert LimitsSpeichern(Melden melden) {

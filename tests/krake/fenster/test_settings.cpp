@@ -128,7 +128,8 @@ private slots:
         const auto datei = datenDatei();
         QVERIFY(datei);
         QCOMPARE(int(datei->MinimiertStarten), 1);
-        QCOMPARE(dateiGroesse(TarifePfad()), -1); // tariffs are saved by the main window only
+        // Every file the dialog touches is on disk, the tariffs too.
+        QCOMPARE(dateiGroesse(TarifePfad()), qint64(kTarifeGroesse));
         QVERIFY(e->texte().isEmpty());
     }
 

@@ -498,7 +498,7 @@ private slots:
         QVERIFY(e->texte().isEmpty());
         QVERIFY(!d->isVisible());
         QCOMPARE(int(datenDatei()->benutzer(1).Tarif), 7);
-        QCOMPARE(dateiGroesse(TarifePfad()), -1);
+        QCOMPARE(dateiGroesse(TarifePfad()), qint64(kTarifeGroesse));
 
         e->haupt->FormClose();
         QCOMPARE(dateiGroesse(TarifePfad()), qint64(kTarifeGroesse));

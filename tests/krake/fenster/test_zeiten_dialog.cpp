@@ -196,6 +196,24 @@ private slots:
         QCOMPARE(eintrag.value("name").toString(), QStringLiteral("Stadt"));
     }
 
+    // A new row starts with the price per minute that the tariff page shows
+    // (typed there, not yet stored), so one Return makes no minute free.
+    void neueZeileMitDemPreisDerSeite() {
+        d->TarifList->setCurrentRow(0);
+        d->EditTarifClick();
+        d->EPreis->setText(QStringLiteral("7,5"));
+        zeitenBearbeiten([](TZeitenDialog& z) {
+            z.NeueZeileBtnClick();
+            QCOMPARE(z.ZeitenTabelle->item(0, TZeitenDialog::kSpaltePreis)->text(),
+                     QStringLiteral("7,5"));
+            QTest::keyClick(z.ZeitenTabelle, Qt::Key_Return);
+            z.OKBtnClick();
+        });
+        d->OKBtnClick();
+        QCOMPARE(Tarifzeiten.zu(1).zeiten.size(), size_t(1));
+        QCOMPARE(Tarifzeiten.zu(1).zeiten[0].preis, 7.5);
+    }
+
     void loeschenNimmtDieZeitenMit() {
         Tarifzeiten.zu(1) = zweiBaender();
         Tarifzeiten.zu(3) = zweiBaender();

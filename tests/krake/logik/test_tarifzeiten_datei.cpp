@@ -177,6 +177,20 @@ private slots:
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
 
+    // Files that disagree (an older program, a hand edit): the entry of a
+    // renamed tariff is kept in a copy and told, never dropped silently.
+    void unpassendeEintraegeWerdenAufbewahrt() {
+        tarifAnlegen(3, "Ortstarif Bonn");
+        schreiben(pfad(), kBeispiel);
+        TarifzeitenLaden();
+        QVERIFY(!Tarifzeiten.zu(3).hatZeiten());
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
+        const QString text = p->dialoge.gezeigt[0].text;
+        QVERIFY2(text.contains(QStringLiteral("Tarif 3 „Ortstarif“")), qPrintable(text));
+        QVERIFY(text.contains(pfad() + ".gesichert"));
+        QCOMPARE(lesen(pfad() + ".gesichert"), kBeispiel);
+    }
+
     // Damaged: kept as a copy, told once, flat prices; the next save writes
     // a good file and never touches the copy.
     void beschaedigteDateiWirdAufbewahrt() {
