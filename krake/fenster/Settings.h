@@ -162,6 +162,8 @@ private:
     // click or accessibility tool reaches a hidden page.
     void SeitenZeigen(const QList<QWidget*>& sichtbar, QWidget* aktuell);
     void EingabeSchliessen();
+    // User of the highlighted line of the user list; 0 for none.
+    int MarkierterBenutzer() const;
     // The tab title of the entry page: "Neuer Tarif" or "Tarif bearbeiten".
     QString eingabeModus_;
     void TarifEingabeOeffnen(const QString& modus);

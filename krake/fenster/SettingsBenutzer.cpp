@@ -21,11 +21,6 @@ namespace kk {
 
 namespace {
 
-// User of the highlighted line; 0 when no line is highlighted.
-int markierterBenutzer(const QListWidget* liste) {
-    const auto zeilen = liste->selectedItems();
-    return zeilen.isEmpty() ? 0 : BenutzerVonZeile(Daten, zeilen.first()->text());
-}
 
 void hauptfensterZuruecksetzen() {
     if (!Form1) return;
@@ -94,6 +89,15 @@ void TForm2::BenutzerSeiteAufbauen() {
     LimitFeldAufbauen();
 }
 
+int TForm2::MarkierterBenutzer() const {
+    // Line i is user i + 1, by number: two users of one name in an inherited
+    // file are still two lines.
+    const auto zeilen = BenutzerList->selectedItems();
+    if (zeilen.isEmpty()) return 0;
+    const int nr = BenutzerList->row(zeilen.first()) + 1;
+    return nr >= 1 && nr <= Daten.Anzahl ? nr : 0;
+}
+
 void TForm2::BenutzerListeFuellen() {
     benutzerZeilen_ = BenutzerNamen(Daten);
     BenutzerZeilenZeigen();
@@ -108,7 +112,7 @@ void TForm2::BenutzerZeilenZeigen() {
 }
 
 void TForm2::BenutzerListClick() {
-    const int k = markierterBenutzer(BenutzerList);
+    const int k = MarkierterBenutzer();
     if (k == 0) return;
     if (k == AktiverBenutzer) {
         BenutzerwechselnBtn->setVisible(false);
@@ -127,7 +131,7 @@ void TForm2::BenutzerListDblClick() {
 }
 
 void TForm2::BenutzerwechselnBtnClick() {
-    const int k = markierterBenutzer(BenutzerList);
+    const int k = MarkierterBenutzer();
     if (k == 0) {
         IndexFehler();
         return;
@@ -176,7 +180,8 @@ void TForm2::NeuerBenutzerBtnClick() {
             name = plattform().dialoge->eingabe(
                 QStringLiteral("Neuer Benutzer - Name"),
                 QStringLiteral("Bitte geben Sie einen Namen für den Benutzer ein."),
-                NeuerBenutzerVorschlag(Daten, n));
+                NeuerBenutzerVorschlag(Daten, n))
+                       .trimmed(); // "Zweiter " would look like "Zweiter" in the list
             const QString fehler = BenutzerNameFehler(Daten, name);
             if (fehler.isEmpty()) break;
             plattform().dialoge->nachricht(fehler);
@@ -217,7 +222,7 @@ void TForm2::NeuerBenutzerBtnClick() {
 }
 
 void TForm2::BenutzerloeschenBtnClick() {
-    const int k = markierterBenutzer(BenutzerList);
+    const int k = MarkierterBenutzer();
     if (k == 0) {
         IndexFehler();
         return;

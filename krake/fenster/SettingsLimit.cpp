@@ -93,8 +93,7 @@ void TForm2::LimitFeldAufbauen() {
 }
 
 void TForm2::MonatslimitZeigen() {
-    const auto zeilen = BenutzerList->selectedItems();
-    const int markiert = zeilen.isEmpty() ? 0 : BenutzerVonZeile(Daten, zeilen.first()->text());
+    const int markiert = MarkierterBenutzer();
     limitBenutzer_ = markiert != 0 ? markiert : AktiverBenutzer;
     EMonatslimit->setText(MonatslimitText(LimitVon(Limits, Daten, limitBenutzer_)));
     EMonatslimit->setModified(false);

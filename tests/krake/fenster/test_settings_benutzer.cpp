@@ -83,6 +83,38 @@ private slots:
         d = nullptr;
     }
 
+    // An inherited file with two users of one name: each line acts on its
+    // own record, by number.
+    void gleichnamigeBenutzerNachNummer() {
+        benutzerAnlegen(1, "Erster");
+        benutzerAnlegen(2, "Zweiter");
+        benutzerAnlegen(3, "Zweiter");
+        buchen(Daten.benutzer(2), 3, 1.5);
+        starten();
+        QCOMPARE(zeilen(d->BenutzerList), (QStringList{"Erster", "Zweiter", "Zweiter"}));
+        klicken(1);
+        QVERIFY(d->BenutzerwechselnBtn->isVisible());
+        klicken(2);
+        antworten({true});
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(int(Daten.Anzahl), 2);
+        QCOMPARE(Daten.benutzer(2).Monate[3].Gesamtkosten, 1.5); // the first "Zweiter" stays
+        QCOMPARE(zeilen(d->BenutzerList), (QStringList{"Erster", "Zweiter"}));
+    }
+
+    // Blanks at the ends of a typed name go before the duplicate check.
+    void nameMitLeerzeichenIstDoppelt() {
+        benutzerAnlegen(1, "Erster");
+        benutzerAnlegen(2, "Zweiter");
+        starten();
+        antworten({QStringLiteral("Zweiter "), QStringLiteral("  Dritter ")});
+        d->NeuerBenutzerBtn->click();
+        QVERIFY2(e->texte().value(1).startsWith(QStringLiteral("Es gibt schon einen Benutzer")),
+                 qPrintable(e->texte().join(" | ")));
+        QCOMPARE(int(Daten.Anzahl), 3);
+        QCOMPARE(QString::fromStdString(Daten.benutzer(3).Name.text()), QStringLiteral("Dritter"));
+    }
+
     void loeschenRuecktNachfolgerNach() {
         dreiBenutzer();
         const auto c = bytesVon(3);
