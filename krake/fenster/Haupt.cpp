@@ -134,6 +134,8 @@ bool TForm1::Anmelden() {
 }
 
 bool TForm1::FormCreate() {
+    if (const QString hinweis = plattform().verzeichnis->hinweis(); !hinweis.isEmpty())
+        plattform().dialoge->nachricht(hinweis);
     DatenLaden();
     TarifeLaden();
     TarifzeitenLaden();

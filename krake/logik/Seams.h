@@ -76,6 +76,9 @@ public:
     virtual ~DatenVerzeichnis() = default;
     // Directory of the data files, without trailing '/'.
     virtual QString pfad() const = 0;
+    // What the user must learn about where the data lives, once; empty for
+    // nothing.
+    virtual QString hinweis() const { return {}; }
 };
 
 struct Plattform {

@@ -1,6 +1,6 @@
 #include "Plattform.h"
 
-#include "Datei.h"
+#include "Dateien.h"
 #include "DatumZeit.h"
 
 #include <QApplication>
@@ -224,6 +224,7 @@ ProgrammDatenVerzeichnis::ProgrammDatenVerzeichnis() {
             QStringLiteral("/Kostenkrake");
     QDir().mkpath(pfad_);
     OrdnerPrivatMachen(pfad_);
+    hinweis_ = DatenAusProgrammordner(programm, pfad_);
 }
 
 } // namespace kk

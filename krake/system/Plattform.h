@@ -55,9 +55,11 @@ class ProgrammDatenVerzeichnis : public DatenVerzeichnis {
 public:
     ProgrammDatenVerzeichnis();
     QString pfad() const override { return pfad_; }
+    QString hinweis() const override { return hinweis_; }
 
 private:
     QString pfad_;
+    QString hinweis_;
 };
 
 } // namespace kk

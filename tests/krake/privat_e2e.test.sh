@@ -65,7 +65,6 @@ ist=$(modi "$daten")
 soll=$(cd "$daten" && { echo "700 ."; for f in *; do echo "600 $f"; done; } | sort)
 [ "$ist" = "$soll" ] || scheitern "Rechte im eigenen Ordner: $ist"
 [ -n "$(ls -A "$programm" | grep -v '^Krake$')" ] && scheitern "im Programmordner geschrieben"
-echo "Eigener Ordner: $ist" | tr "\n" " "; echo
 
 # 2. A program folder the user may write: the data lives there, modes as they are.
 eigen="$ARBEIT/eigen"
@@ -80,4 +79,34 @@ vorher=$(modi "$eigen")
 als_nutzer_starten "$eigen" "$heim"
 benutzen
 [ "$(modi "$eigen")" = "$vorher" ] || scheitern "Rechte geändert: $(modi "$eigen") statt $vorher"
+
+# 3. The program folder turned read-only with the user's own data in it, the
+#    per-user folder still empty: the data is copied there first and the
+#    user told; the folder beside the program stays as it was.
+"$BUILD/tests/kkfixture" "$programm" "$(date +%-m)"
+chown nobody: "$programm/Daten.kkd" "$programm/Tarife.kkt"
+rm -rf "$daten"
+original=$(md5sum <"$programm/Daten.kkd")
+als_nutzer_starten "$programm" "$heim"
+[ "$(md5sum <"$daten/Daten.kkd")" = "$original" ] || scheitern "Daten nicht kopiert"
+[ "$(stat -c %a "$daten/Daten.kkd")" = 600 ] || scheitern "Kopie nicht privat"
+box_bestaetigen # where the data now lives
+warte 30 hauptfenster_da || scheitern "Hauptfenster erscheint nicht"
+kill -TERM "$KRAKE"
+warte 30 krake_beendet || scheitern "Programm endet nicht"
+[[ "$("$BUILD/tools/kkdump" "$daten/Daten.kkd")" == *'"Name": "Prüfer"'* ]] ||
+    scheitern "Benutzer nicht übernommen"
+[ "$(md5sum <"$programm/Daten.kkd")" = "$original" ] || scheitern "Programmordner verändert"
+
+# 4. The data beside the program belongs to another account: not copied.
+chown root: "$programm/Daten.kkd" "$programm/Tarife.kkt"
+rm -rf "$daten"
+als_nutzer_starten "$programm" "$heim"
+if [ -e "$daten/Daten.kkd" ] && cmp -s "$daten/Daten.kkd" "$programm/Daten.kkd"; then
+    scheitern "fremde Daten kopiert"
+fi
+box_bestaetigen # the data beside the program belongs to another account
+benutzen
+[[ "$("$BUILD/tools/kkdump" "$daten/Daten.kkd")" == *'"Name": "Standardbenutzer"'* ]] ||
+    scheitern "eigene Daten nicht neu angelegt"
 echo OK

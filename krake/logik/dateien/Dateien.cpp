@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <unistd.h>
 
@@ -144,6 +145,41 @@ Gespeichert DatenSpeichern(Melden melden) {
 
 Gespeichert TarifeSpeichern(Melden melden) {
     return speichere(TarifePfad(), kodiert(Tarife, kTarifeGroesse, kodiereTarife), melden);
+}
+
+QString DatenAusProgrammordner(const QString& programm, const QString& eigener) {
+    const char* const namen[] = {"Daten.kkd", "Tarife.kkt", "Tarifzeiten.json", "Limits.json"};
+    for (const char* name : namen)
+        if (QFileInfo::exists(eigener + QLatin1Char('/') + QLatin1String(name))) return {};
+    QStringList kopiert, fremd;
+    for (const char* name : namen) {
+        const QString quelle = programm + QLatin1Char('/') + QLatin1String(name);
+        struct stat st {};
+        if (::stat(QFile::encodeName(quelle).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (st.st_uid != ::getuid()) {
+            fremd << QLatin1String(name);
+            continue;
+        }
+        const QString ziel = eigener + QLatin1Char('/') + QLatin1String(name);
+        if (!QFile::copy(quelle, ziel)) continue;
+        ::chmod(QFile::encodeName(ziel).constData(), ProgrammModus());
+        kopiert << QLatin1String(name);
+    }
+    QString text;
+    if (!kopiert.isEmpty())
+        text = QStringLiteral("Kostenkrake darf im Programmordner „%1“ nicht schreiben. Ihre Daten "
+                              "(%2) wurden deshalb nach „%3“ kopiert und werden ab jetzt dort "
+                              "geführt; die Dateien im Programmordner bleiben unverändert.")
+                   .arg(programm, kopiert.join(QStringLiteral(", ")), eigener);
+    if (!fremd.isEmpty()) {
+        if (!text.isEmpty()) text += QStringLiteral("\n\n");
+        text += QStringLiteral("Die Daten im Programmordner „%1“ (%2) gehören einem anderen "
+                               "Benutzerkonto und wurden nicht übernommen. Die Daten dieses Kontos "
+                               "werden in „%3“ geführt.")
+                    .arg(programm, fremd.join(QStringLiteral(", ")), eigener);
+    }
+    return text;
 }
 
 void DateienZuruecksetzen() {
