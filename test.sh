@@ -17,32 +17,47 @@ uebersprungen() {
     grep -hE '^(SKIP   :|ÜBERSPRUNGEN:)' "$log" | sed 's/^/  übersprungen: /' || true
 }
 
+# Tests run while the next configuration builds: the end-to-end scripts spend
+# most of their time waiting for their X servers and simulated calls. The
+# build runs niced, so the tests keep the processor when they need it.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+hintergrund_tests() { # build folder
+    ctest --test-dir "$1" --output-on-failure -j "$JOBS" >"$1/ctest.log" 2>&1
+}
+ergebnis() { # build folder, pid
+    local status=0
+    wait "$2" || status=$?
+    cat "$1/ctest.log"
+    uebersprungen "$1"
+    [ "$status" -eq 0 ] || { echo "Tests in $1 fehlgeschlagen"; exit 1; }
+}
+
 # The configuration packagers use; the package test builds the .deb from it.
-phase "Build (Release) und Tests"
+phase "Build (Release)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKK_WERROR=ON >/dev/null
 cmake --build build
-ctest --test-dir build --output-on-failure -j "$JOBS"
-uebersprungen build
 
-phase "Build und Tests mit AddressSanitizer und UndefinedBehaviorSanitizer"
+phase "Tests (Release); daneben Build mit AddressSanitizer und UndefinedBehaviorSanitizer"
+hintergrund_tests build &
+release=$!
 # Line tables are all a report needs; full debug information and the
 # default linker made this build the slowest step.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DKK_SANITIZE=ON -DKK_BENCH=OFF -DKK_WERROR=ON >/dev/null
-cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$JOBS"
-uebersprungen build-asan
+nice -n 15 cmake --build build-asan
+ergebnis build "$release"
 
 # ---- Fuzz-Ziele (Umwandlungen und Befehlsleser des Installers; Bereinigung,
 # Zahlen, Kennwort und Bericht des Hauptprogramms) ----
 # Own build with clang and libFuzzer; each target runs 10 seconds on a corpus
 # kept in build-fuzz (the seeds in fuzz/korpus stay untouched). A crash or a
 # broken property ends the script with an error; the input lands in build-fuzz/.
-phase "Fuzz-Ziele"
+phase "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer; daneben Fuzz-Ziele"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 hintergrund_tests build-asan &
+asan=$!
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKK_FUZZ=ON \
     -DKK_WERROR=ON >/dev/null
-cmake --build build-fuzz
+nice -n 15 cmake --build build-fuzz
 # One target; its log stays in build-fuzz/ and is shown when it fails.
 fuzz_lauf() {
     local ziel=$1 korpus="build-fuzz/korpus/$1"
@@ -60,5 +75,6 @@ fuzz_lauf() {
 export -f fuzz_lauf
 # One target per core at a time.
 printf '%s\n' fuzz_daten fuzz_tarife fuzz_befehle fuzz_laden fuzz_zahl fuzz_kennwort fuzz_bericht |
-    xargs -P "$JOBS" -I{} bash -c 'fuzz_lauf {}' || exit 1
+    nice -n 15 xargs -P "$JOBS" -I{} bash -c 'fuzz_lauf {}' || exit 1
+ergebnis build-asan "$asan"
 phase "Fertig"

@@ -30,6 +30,16 @@ inline void AnnaMitAbend(TDaten& d, TTarife& t) {
     t.tarif(2).Name.setzeText("Abend");
 }
 
+// The files of AnnaMitAbend, with these prices of "Abend".
+inline void AnnaMitAbendAblegen(double preis, double einwahl) {
+    auto d = std::make_unique<TDaten>();
+    auto t = std::make_unique<TTarife>();
+    AnnaMitAbend(*d, *t);
+    t->tarif(2).Preis = preis;
+    t->tarif(2).Einwahl = einwahl;
+    DateienAblegen(*d, *t);
+}
+
 class HauptFenster : public FrischeDateien {
 protected:
     std::unique_ptr<TForm1> form;

@@ -27,21 +27,17 @@ beenden() {
     kill -TERM "$KRAKE"
     warte 20 krake_beendet || scheitern "Programm endet nicht"
 }
-# True when the only window is the main window (no box waits).
-nur_hauptfenster() { fenster_sind Kostenkrake 1 && ! xdotool search --onlyvisible --name '^Kostenkrake$' |
-    xargs -r -n1 xprop WM_TRANSIENT_FOR -id 2>/dev/null | grep -q 'window id'; }
 
 # 1. December with three bookings; one start with the clock at 2000-01-01:
 #    the user is told, nothing changes; with the right clock December is whole.
 "$BUILD/tests/kkfixture" "$ARBEIT" 12 --buchungen 2026-12-03 2026-12-08 2026-12-14
 mit_uhr_starten "@2000-01-01 12:00:00"
-warte 20 bash -c "xdotool search --onlyvisible --name '^Kostenkrake$' | xargs -r -n1 xprop WM_TRANSIENT_FOR -id 2>/dev/null | grep -q 'window id'" ||
-    scheitern "keine Meldung über die falsche Uhr"
+warte 20 box_da || scheitern "keine Meldung über die falsche Uhr"
 box_bestaetigen
 beenden
 im_slot_sind 12 3 || scheitern "falsche Uhr: Dezember nicht mehr ganz ($(im_slot 12))"
 mit_uhr_starten "@2026-12-17 12:00:00"
-nur_hauptfenster || scheitern "mit richtiger Uhr erscheint eine Meldung"
+hauptfenster_da && ! box_da || scheitern "mit richtiger Uhr erscheint eine Meldung"
 beenden
 im_slot_sind 12 3 || scheitern "richtige Uhr: Dezember nicht mehr ganz ($(im_slot 12))"
 

@@ -22,13 +22,6 @@ als_nutzer_starten() {
     PIDS+=($KRAKE)
     warte 30 fenster_sind Kostenkrake 1 || scheitern "kein Fenster ($(prozess_zustand))"
 }
-hauptfenster_da() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '^Kostenkrake$' 2>/dev/null); do
-        xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id' || return 0
-    done
-    return 1
-}
 # A booking and a settings change, then the normal end.
 benutzen() {
     hauptfenster_da || box_bestaetigen # "Es ist kein Tarif ausgewählt"

@@ -72,13 +72,6 @@ env -i PATH="$wurzel/usr/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" HOME="$heim" LANG
 KRAKE=$!
 PIDS+=($KRAKE)
 # A new user is first told that no tariff is chosen; the main window follows.
-hauptfenster_da() {
-    local w
-    for w in $(xdotool search --onlyvisible --name '^Kostenkrake$' 2>/dev/null); do
-        xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id' || return 0
-    done
-    return 1
-}
 warte 60 fenster_sind Kostenkrake 1 || scheitern "kostenkrake zeigt kein Fenster"
 hauptfenster_da || box_bestaetigen
 warte 30 hauptfenster_da || scheitern "Hauptfenster erscheint nicht"

@@ -206,6 +206,23 @@ krake_schnell_starten() {
 # The journal of the running connection in folder $1.
 journal_da() { [ -s "$1/Verbindung.json" ]; }
 
+# Windows named Kostenkrake that are boxes (they belong to another window),
+# and whether the main window is shown.
+box_da() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Kostenkrake$' 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id' && return 0
+    done
+    return 1
+}
+hauptfenster_da() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Kostenkrake$' 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id' || return 0
+    done
+    return 1
+}
+
 # A key into the window that has the focus.
 taste() { xdotool key --clearmodifiers "$@"; }
 

@@ -15,14 +15,6 @@ class JournalTest : public QObject, HauptFenster {
     Q_OBJECT
 
     TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
-    void dateienAblegen() {
-        auto d = std::make_unique<TDaten>();
-        auto t = std::make_unique<TTarife>();
-        AnnaMitAbend(*d, *t);
-        t->tarif(2).Preis = 2.9;
-        t->tarif(2).Einwahl = 6;
-        DateienAblegen(*d, *t);
-    }
     void starten() { QVERIFY(form->FormCreate()); }
     std::optional<Journal> journal() { return JournalAusText(lesen(JournalPfad()), nullptr); }
     // A journal as a program that died 121 s into a connection left it.
@@ -46,7 +38,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
         anfangen(Zeitpunkt(2000, 3, 15, 23, 55, 0));
-        dateienAblegen();
+        AnnaMitAbendAblegen(2.9, 6);
     }
     void cleanup() { aufhoeren(); }
 

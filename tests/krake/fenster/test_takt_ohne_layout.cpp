@@ -38,12 +38,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
         anfangen(Zeitpunkt(2000, 3, 15, 20, 0, 0));
-        auto d = std::make_unique<TDaten>();
-        auto t = std::make_unique<TTarife>();
-        AnnaMitAbend(*d, *t);
-        t->tarif(2).Preis = 2.9;
-        t->tarif(2).Einwahl = 6;
-        DateienAblegen(*d, *t);
+        AnnaMitAbendAblegen(2.9, 6);
         QVERIFY(form->FormCreate());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

@@ -1,6 +1,7 @@
 // The charging rule and the booking of a finished connection.
 #include "Abrechnung.h"
 #include "Monat.h"
+#include "TarifTestHilfe.h"
 
 #include <QTest>
 
@@ -12,14 +13,7 @@ Q_DECLARE_METATYPE(long long)
 
 namespace {
 
-TTarif tarif(const char* name, double preis, double einwahl, double grund = 0) {
-    TTarif t;
-    t.Name.setzeText(name);
-    t.Preis = preis;
-    t.Einwahl = einwahl;
-    t.Grundgebuehr = grund;
-    return t;
-}
+using kk::test::Tarif;
 
 } // namespace
 
@@ -52,7 +46,7 @@ private slots:
         QFETCH(long long, minuten);
         QFETCH(double, kosten);
         QCOMPARE(AbgerechneteMinuten(ms), minuten);
-        QCOMPARE(Verbindungskosten(ms, tarif("T", preis, einwahl)), kosten);
+        QCOMPARE(Verbindungskosten(ms, Tarif("T", preis, einwahl)), kosten);
     }
 
     void buchtInErstenFreienEintrag() {
@@ -62,7 +56,7 @@ private slots:
         m->Gesamtkosten = 1;
         m->Gesamtdauer = 0.01;
         m->Verbindungen[2].Tarifname.setzeText("hinter der Lücke");
-        const Buchung b = VerbindungBuchen(*m, tarif(std::string(60, 'L').c_str(), 2.9, 6), 0.35,
+        const Buchung b = VerbindungBuchen(*m, Tarif(std::string(60, 'L').c_str(), 2.9, 6), 0.35,
                                            600.0 / 86400, 36590.5);
         QCOMPARE(b.eintrag, 1);
         const TVerbindung& v = m->Verbindungen[1];
@@ -91,7 +85,7 @@ private slots:
             m->Verbindungen[static_cast<size_t>(j)].Tarifname.setzeText("T");
             m->Verbindungen[static_cast<size_t>(j)].Kosten = 0.01;
         }
-        const TTarif t = tarif("T", 1, 0);
+        const TTarif t = Tarif("T", 1, 0);
         QCOMPARE(VerbindungBuchen(*m, t, 0.01, 0.5, 36590).eintrag, 599);
         QCOMPARE(Monatssumme(*m), 6.0);
 

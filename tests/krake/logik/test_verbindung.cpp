@@ -1,5 +1,6 @@
 // A running connection closed into the account without any window: slot,
 // entry, totals, the month line and the message.
+#include "TarifTestHilfe.h"
 #include "Verbindung.h"
 #include "Zustand.h"
 
@@ -10,14 +11,7 @@ using namespace kk;
 
 namespace {
 
-TTarif tarif(const char* name, double preis, double einwahl, double grund) {
-    TTarif t;
-    t.Name.setzeText(name);
-    t.Preis = preis;
-    t.Einwahl = einwahl;
-    t.Grundgebuehr = grund;
-    return t;
-}
+using kk::test::Tarif;
 
 constexpr double kBeginn = 36590.5; // 2000-03-04 12:00
 
@@ -34,8 +28,8 @@ private slots:
         Daten.benutzer(2).Name.setzeText("Zweiter");
         Daten.benutzer(1).Monat = 3;
         Daten.benutzer(2).Monat = 3;
-        Tarife.tarif(1) = tarif("Ortstarif", 2.9, 6, 15);
-        Tarife.tarif(2) = tarif("Fern", 10, 0, 0);
+        Tarife.tarif(1) = Tarif("Ortstarif", 2.9, 6, 15);
+        Tarife.tarif(2) = Tarif("Fern", 10, 0, 0);
         AktiverBenutzer = 1;
         TarifAktivieren(1);
     }
