@@ -1,6 +1,6 @@
 #pragma once
-// libsodium, opened at the first password operation instead of at start: a
-// program whose users have no password never loads it.
+// libsodium's password functions, set up at the first password operation.
+// Tests and fuzz targets may put a stand-in in place of an entry.
 #include <sodium.h>
 
 namespace kk {
@@ -12,8 +12,8 @@ struct Sodium {
     decltype(&::sodium_memcmp) memcmp;
 };
 
-// Loaded and set up once; throws std::runtime_error (naming libsodium) when that
-// fails, and tries again at the next call. A stand-in may replace an entry.
+// Set up once; throws std::runtime_error (naming libsodium) when that fails,
+// and tries again at the next call.
 Sodium& sodium();
 
 } // namespace kk
