@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The logic rooms (krake/logik, setup/logik) cannot reach for a window: a
-# file there that includes a widget header does not compile with the room's
-# own flags, while the same file with a Qt Core header does.
+# file there that includes a Gui or Widgets header, in any spelling, does not
+# compile with the room's own flags, while the same file with a Qt Core
+# header does.
 set -euo pipefail
 BUILD=${KK_BUILD:?}
 ARBEIT=$(mktemp -d)
@@ -29,7 +30,8 @@ def uebersetzt(befehl, kopf):
 for raum, datei in (("/krake/logik/", "Texte.cpp"), ("/setup/logik/", "Umwandlung.cpp")):
     befehl = next(e for e in eintraege if raum in e["file"] and e["file"].endswith(datei))
     assert uebersetzt(befehl, "QString"), f"Qt Core muss in {raum} gehen"
-    for kopf in ("QWidget", "QPainter", "QMessageBox"):
+    for kopf in ("QWidget", "QPainter", "QMessageBox", "QtWidgets/QWidget", "QtGui/QPainter",
+                 "QtGui", "QtWidgets", "QtPrintSupport/QPrinter"):
         assert not uebersetzt(befehl, kopf), f"{kopf} lässt sich in {raum} einbinden"
 print("OK")
 PY
