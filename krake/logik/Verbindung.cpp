@@ -22,9 +22,7 @@ void InKraftSetzen(LaufendeVerbindung& v) {
     v.benutzer = AktiverBenutzer;
     v.tarif = AktuellerTarif;
     v.zeiten = AktuelleZeiten;
-    v.tarifNummer = AktiverBenutzer >= 1 && AktiverBenutzer <= kMaxBenutzer
-                        ? Daten.benutzer(AktiverBenutzer).Tarif
-                        : 0;
+    v.tarifNummer = Angemeldeter().Tarif;
 }
 
 LaufendeVerbindung VerbindungBeginnen(double jetzt, qint64 monotonMs) {
@@ -32,7 +30,7 @@ LaufendeVerbindung VerbindungBeginnen(double jetzt, qint64 monotonMs) {
     InKraftSetzen(v);
     v.beginn = jetzt;
     v.beginnMonoton = monotonMs;
-    v.monat = Daten.benutzer(v.benutzer >= 1 && v.benutzer <= kMaxBenutzer ? v.benutzer : 1).Monat;
+    v.monat = Angemeldeter().Monat;
     return v;
 }
 
