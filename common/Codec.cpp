@@ -44,9 +44,8 @@ template <size_t N> void lese(const uint8_t* in, KurzString<N>& s) {
 }
 
 // TVerbindung and TTarif share one shape: string[50], a spare byte, three doubles.
-void kodiere76(uint8_t* out, const Buchungsname::Roh& name, uint8_t res, double a, double b,
-               double c) {
-    std::memcpy(out, name.data(), name.size());
+void kodiere76(uint8_t* out, const KurzString<50>& s, uint8_t res, double a, double b, double c) {
+    schreibe(out, s);
     out[51] = res;
     schreibeDouble(out + 52, a);
     schreibeDouble(out + 60, b);
@@ -54,16 +53,10 @@ void kodiere76(uint8_t* out, const Buchungsname::Roh& name, uint8_t res, double 
 }
 
 void kodiereMonat(uint8_t* out, const TMonat& m) {
-    // Bookings come in runs of one name: look its bytes up once per run.
-    Buchungsname name;
-    const Buchungsname::Roh* roh = &name.roh();
     for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
         const auto& v = m.Verbindungen[j];
-        if (!(v.Tarifname == name)) {
-            name = v.Tarifname;
-            roh = &name.roh();
-        }
-        kodiere76(out + j * kVerbindungGroesse, *roh, v.reserviert, v.Zeitpunkt, v.Dauer, v.Kosten);
+        kodiere76(out + j * kVerbindungGroesse, v.Tarifname, v.reserviert, v.Zeitpunkt, v.Dauer,
+                  v.Kosten);
     }
     schreibeDouble(out + 45600, m.Gesamtdauer);
     schreibeDouble(out + 45608, m.Gesamtkosten);
@@ -73,11 +66,7 @@ void dekodiereMonat(const uint8_t* in, TMonat& m) {
     for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
         auto& v = m.Verbindungen[j];
         const uint8_t* p = in + j * kVerbindungGroesse;
-        // Bookings come in runs of one name: the one before has it at hand.
-        if (j > 0 && Buchungsname::gleicheRoh(p, p - kVerbindungGroesse))
-            v.Tarifname = m.Verbindungen[j - 1].Tarifname;
-        else
-            v.Tarifname.setzeRoh(p);
+        lese(p, v.Tarifname);
         v.reserviert = p[51];
         v.Zeitpunkt = leseDouble(p + 52);
         v.Dauer = leseDouble(p + 60);
@@ -86,7 +75,6 @@ void dekodiereMonat(const uint8_t* in, TMonat& m) {
     m.Gesamtdauer = leseDouble(in + 45600);
     m.Gesamtkosten = leseDouble(in + 45608);
 }
-
 
 void kodiereBenutzerKopf(uint8_t* out, const TBenutzer& b) {
     schreibe(out, b.Name);
@@ -171,7 +159,7 @@ std::vector<uint8_t> kodiereDaten(const TDaten& d) {
 void kodiereTarife(const TTarife& t, uint8_t* out) {
     for (size_t i = 0; i < kMaxTarife; ++i) {
         const auto& x = t.Tarife[i];
-        kodiere76(out + i * kTarifGroesse, x.Name.roh, x.reserviert, x.Preis, x.Grundgebuehr,
+        kodiere76(out + i * kTarifGroesse, x.Name, x.reserviert, x.Preis, x.Grundgebuehr,
                   x.Einwahl);
     }
 }

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,54 +43,8 @@ template <size_t N> struct KurzString {
     void leeren() { roh[0] = 0; }
 };
 
-// A booking's tariff name: a KurzString<50> whose raw bytes are kept once per
-// distinct value, in a pool that lives as long as the program. A full account
-// file holds 31,200 bookings that name a handful of tariffs; each keeps only a
-// number. All 51 raw bytes survive a load and save, as in KurzString<50>. The
-// pool is not locked: one thread owns the records.
-class Buchungsname {
-public:
-    using Roh = std::array<uint8_t, 51>;
-
-    const Roh& roh() const;
-    void setzeRoh(const uint8_t* roh51);
-    KurzString<50> wert() const;
-    void setze(const KurzString<50>& wert) { setzeRoh(wert.roh.data()); }
-
-    size_t laenge() const { return kopf_ <= 50 ? kopf_ : 50; }
-    bool leer() const { return kopf_ == 0; }
-    std::string bytes() const { return wert().bytes(); }
-    std::string text() const { return wert().text(); }
-    void setzeBytes(std::string_view cp1252);
-    void setzeText(std::string_view utf8);
-    void leeren();
-
-    // Equal exactly when all 51 raw bytes are.
-    bool operator==(const Buchungsname&) const = default;
-
-    // Whether two raw values have all 51 bytes alike: seven 8-byte words,
-    // the last overlapping the sixth. Inline, since loading compares every
-    // booking with the one before.
-    static bool gleicheRoh(const uint8_t* a, const uint8_t* b) {
-        uint64_t unterschied = 0;
-        for (size_t i : {0, 8, 16, 24, 32, 40, 43}) {
-            uint64_t x, y;
-            std::memcpy(&x, a + i, 8);
-            std::memcpy(&y, b + i, 8);
-            unterschied |= x ^ y;
-        }
-        return unterschied == 0;
-    }
-
-private:
-    // The raw length byte sits beside the pool's number, in what was padding:
-    // the checks at each start ask 31,200 bookings whether they are free.
-    uint32_t nr_ : 24 = 0; // 0: all bytes zero
-    uint32_t kopf_ : 8 = 0;
-};
-
 struct TVerbindung {
-    Buchungsname Tarifname;
+    KurzString<50> Tarifname;
     uint8_t reserviert = 0;
     double Zeitpunkt = 0; // date-time of the booking
     double Dauer = 0;     // days
@@ -103,8 +56,6 @@ struct TVerbindung {
         Zeitpunkt = Dauer = Kosten = 0;
     }
 };
-// The account record holds 31,200 of these.
-static_assert(sizeof(TVerbindung) == 32);
 
 struct TMonat {
     std::array<TVerbindung, kVerbindungenProMonat> Verbindungen{};

@@ -145,11 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     size_t anzahl = 0;
     while (!leser.leer() && anzahl < kVerbindungenProMonat) {
         TVerbindung& v = monat->Verbindungen[anzahl++];
-        KurzString<50> name;
-        name.roh[0] = leser.byte();
-        for (size_t i = 1; i <= name.laenge(); ++i)
-            name.roh[i] = leser.byte();
-        v.Tarifname.setze(name);
+        v.Tarifname.roh[0] = leser.byte();
+        for (size_t i = 1; i <= v.Tarifname.laenge(); ++i)
+            v.Tarifname.roh[i] = leser.byte();
         v.Zeitpunkt = leser.zahl(36526, 1.0 / 64); // from 1 January 2000 on
         v.Dauer = leser.zahl(0, 1.0 / 86400);
         v.Kosten = leser.zahl(0, 0.01);

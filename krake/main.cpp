@@ -1,3 +1,4 @@
+#include "Auswahldialoge.h"
 #include "Dateien.h"
 #include "Einzelinstanz.h"
 #include "Haupt.h"
@@ -7,7 +8,6 @@
 #include "PppLinkAbfrage.h"
 #include "Settings.h"
 #include "Signale.h"
-#include "Stil.h"
 #include "Symbol.h"
 #include "Texte.h"
 
@@ -22,7 +22,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(new KrakenStil(QApplication::style()->name()));
     QApplication::setWindowIcon(ProgrammSymbol());
     // The installed menu entry's name: a Wayland desktop matches the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("de.kostenkrake.Kostenkrake"));
@@ -33,6 +32,7 @@ int main(int argc, char* argv[]) {
 
     SystemUhr uhr;
     QtDialoge dialoge;
+    QtAuswahldialoge auswahl;
     DesktopLinkOeffner oeffner;
     ProgrammDatenVerzeichnis verzeichnis;
     PppLinkAbfrage link;
@@ -41,6 +41,7 @@ int main(int argc, char* argv[]) {
     plattform().dialoge = &dialoge;
     plattform().oeffner = &oeffner;
     plattform().verzeichnis = &verzeichnis;
+    auswahldialoge() = &auswahl;
 
     const auto sperre = EinzelinstanzSichern(verzeichnis.pfad());
     if (!sperre) return 0;

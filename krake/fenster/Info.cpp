@@ -64,19 +64,12 @@ QString GroessenZeile(const QString& pfad) {
     return QStringLiteral("Programmgröße: %1 Bytes").arg(QLocale().toString(datei.size()));
 }
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+TForm3::TForm3(QWidget* parent) : BeimZeigenGebaut(parent) {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Info"));
 }
 
-void TForm3::setVisible(bool sichtbar) {
-    if (sichtbar) Aufbauen();
-    QDialog::setVisible(sichtbar);
-}
-
-void TForm3::Aufbauen() {
-    if (aufgebaut_) return;
-    aufgebaut_ = true;
+void TForm3::bauen() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(Schrift(8));

@@ -1,7 +1,7 @@
 #pragma once
 // The about box: name, version, maker, the maker's e-mail and homepage links
 // and the size of the program file.
-#include <QDialog>
+#include "BeimZeigenGebaut.h"
 
 class QFrame;
 class QLabel;
@@ -9,16 +9,10 @@ class QPushButton;
 
 namespace kk {
 
-class TForm3 : public QDialog {
+class TForm3 : public BeimZeigenGebaut {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
-
-    // Builds the controls. The first showing does it; tests may call it
-    // before. Until then the window holds no controls.
-    void Aufbauen();
-    bool Aufgebaut() const { return aufgebaut_; }
-    void setVisible(bool sichtbar) override;
 
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -39,10 +33,10 @@ public slots:
     void EMailLabelClick();
 
 protected:
+    void bauen() override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
-    bool aufgebaut_ = false;
 };
 
 // The line giving the size in bytes of the program file at `pfad`; empty when

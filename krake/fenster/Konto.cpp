@@ -1,6 +1,7 @@
 #include "Konto.h"
 
 #include "Abrechnung.h"
+#include "Auswahldialoge.h"
 #include "Drucken.h"
 #include "Exportformat.h"
 #include "KlickLabel.h"
@@ -43,20 +44,13 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : QDialog(parent) {
+TForm4::TForm4(QWidget* parent) : BeimZeigenGebaut(parent) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Konto"));
     FormCreate();
 }
 
-void TForm4::setVisible(bool sichtbar) {
-    if (sichtbar) Aufbauen();
-    QDialog::setVisible(sichtbar);
-}
-
-void TForm4::Aufbauen() {
-    if (aufgebaut_) return;
-    aufgebaut_ = true;
+void TForm4::bauen() {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     TreeView1 = new QTreeWidget(this);
@@ -190,7 +184,7 @@ void TForm4::Button1Click() {
     const int j = jahr();
     const QString auftrag = Auftragsname(GewaehlterMonat, j);
     DruckerVorbereiten(*drucker_, auftrag);
-    if (!plattform().dialoge->druckDialog(this, *drucker_)) return;
+    if (!auswahldialoge()->druckDialog(this, *drucker_)) return;
     const QStringList druckform = Druckform(bericht_, Ueberschrift(GewaehlterMonat, j));
     zeigen(druckform);
     schriftgroesse(10);
@@ -209,8 +203,8 @@ void TForm4::Timer1Timer() {
 void TForm4::Button2Click() {
     const int j = jahr();
     QString typ;
-    const QString datei = plattform().dialoge->speicherDatei(this, Auftragsname(GewaehlterMonat, j),
-                                                             ExportFilter(), &typ);
+    const QString datei = auswahldialoge()->speicherDatei(this, Auftragsname(GewaehlterMonat, j),
+                                                          ExportFilter(), &typ);
     if (datei.isEmpty()) return;
     const ExportZiel ziel = ExportZielFuer(datei, typ);
     const auto fehler =

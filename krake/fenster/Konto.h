@@ -1,7 +1,8 @@
 #pragma once
 // The account view: one month of the signed-in user's connections, printed
 // or saved on request.
-#include <QDialog>
+#include "BeimZeigenGebaut.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -20,17 +21,11 @@ class KlickLabel;
 struct Monatsbericht;
 class TTagesgrafik;
 
-class TForm4 : public QDialog {
+class TForm4 : public BeimZeigenGebaut {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
-
-    // Builds the controls. The first showing does it; tests may call it
-    // before. Until then the window holds no controls.
-    void Aufbauen();
-    bool Aufgebaut() const { return aufgebaut_; }
-    void setVisible(bool sichtbar) override;
 
     QTreeWidget* TreeView1 = nullptr;
     QFrame* Panel2 = nullptr;
@@ -61,6 +56,7 @@ public slots:
     void BitBtn1Click();
 
 protected:
+    void bauen() override;
     void showEvent(QShowEvent* ereignis) override;
 
 private:
@@ -69,7 +65,6 @@ private:
     int jahr() const;
     void HochrechnungZeigen(const Monatsbericht& bericht);
 
-    bool aufgebaut_ = false;
     QStringList bericht_;     // the report lines of the last rebuild
     size_t verbindungen_ = 0; // the connections it lists
     std::unique_ptr<QPrinter> drucker_;

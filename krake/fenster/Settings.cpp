@@ -32,20 +32,13 @@ QWidget* seiteAnlegen(QTabWidget* reiter, const char* name, const QString& titel
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+TForm2::TForm2(QWidget* parent) : BeimZeigenGebaut(parent) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     FormCreate();
 }
 
-void TForm2::setVisible(bool sichtbar) {
-    if (sichtbar) Aufbauen();
-    QDialog::setVisible(sichtbar);
-}
-
-void TForm2::Aufbauen() {
-    if (aufgebaut_) return;
-    aufgebaut_ = true;
+void TForm2::bauen() {
     setSizeGripEnabled(true);
 
     TreeView1 = new QTreeWidget(this);

@@ -1,9 +1,9 @@
 #pragma once
 // The settings dialog: tariffs, users and program options. Created once at
 // start-up, only hidden between openings, so its controls keep their state.
+#include "BeimZeigenGebaut.h"
 #include "Tageszeiten.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class QCheckBox;
@@ -20,16 +20,10 @@ namespace kk {
 
 class TZeitenDialog;
 
-class TForm2 : public QDialog {
+class TForm2 : public BeimZeigenGebaut {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
-
-    // Builds the controls. The first showing does it; tests may call it
-    // before. Until then the window holds no controls.
-    void Aufbauen();
-    bool Aufgebaut() const { return aufgebaut_; }
-    void setVisible(bool sichtbar) override;
 
     // Frame.
     QTreeWidget* TreeView1 = nullptr;
@@ -145,6 +139,7 @@ public slots:
     void URLLabel2Click();
 
 protected:
+    void bauen() override;
     void done(int ergebnis) override;
     void showEvent(QShowEvent* ereignis) override;
     void changeEvent(QEvent* ereignis) override;
@@ -188,7 +183,6 @@ private:
     // User whose limit the field shows.
     int limitBenutzer_ = 0;
 
-    bool aufgebaut_ = false;
     // The user list's lines as last filled, shown when the list is built.
     QStringList benutzerZeilen_;
     void BenutzerZeilenZeigen();

@@ -24,7 +24,7 @@ namespace {
 
 // A name from a damaged or foreign file may hold a line break; in the view,
 // the print and the saved report it would split the name's line in two.
-QString NameInZeile(const Buchungsname& name) {
+QString NameInZeile(const KurzString<50>& name) {
     QString text = QString::fromStdString(name.text());
     for (QChar& c : text)
         if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f') c = u' ';

@@ -6,9 +6,6 @@
 
 #include <optional>
 
-class QWidget;
-class QPrinter;
-
 namespace kk {
 
 class Uhr {
@@ -56,12 +53,6 @@ public:
     // A notice that does not wait: shown without a modal loop, it returns at
     // once, so timers and counting go on while it is open.
     virtual void hinweis(const QString& text) = 0;
-    // Save-file dialog; "" when cancelled. `gewaehlt`, if given, gets the
-    // file type chosen from `filter` (types separated by ";;").
-    virtual QString speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter,
-                                  QString* gewaehlt = nullptr) = 0;
-    // Print dialog for the given printer; false when cancelled.
-    virtual bool druckDialog(QWidget* eltern, QPrinter& drucker) = 0;
 };
 
 class LinkOeffner {

@@ -9,7 +9,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -18,9 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPointer>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -188,17 +185,6 @@ void QtDialoge::hinweis(const QString& text) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     breitFuerTitel(*box);
     box->show();
-}
-
-QString QtDialoge::speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter,
-                                 QString* gewaehlt) {
-    return QFileDialog::getSaveFileName(eltern, QString(), vorschlag, filter, gewaehlt,
-                                        QFileDialog::DontConfirmOverwrite);
-}
-
-bool QtDialoge::druckDialog(QWidget* eltern, QPrinter& drucker) {
-    QPrintDialog d(&drucker, eltern);
-    return d.exec() == QDialog::Accepted;
 }
 
 QString vollstaendigeAdresse(const QString& adresse) {

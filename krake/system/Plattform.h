@@ -36,9 +36,6 @@ public:
     QString eingabe(const QString& titel, const QString& prompt, const QString& vorschlag) override;
     std::optional<QString> kennwort(const QString& titel, const QString& prompt) override;
     void hinweis(const QString& text) override;
-    QString speicherDatei(QWidget* eltern, const QString& vorschlag, const QString& filter,
-                          QString* gewaehlt = nullptr) override;
-    bool druckDialog(QWidget* eltern, QPrinter& drucker) override;
 };
 
 class DesktopLinkOeffner : public LinkOeffner {

@@ -20,19 +20,14 @@ public:
     int linkIndex() override;
 
 private:
-    // The name of the one dial-up link; "" for none, more than one, or a
-    // query that failed.
-    std::string einzigerLink();
-    std::string linksAuflisten();
-    bool linksGeaendert();
-    void schliessen();
+    struct Link {
+        std::string name; // "" for none, more than one, or a failed query
+        QString adresse;  // its first IPv4 address, if any
+    };
+    Link einzigerLink();
+    bool istPpp(const char* name);
 
-    int netlink_ = -1;   // interface list, opened on first use
-    int meldungen_ = -1; // the kernel's link reports since the last list
-    int ioctl_ = -1;     // the link's address, opened on first use
-    unsigned folge_ = 0;
-    bool gemerkt_ = false; // the last list's answer still holds
-    std::string link_;     // that answer
+    int socket_ = -1; // for the link type ioctl, opened on first use
 };
 
 } // namespace kk

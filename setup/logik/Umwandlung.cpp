@@ -54,7 +54,7 @@ bool DatenUmwandelnIn(std::span<const uint8_t> alt, TDaten& neu) {
         for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
             const uint8_t* v = altMonat + j * kAltVerbindungGroesse;
             TVerbindung& ziel = monat.Verbindungen[j];
-            ziel.Tarifname.setze(nameUebernommen(v));
+            ziel.Tarifname = nameUebernommen(v);
             ziel.Zeitpunkt = leseDouble(v + 64);
             ziel.Dauer = leseDouble(v + 72);
             ziel.Kosten = leseDouble(v + 80);

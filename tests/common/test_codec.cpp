@@ -158,61 +158,6 @@ private slots:
         QCOMPARE(s.roh[5], uint8_t('e')); // remains of the earlier value
     }
 
-    // Bookings share the bytes of equal names: changing one leaves the
-    // others as they were, and each keeps what a KurzString would keep.
-    void buchungsnamenTeilenNurGleiches() {
-        Buchungsname a, b;
-        a.setzeText("Langer Name");
-        b = a;
-        b.setzeText("Kurz");
-        KurzString<50> erwartet;
-        erwartet.setzeText("Langer Name");
-        erwartet.setzeText("Kurz");
-        QCOMPARE(b.roh(), erwartet.roh);
-        QCOMPARE(QString::fromStdString(a.text()), QStringLiteral("Langer Name"));
-
-        Buchungsname c; // "Kurz" without the remains of "Langer Name"
-        c.setzeText("Kurz");
-        QCOMPARE(c.bytes(), b.bytes());
-        QVERIFY(c.roh() != b.roh());
-
-        b.leeren();
-        QVERIFY(b.leer() && !a.leer() && !c.leer());
-        QCOMPARE(b.roh()[1], uint8_t('K')); // the bytes stay, as in a KurzString
-        QCOMPARE(Buchungsname().roh(), Buchungsname::Roh{});
-    }
-
-    // Set right after a name that differs in one byte only, a booking keeps
-    // its own bytes, and its length and emptiness read as a KurzString's.
-    void buchungsnameNachAehnlichem_data() {
-        QTest::addColumn<int>("laengenbyte");
-        QTest::addColumn<int>("stelle");
-        for (int laenge : {0, 1, 50, 51, 255})
-            for (int stelle : {0, 1, 42, 43, 49, 50})
-                QTest::addRow("Länge %d, Byte %d", laenge, stelle) << laenge << stelle;
-    }
-    void buchungsnameNachAehnlichem() {
-        QFETCH(int, laengenbyte);
-        QFETCH(int, stelle);
-        KurzString<50> erst;
-        for (size_t i = 0; i < erst.roh.size(); ++i)
-            erst.roh[i] = static_cast<uint8_t>('A' + i % 26);
-        erst.roh[0] = static_cast<uint8_t>(laengenbyte);
-        KurzString<50> dann = erst;
-        dann.roh[static_cast<size_t>(stelle)] ^= 0x20;
-
-        Buchungsname a, b;
-        a.setze(erst);
-        b.setze(dann);
-        QCOMPARE(a.roh(), erst.roh);
-        QCOMPARE(b.roh(), dann.roh);
-        QCOMPARE(b.laenge(), dann.laenge());
-        QCOMPARE(b.leer(), dann.leer());
-        QCOMPARE(b.bytes(), dann.bytes());
-        b.setze(erst);
-        QVERIFY(b == a);
-    }
-
     void cp1252Rueckweg() {
         std::string alle;
         for (int i = 1; i < 256; ++i)

@@ -93,10 +93,12 @@ QStringList TestDialoge::texte() const {
 
 TestPlattform::TestPlattform() {
     plattform() = Plattform{&uhr, &link, &dialoge, &oeffner, &verzeichnis};
+    auswahldialoge() = &dialoge;
 }
 
 TestPlattform::~TestPlattform() {
     plattform() = Plattform{};
+    auswahldialoge() = nullptr;
 }
 
 QByteArray lesen(const QString& pfad) {

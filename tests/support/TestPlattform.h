@@ -2,6 +2,7 @@
 // Doubles for the seams: a settable clock, a scripted link, scripted dialogs
 // that record what was shown, a recording link opener and a temporary data
 // directory. Creating a TestPlattform installs them; destroying it removes them.
+#include "Auswahldialoge.h"
 #include "Seams.h"
 
 #include <QList>
@@ -53,7 +54,7 @@ struct Gezeigt {
     QString vorschlag;
 };
 
-class TestDialoge : public Dialoge {
+class TestDialoge : public Dialoge, public Auswahldialoge {
 public:
     // Answers, taken in order: bool for questions and the print dialog,
     // QString for input, password and save boxes; an invalid QVariant stands

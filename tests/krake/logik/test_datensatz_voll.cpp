@@ -29,9 +29,7 @@ QByteArray vollerSatz() {
         u.Kennwort.roh.fill(0); // a save turns any other password into its digest
         for (TMonat& m : u.Monate)
             for (TVerbindung& v : m.Verbindungen) {
-                auto name = v.Tarifname.wert();
-                name.roh[0] = static_cast<uint8_t>(1 + zufall() % 50);
-                v.Tarifname.setze(name);
+                v.Tarifname.roh[0] = static_cast<uint8_t>(1 + zufall() % 50);
                 v.Zeitpunkt = 36000 + wert(zufall);
                 v.Dauer = wert(zufall) / 1000;
                 v.Kosten = wert(zufall);
