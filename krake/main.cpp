@@ -8,6 +8,7 @@
 #include "PppLinkAbfrage.h"
 #include "Settings.h"
 #include "Signale.h"
+#include "Stil.h"
 #include "Symbol.h"
 #include "Texte.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new KrakenStil(QApplication::style()->name()));
     QApplication::setWindowIcon(ProgrammSymbol());
     // The installed menu entry's name: a Wayland desktop matches the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("de.kostenkrake.Kostenkrake"));

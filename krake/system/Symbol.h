@@ -5,7 +5,7 @@
 namespace kk {
 
 // The icon in the usual sizes (16 to 256 pixels), drawn from the SVG at build
-// time.
+// time; each size is read from the resources only when it is first asked for.
 QIcon ProgrammSymbol();
 
 } // namespace kk
