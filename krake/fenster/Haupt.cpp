@@ -5,7 +5,7 @@
 #include "Dateien.h"
 #include "IntDetect.h"
 #include "Kennwort.h"
-#include "KlickLabel.h"
+#include "LinkLabel.h"
 #include "Monat.h"
 #include "Plattform.h"
 #include "Seams.h"
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPalette>
 #include <QTimer>
 #include <QWindow>
 
@@ -65,16 +64,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     KostenLabel = fetterLabel(flaeche, "KostenLabel", QStringLiteral("0,00 DM"));
     Label1 = fetterLabel(flaeche, "Label1", QStringLiteral("Diesen Monat: 0,00 DM"));
     Benutzerlabel = fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"));
-    URLLabel = fetterLabel<KlickLabel>(flaeche, "URLLabel", QStringLiteral("Homepage"));
-    QFont link = URLLabel->font();
-    link.setUnderline(true);
-    URLLabel->setFont(link);
-    // A palette, not a style sheet: that would put a style sheet engine
-    // under the main window for one colour.
-    QPalette blau = URLLabel->palette();
-    blau.setColor(QPalette::WindowText, Qt::blue);
-    URLLabel->setPalette(blau);
-    URLLabel->setCursor(Qt::PointingHandCursor);
+    URLLabel = fetterLabel<LinkLabel>(flaeche, "URLLabel", QStringLiteral("Homepage"));
     auto* raster = new QGridLayout(flaeche);
     raster->setContentsMargins(5, 5, 5, 2);
     raster->setHorizontalSpacing(12);
@@ -85,7 +75,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     raster->addWidget(URLLabel, 3, 0, 1, 2, Qt::AlignLeft);
     raster->setColumnStretch(1, 1);
 
-    connect(URLLabel, &KlickLabel::geklickt, this, &TForm1::URLLabelClick);
+    connect(URLLabel, &LinkLabel::geklickt, this, &TForm1::URLLabelClick);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -158,8 +148,9 @@ bool TForm1::FormCreate() {
     MonatPruefen(true);
 
     if (Angemeldeter().Tarif == 0)
-        plattform().dialoge->nachricht(QStringLiteral(
-            "Es ist kein Tarif ausgewählt. Bitte tun Sie dies im Menü \"Datei -> Einstellungen\""));
+        plattform().dialoge->nachricht(
+            QStringLiteral("Es ist kein Tarif ausgewählt. Bitte tun Sie dies im Menü \"Kostenkrake "
+                           "-> Einstellungen\""));
     TarifAktivieren(Angemeldeter().Tarif);
 
     MonatssummeZeigen();

@@ -14,7 +14,7 @@ class QTimer;
 
 namespace kk {
 
-class KlickLabel;
+class LinkLabel;
 class TInternetDetect;
 class TTrayIcon;
 
@@ -66,7 +66,7 @@ public:
     QLabel* KostenLabel = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Benutzerlabel = nullptr;
-    KlickLabel* URLLabel = nullptr;
+    LinkLabel* URLLabel = nullptr;
     TInternetDetect* InternetDetect1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QMenu* Kostenkrake1 = nullptr;

@@ -1,5 +1,6 @@
 #include "Info.h"
 
+#include "LinkLabel.h"
 #include "Seams.h"
 #include "Symbol.h"
 
@@ -9,7 +10,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 
@@ -26,8 +26,9 @@ QFont Schrift(int punkte, bool fett = false, bool unterstrichen = false) {
     return f;
 }
 
-QLabel* NeuesLabel(QWidget* eltern, const char* name, const QString& text, const QFont& schrift) {
-    auto* l = new QLabel(text, eltern);
+template <typename L = QLabel>
+L* NeuesLabel(QWidget* eltern, const char* name, const QString& text, const QFont& schrift) {
+    auto* l = new L(text, eltern);
     l->setObjectName(QLatin1String(name));
     l->setFont(schrift);
     l->setTextFormat(Qt::PlainText);
@@ -35,17 +36,13 @@ QLabel* NeuesLabel(QWidget* eltern, const char* name, const QString& text, const
 }
 
 // A label centred across `breite` pixels from `links`.
-QLabel* Zentriert(QWidget* eltern, const char* name, const QString& text, const QFont& schrift,
-                  int oben, int links = 0, int breite = 311) {
-    QLabel* l = NeuesLabel(eltern, name, text, schrift);
+template <typename L = QLabel>
+L* Zentriert(QWidget* eltern, const char* name, const QString& text, const QFont& schrift, int oben,
+             int links = 0, int breite = 311) {
+    L* l = NeuesLabel<L>(eltern, name, text, schrift);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setGeometry(links, oben, breite, l->sizeHint().height());
     return l;
-}
-
-void AlsLink(QLabel* l) {
-    l->setStyleSheet(QStringLiteral("color: blue; background: transparent"));
-    l->setCursor(Qt::PointingHandCursor);
 }
 
 QFrame* Tafel(QWidget* eltern, const char* name, int oben, int breite, int hoehe) {
@@ -89,13 +86,13 @@ void TForm3::bauen() {
     Image1->setGeometry(139, 70, 32, 32);
     Image1->setPixmap(symbol.pixmap(32, 32));
     Label2 = Zentriert(Panel1, "Label2", QString::fromUtf8(KK_HERSTELLER_ZEILE), Schrift(10), 110);
-    Label3 = Zentriert(Panel1, "Label3", QString::fromUtf8(KK_HERSTELLER), Schrift(10), 130);
+    Label3 =
+        Zentriert(Panel1, "Label3", QString::fromUtf8(KK_HERSTELLER_NAMENSZEILE), Schrift(10), 130);
     Label7 = NeuesLabel(Panel1, "Label7", QStringLiteral("E-Mail:"), Schrift(8, true));
     Label7->move(68, 150);
     Label7->adjustSize();
-    EMailLabel =
-        NeuesLabel(Panel1, "EMailLabel", QString::fromUtf8(KK_EMAIL), Schrift(8, true, true));
-    AlsLink(EMailLabel);
+    EMailLabel = NeuesLabel<LinkLabel>(Panel1, "EMailLabel", QString::fromUtf8(KK_EMAIL),
+                                       Schrift(8, true, true));
     EMailLabel->move(113, 150);
     EMailLabel->adjustSize();
 
@@ -105,9 +102,8 @@ void TForm3::bauen() {
     Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label6->setWordWrap(true);
     Label6->setGeometry(5, 5, 301, 46);
-    URLLabel =
-        Zentriert(Panel2, "URLLabel", QString::fromUtf8(KK_HOMEPAGE), Schrift(12, true, true), 55);
-    AlsLink(URLLabel);
+    URLLabel = Zentriert<LinkLabel>(Panel2, "URLLabel", QString::fromUtf8(KK_HOMEPAGE),
+                                    Schrift(12, true, true), 55);
 
     Label4 = Zentriert(Panel1, "Label4", GroessenZeile(QCoreApplication::applicationFilePath()),
                        Schrift(8), 255);
@@ -119,23 +115,8 @@ void TForm3::bauen() {
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
-    EMailLabel->installEventFilter(this);
-    URLLabel->installEventFilter(this);
-}
-
-bool TForm3::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton) {
-        if (objekt == URLLabel) {
-            URLLabelClick();
-            return true;
-        }
-        if (objekt == EMailLabel) {
-            EMailLabelClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objekt, ereignis);
+    connect(EMailLabel, &LinkLabel::geklickt, this, &TForm3::EMailLabelClick);
+    connect(URLLabel, &LinkLabel::geklickt, this, &TForm3::URLLabelClick);
 }
 
 void TForm3::URLLabelClick() {

@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace kk {
 
+class LinkLabel;
+
 class TForm3 : public BeimZeigenGebaut {
     Q_OBJECT
 public:
@@ -21,10 +23,10 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label7 = nullptr;
-    QLabel* EMailLabel = nullptr;
+    LinkLabel* EMailLabel = nullptr;
     QFrame* Panel2 = nullptr;
     QLabel* Label6 = nullptr;
-    QLabel* URLLabel = nullptr;
+    LinkLabel* URLLabel = nullptr;
     QLabel* Label4 = nullptr;
     QPushButton* BitBtn1 = nullptr;
 
@@ -34,9 +36,6 @@ public slots:
 
 protected:
     void bauen() override;
-    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
-
-private:
 };
 
 // The line giving the size in bytes of the program file at `pfad`; empty when

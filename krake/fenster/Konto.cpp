@@ -73,9 +73,6 @@ void TForm4::bauen() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    QPalette schwarz = Memo1->palette();
-    schwarz.setColor(QPalette::Text, Qt::black);
-    Memo1->setPalette(schwarz);
     Tagesgrafik = new TTagesgrafik(Panel2);
     auto* spalte = new QVBoxLayout(Panel2);
     spalte->setContentsMargins(0, 0, 0, 0);

@@ -21,7 +21,6 @@ namespace kk {
 
 namespace {
 
-
 void hauptfensterZuruecksetzen() {
     if (!Form1) return;
     Form1->Benutzerlabel->setText(BenutzerName(Angemeldeter()));
@@ -177,11 +176,13 @@ void TForm2::NeuerBenutzerBtnClick() {
         // proposal, which always can, so this never traps the user.
         QString name;
         for (;;) {
-            name = plattform().dialoge->eingabe(
-                QStringLiteral("Neuer Benutzer - Name"),
-                QStringLiteral("Bitte geben Sie einen Namen für den Benutzer ein."),
-                NeuerBenutzerVorschlag(Daten, n))
-                       .trimmed(); // "Zweiter " would look like "Zweiter" in the list
+            name =
+                plattform()
+                    .dialoge
+                    ->eingabe(QStringLiteral("Neuer Benutzer - Name"),
+                              QStringLiteral("Bitte geben Sie einen Namen für den Benutzer ein."),
+                              NeuerBenutzerVorschlag(Daten, n))
+                    .trimmed(); // "Zweiter " would look like "Zweiter" in the list
             const QString fehler = BenutzerNameFehler(Daten, name);
             if (fehler.isEmpty()) break;
             plattform().dialoge->nachricht(fehler);

@@ -3,6 +3,7 @@
 
 #include "BenutzerVerwaltung.h"
 #include "Haupt.h"
+#include "LinkLabel.h"
 #include "Seams.h"
 #include "Zustand.h"
 
@@ -21,14 +22,13 @@ namespace kk {
 namespace {
 
 QLabel* linkLabel(QWidget* eltern, const char* name, const QString& text, const QString& hinweis) {
-    auto* l = new QLabel(text, eltern);
+    // The link colour only while it can be clicked; disabled it takes the
+    // style's grey.
+    auto* l = new LinkLabel(text, eltern);
     l->setObjectName(QLatin1String(name));
     QFont f = l->font();
     f.setBold(true);
-    f.setUnderline(true);
     l->setFont(f);
-    // Blue only while it can be clicked; disabled it takes the style's grey.
-    l->setStyleSheet(QStringLiteral("QLabel:enabled { color: blue }"));
     l->setAlignment(Qt::AlignCenter);
     l->setToolTip(hinweis);
     // No address for either page is known, so neither link is offered.

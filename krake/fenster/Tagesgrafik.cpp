@@ -110,12 +110,13 @@ QRectF TTagesgrafik::balken(int nr) const {
 }
 
 void TTagesgrafik::paintEvent(QPaintEvent*) {
+    // The palette's colours, so a dark theme keeps the chart readable.
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), palette().color(QPalette::Base));
     const QRectF f = flaeche();
     if (plaetze_.isEmpty() || f.isEmpty()) return;
 
-    p.setPen(Qt::black);
+    p.setPen(palette().color(QPalette::Text));
     const qreal null = nulllinie();
     p.drawLine(QPointF(f.left(), null), QPointF(f.right(), null));
     p.drawLine(f.bottomLeft(), f.topLeft());
@@ -137,7 +138,7 @@ void TTagesgrafik::paintEvent(QPaintEvent*) {
 
     for (int nr = 0; nr < tage_.size(); ++nr) {
         const QRectF b = balken(nr);
-        if (!b.isEmpty()) p.fillRect(b, QColor(70, 70, 220));
+        if (!b.isEmpty()) p.fillRect(b, palette().color(QPalette::Highlight));
     }
 
     // Day lines are named first; the days between them where room is left.

@@ -39,8 +39,8 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("Info"));
         QCOMPARE(text(f, "Label1"), QStringLiteral("Kostenkrake"));
         QCOMPARE(text(f, "VersionsLabel"), QStringLiteral("Version: 1.3.4"));
-        QCOMPARE(text(f, "Label2"), QStringLiteral(KK_HERSTELLER_ZEILE));
-        QCOMPARE(text(f, "Label3"), QStringLiteral(KK_HERSTELLER));
+        QCOMPARE(text(f, "Label2"), QStringLiteral("Ein Programm"));
+        QCOMPARE(text(f, "Label3"), QStringLiteral("vom Kostenkrake-Team"));
         QCOMPARE(text(f, "Label7"), QStringLiteral("E-Mail:"));
         QCOMPARE(text(f, "EMailLabel"), QStringLiteral(KK_EMAIL));
         QCOMPARE(text(f, "Label6"), QStringLiteral("Weitere Programme, finden Sie unter:"));

@@ -15,7 +15,7 @@ using namespace kk::test;
 namespace {
 
 const QString kKeinTarif = QStringLiteral(
-    "Es ist kein Tarif ausgewählt. Bitte tun Sie dies im Menü \"Datei -> Einstellungen\"");
+    "Es ist kein Tarif ausgewählt. Bitte tun Sie dies im Menü \"Kostenkrake -> Einstellungen\"");
 
 // A booking made on 10 March 2000, this test's month, or at `zeitpunkt`.
 void buchen(TMonat& m, int j, const char* tarif, double kosten, double zeitpunkt = 36595.5) {
