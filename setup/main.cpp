@@ -3,6 +3,7 @@
 #include "Haupt2.h"
 #include "Plattform.h"
 #include "Programmgruppen.h"
+#include "Symbol.h"
 #include "copy.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ using namespace kk::setup;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Setup - Kostenkrake"));
+    QApplication::setWindowIcon(ProgrammSymbol());
     // The setup ends only through SetupBeenden, also while all its windows
     // are hidden between two steps.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -49,9 +49,16 @@ void TForm3::showEvent(QShowEvent* event) {
     }
 }
 
+// The step runs inside one call: the window is painted, and the bar moved,
+// between its pieces. Clicks wait, so nothing can close the window meanwhile.
+void TForm3::zeichnen() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TForm3::FormActivate() {
     Dialoge& d = *plattform().dialoge;
     Animate1->setActive(true);
+    zeichnen();
 
     QStringList aufbewahrt;
     const QString daten = Zielverzeichnis + QStringLiteral("/Daten.kkd");
@@ -86,7 +93,14 @@ void TForm3::FormActivate() {
         return;
     }
 
-    if (!DateiKopieren(ProgrammQuelle, programm)) {
+    const auto fortschritt = [this](int prozent) {
+        ProgressBar1->setValue(prozent);
+        zeichnen();
+    };
+    kopiert_ = true;
+    const bool kopiert = DateiKopieren(ProgrammQuelle, programm, fortschritt);
+    kopiert_ = false;
+    if (!kopiert) {
         Animate1->setActive(false);
         d.nachricht(QStringLiteral("Fehler beim Kopieren der Dateien! Bitte versuchen Sie es "
                                    "erneut") +
@@ -102,6 +116,8 @@ void TForm3::FormActivate() {
 }
 
 void TForm3::reject() {
+    // A half-copied program would be left behind.
+    if (kopiert_) return;
     SetupBeenden();
     QDialog::reject();
 }

@@ -31,7 +31,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void zeichnen();
     bool gelaufen_ = false;
+    bool kopiert_ = false; // while the program file is copied
 };
 
 } // namespace kk::setup

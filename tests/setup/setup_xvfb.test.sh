@@ -6,9 +6,9 @@
 set -euo pipefail
 
 : "${KK_BUILD:?KK_BUILD fehlt}"
-for werkzeug in Xvfb xdotool; do
+for werkzeug in Xvfb xdotool xprop; do
     if ! command -v "$werkzeug" >/dev/null; then
-        echo "ÜBERSPRUNGEN: $werkzeug fehlt (Pakete xvfb, xdotool)"
+        echo "ÜBERSPRUNGEN: $werkzeug fehlt (Pakete xvfb, xdotool, x11-utils)"
         exit 77
     fi
 done
@@ -82,6 +82,9 @@ bestaetige() {
     local fenster
     fenster=$(neues_fenster "$1")
     erledigt="$erledigt$fenster "
+    # Every window carries the program's icon.
+    [[ "$(xprop -id "$fenster" _NET_WM_ICON 2>&1)" == *"Icon ("* ]] ||
+        { echo "FEHLER: Fenster \"$1\" ohne Symbol" >&2; exit 1; }
     xdotool windowfocus --sync "$fenster"
     xdotool key --clearmodifiers Return
 }

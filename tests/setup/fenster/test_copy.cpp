@@ -71,6 +71,33 @@ private slots:
         QVERIFY(!SetupBeendet);
     }
 
+    // While the program file is copied the window is painted and its bar
+    // moves; at the success message it stands at 100 %.
+    void balkenZeigtFortschritt() {
+        test::TestPlattform p;
+        schreiben(quelle(), QByteArray(40 * kBlockGroesse, 'k'));
+        TForm3 f;
+        f.ProgrammQuelle = quelle();
+        struct Maler : QObject {
+            QProgressBar* balken = nullptr;
+            QList<int> gemalt; // the bar's value at each painting
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) gemalt << balken->value();
+                return false;
+            }
+        } maler;
+        maler.balken = f.ProgressBar1;
+        f.ProgressBar1->installEventFilter(&maler);
+        int amEnde = -1;
+        p.dialoge.waehrend = [&](const Gezeigt&) { amEnde = f.ProgressBar1->value(); };
+        f.show(); // the step starts once the window is up
+        QTRY_COMPARE(p.dialoge.texte(), QStringList{kErfolg});
+        QCOMPARE(amEnde, 100);
+        QVERIFY2(std::any_of(maler.gemalt.begin(), maler.gemalt.end(),
+                             [](int w) { return w > 0 && w < 100; }),
+                 qPrintable(QString::number(maler.gemalt.size())));
+    }
+
     void alteDateienUndAltesProgramm() {
         test::TestPlattform p;
         QByteArray daten(686624, 0);

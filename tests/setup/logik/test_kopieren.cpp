@@ -45,19 +45,24 @@ private slots:
     void bloecke_data() {
         QTest::addColumn<int>("laenge");
         QTest::addColumn<QList<qint64>>("bloecke");
-        QTest::newRow("10000") << 10000 << QList<qint64>{4096, 4096, 1808};
-        QTest::newRow("genau ein Block") << 4096 << QList<qint64>{4096};
-        QTest::newRow("leer") << 0 << QList<qint64>{};
+        QTest::addColumn<QList<int>>("meldungen"); // percent, growing, ending at 100
+        QTest::newRow("10000") << 10000 << QList<qint64>{4096, 4096, 1808}
+                               << QList<int>{40, 81, 100};
+        QTest::newRow("genau ein Block") << 4096 << QList<qint64>{4096} << QList<int>{100};
+        QTest::newRow("leer") << 0 << QList<qint64>{} << QList<int>{100};
     }
     void bloecke() {
         QFETCH(int, laenge);
         QFETCH(QList<qint64>, bloecke);
+        QFETCH(QList<int>, meldungen);
         QByteArray daten = muster(laenge);
         QBuffer quelle(&daten);
         QVERIFY(quelle.open(QIODevice::ReadOnly));
         ZaehlendesZiel ziel;
         QVERIFY(ziel.open(QIODevice::WriteOnly));
-        QVERIFY(BloeckeKopieren(quelle, ziel));
+        QList<int> gemeldet;
+        QVERIFY(BloeckeKopieren(quelle, ziel, [&](int prozent) { gemeldet << prozent; }));
+        QCOMPARE(gemeldet, meldungen);
         QCOMPARE(ziel.bloecke, bloecke);
         QCOMPARE(ziel.inhalt, daten);
     }
