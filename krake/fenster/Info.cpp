@@ -83,6 +83,7 @@ void TForm3::bauen() {
                   Schrift(8), 30);
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Programmsymbol"));
     Image1->setGeometry(139, 70, 32, 32);
     Image1->setPixmap(symbol.pixmap(32, 32));
     Label2 = Zentriert(Panel1, "Label2", QString::fromUtf8(KK_HERSTELLER_ZEILE), Schrift(10), 110);

@@ -55,6 +55,7 @@ void TForm4::bauen() {
 
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("Monate"));
     TreeView1->setFixedWidth(116);
     TreeView1->setHeaderHidden(true);
     TreeView1->setIndentation(19);
@@ -67,6 +68,7 @@ void TForm4::bauen() {
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Memo1 = new QTextEdit(Panel2);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Monatsbericht"));
     Memo1->setReadOnly(true);
     Memo1->setAcceptRichText(false);
     Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -86,6 +88,7 @@ void TForm4::bauen() {
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Werbebanner = new KlickLabel(Panel1);
     Werbebanner->setObjectName(QStringLiteral("Werbebanner"));
+    Werbebanner->setAccessibleName(QStringLiteral("Werbebanner"));
     Werbebanner->setPixmap(QPixmap::fromImage(WerbebannerBild()));
     Werbebanner->setGeometry(0, 0, 640, 93);
     Werbebanner->setCursor(Qt::PointingHandCursor);

@@ -43,6 +43,7 @@ void TForm2::bauen() {
 
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("Bereiche"));
     TreeView1->setFixedWidth(136);
     TreeView1->setHeaderHidden(true);
     TreeView1->setRootIsDecorated(false);

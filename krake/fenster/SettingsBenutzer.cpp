@@ -36,6 +36,7 @@ void hauptfensterZuruecksetzen() {
 void TForm2::BenutzerSeiteAufbauen() {
     BenutzerList = new QListWidget(TabBenutzer);
     BenutzerList->setObjectName(QStringLiteral("BenutzerList"));
+    BenutzerList->setAccessibleName(QStringLiteral("Benutzer"));
     BenutzerList->setSelectionMode(QAbstractItemView::SingleSelection);
     Label7 = new QLabel(QStringLiteral("Kennwort:"), TabBenutzer);
     Label7->setObjectName(QStringLiteral("Label7"));

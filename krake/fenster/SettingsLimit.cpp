@@ -74,6 +74,10 @@ void TForm2::LimitFeldAufbauen() {
         raster->addWidget(SchliessenBtn2, 6, 1);
     }
 
+    // The close button stands right of the field now: Tab reaches it last.
+    QWidget::setTabOrder(BenutzerloeschenBtn, EMonatslimit);
+    QWidget::setTabOrder(EMonatslimit, LimitBtn);
+    QWidget::setTabOrder(LimitBtn, SchliessenBtn2);
     connect(LimitBtn, &QPushButton::clicked, this, &TForm2::LimitBtnClick);
     connect(BenutzerList, &QListWidget::itemSelectionChanged, this, [this] {
         // A limit typed for the user highlighted before is kept, not lost by

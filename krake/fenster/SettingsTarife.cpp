@@ -75,6 +75,7 @@ int markierterTarif(const QListWidget* liste) {
 void TForm2::TarifSeitenAufbauen() {
     TarifList = new QListWidget(TabTarife);
     TarifList->setObjectName(QStringLiteral("TarifList"));
+    TarifList->setAccessibleName(QStringLiteral("Tarife"));
     TarifList->setSelectionMode(QAbstractItemView::SingleSelection);
     SelectTarif = knopf(TabTarife, "SelectTarif", QStringLiteral("Tarif wählen"));
     NewTarif = knopf(TabTarife, "NewTarif", QStringLiteral("Neuer Tarif"));
@@ -114,6 +115,10 @@ void TForm2::TarifSeitenAufbauen() {
     TageszeitenBtn = knopf(TabNewTarif, "TageszeitenBtn", QStringLiteral("Tageszeiten …"));
     for (QLineEdit* e : {EName, EPreis, EEinwahl, EGrundpreis})
         e->installEventFilter(this);
+    // Tab follows the page from top to bottom: the bands before OK.
+    QWidget::setTabOrder(EGrundpreis, TageszeitenBtn);
+    QWidget::setTabOrder(TageszeitenBtn, OKBtn);
+    QWidget::setTabOrder(OKBtn, AbortBtn);
 
     auto* eingabe = new QGridLayout(TabNewTarif);
     eingabe->addWidget(TarifNameLabel, 0, 0);

@@ -20,6 +20,7 @@ constexpr qreal kBreitesterPlatz = 40; // a few days do not make a few huge bars
 
 TTagesgrafik::TTagesgrafik(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Tagesgrafik"));
+    setAccessibleName(QStringLiteral("Kosten je Tag"));
     setMinimumHeight(80);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -30,6 +31,11 @@ QSize TTagesgrafik::sizeHint() const {
 
 void TTagesgrafik::setzeTage(int monat, int tageImMonat, const QList<Tagessumme>& tage) {
     tage_ = tage;
+    // The chart's figures as text, for those who cannot see it.
+    QStringList zeilen;
+    for (const Tagessumme& t : tage)
+        zeilen << t.zeile().trimmed();
+    setAccessibleDescription(zeilen.join(QStringLiteral("; ")));
     // Days of the shown month without a day line keep their place between the
     // lines, so a regular month reads like a calendar. A line out of step (a
     // day named twice, another month's day) still gets a place of its own:

@@ -30,6 +30,7 @@ TZeitenDialog::TZeitenDialog(QWidget* parent) : QDialog(parent) {
     setSizeGripEnabled(true);
 
     ZeitenTabelle = new QTableWidget(0, kSpaltePreis + 1, this);
+    ZeitenTabelle->setAccessibleName(QStringLiteral("Tageszeiten"));
     ZeitenTabelle->setObjectName(QStringLiteral("ZeitenTabelle"));
     QStringList koepfe;
     for (const char* tag : kTagKuerzel)

@@ -2,6 +2,7 @@
 
 #include "VerzoegertesSymbol.h"
 
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QStyleOption>
 
@@ -22,6 +23,28 @@ QIcon KrakenStil::standardIcon(StandardPixmap bild, const QStyleOption* option,
         if (!basis) return QIcon();
         return basis->standardIcon(bild, richtung ? &*richtung : nullptr, fenster.data());
     });
+}
+
+void KrakenStil::drawControl(ControlElement element, const QStyleOption* option, QPainter* maler,
+                             const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, maler, widget);
+    if (!option || !(option->state & State_HasFocus) ||
+        !(option->state & State_KeyboardFocusChange))
+        return;
+    QRect rahmen;
+    if (element == CE_PushButton) {
+        const auto* knopf = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (!knopf || !(knopf->features & QStyleOptionButton::DefaultButton)) return;
+        rahmen = subElementRect(SE_PushButtonFocusRect, option, widget);
+    } else if (element == CE_ShapedFrame && qobject_cast<const QAbstractItemView*>(widget)) {
+        rahmen = option->rect; // the view covers all inside its frame
+    } else {
+        return;
+    }
+    QStyleOptionFocusRect fokus;
+    fokus.QStyleOption::operator=(*option);
+    fokus.rect = rahmen;
+    drawPrimitive(PE_FrameFocusRect, &fokus, maler, widget);
 }
 
 } // namespace kk

@@ -42,7 +42,7 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DriveComboBox1->setDirList(DirectoryListBox1);
 
-    Button1 = Knopf(this, "Button1", QStringLiteral("Neues Verzeichnis"));
+    Button1 = Knopf(this, "Button1", QStringLiteral("&Neues Verzeichnis"));
     BitBtn1 = WeiterKnopf(this);
     BitBtn2 = AbbrechenKnopf(this);
 

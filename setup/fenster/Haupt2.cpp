@@ -30,7 +30,7 @@ TForm2::TForm2(DdeGespraech* gespraech, QWidget* parent) : QDialog(parent), DDEC
     ComboBox1->setEditable(true);
     // Typed text names no group; only a chosen entry does.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    Button1 = Knopf(this, "Button1", QStringLiteral("Neue Gruppe"));
+    Button1 = Knopf(this, "Button1", QStringLiteral("&Neue Gruppe"));
     BitBtn1 = WeiterKnopf(this);
     BitBtn2 = AbbrechenKnopf(this);
 

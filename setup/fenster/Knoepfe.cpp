@@ -13,14 +13,14 @@ QPushButton* Knopf(QWidget* eltern, const char* name, const QString& text) {
 }
 
 QPushButton* WeiterKnopf(QWidget* eltern) {
-    auto* k = Knopf(eltern, "BitBtn1", QStringLiteral("Weiter"));
+    auto* k = Knopf(eltern, "BitBtn1", QStringLiteral("&Weiter"));
     k->setIcon(eltern->style()->standardIcon(QStyle::SP_DialogOkButton));
     k->setDefault(true);
     return k;
 }
 
 QPushButton* AbbrechenKnopf(QWidget* eltern) {
-    auto* k = Knopf(eltern, "BitBtn2", QStringLiteral("Abbrechen"));
+    auto* k = Knopf(eltern, "BitBtn2", QStringLiteral("&Abbrechen"));
     k->setIcon(eltern->style()->standardIcon(QStyle::SP_DialogCancelButton));
     return k;
 }

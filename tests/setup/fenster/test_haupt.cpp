@@ -32,9 +32,9 @@ private slots:
         TForm1 f;
         QCOMPARE(f.windowTitle(), QStringLiteral("Setup - Kostenkrake"));
         QCOMPARE(f.Label1->text(), QStringLiteral("Installieren nach:"));
-        QCOMPARE(f.Button1->text(), QStringLiteral("Neues Verzeichnis"));
-        QCOMPARE(f.BitBtn1->text(), QStringLiteral("Weiter"));
-        QCOMPARE(f.BitBtn2->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(f.Button1->text(), QStringLiteral("&Neues Verzeichnis"));
+        QCOMPARE(f.BitBtn1->text(), QStringLiteral("&Weiter"));
+        QCOMPARE(f.BitBtn2->text(), QStringLiteral("&Abbrechen"));
         for (const char* name :
              {"Label1", "DriveComboBox1", "DirectoryListBox1", "Button1", "BitBtn1", "BitBtn2"})
             QVERIFY2(f.findChild<QWidget*>(name), name);
@@ -135,6 +135,18 @@ private slots:
         f.DirectoryListBox1->setDirectory(dir_.path() + "/");
         f.BitBtn1->click();
         QCOMPARE(Zielverzeichnis, dir_.path());
+    }
+
+    // Alt+W is "Weiter", as its underlined letter says.
+    void weiterMitAltW() {
+        test::TestPlattform p;
+        TForm1 f;
+        f.DirectoryListBox1->setDirectory(dir_.path());
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_W, Qt::AltModifier);
+        QTRY_COMPARE(Zielverzeichnis, dir_.path()); // a shortcut clicks a moment later
     }
 
     void abbrechen() {
