@@ -18,7 +18,8 @@ signals:
     // registered again.
     void symbolFehlt();
 
-private:
+private slots:
+    // Also the bus's handler for the watcher's signal.
     void pruefen();
 };
 
