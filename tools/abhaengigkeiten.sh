@@ -13,6 +13,7 @@ PAKETE=(
 )
 TESTPAKETE=(
     xvfb xauth trayer xdotool openbox x11-utils python3
+    dbus-daemon haskell-status-notifier-item-utils python3-gi weston qt6-wayland
     poppler-utils pandoc desktop-file-utils libglib2.0-bin appstream
     iproute2 util-linux
     faketime tzdata gdb

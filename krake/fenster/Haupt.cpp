@@ -95,6 +95,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     TrayIcon1->SetIcon(QApplication::windowIcon());
     TrayIcon1->SetHint(QStringLiteral("Kostenkrake - 0,00DM"));
     TrayIcon1->SetPopupMenu(PopupMenu1);
+    TrayIcon1->OnClick = [this](QObject* s) { TrayIcon1Click(s); };
     TrayIcon1->OnDblClick = [this](QObject* s) { TrayIcon1DblClick(s); };
 
     move(226, 84);

@@ -58,6 +58,7 @@ public:
     void Beenden1Click();
     void ffnen1Click();
     void Beenden2Click();
+    void TrayIcon1Click(QObject* Sender);
     void TrayIcon1DblClick(QObject* Sender);
     void URLLabelClick();
     void HideOnMinimize();

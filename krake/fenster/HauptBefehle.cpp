@@ -1,5 +1,6 @@
 // The main window's menus, the icon's commands, minimising and restoring.
 #include "Anwendung.h"
+#include "Arbeitsumgebung.h"
 #include "Dateien.h"
 #include "Haupt.h"
 #include "Info.h"
@@ -68,6 +69,10 @@ void TForm1::ffnen1Click() {
     Anwendung::instanz().Wiederherstellen();
 }
 
+void TForm1::TrayIcon1Click(QObject*) {
+    if (TrayIcon1 && TrayIcon1->KlickAktiviert()) NachVorne();
+}
+
 void TForm1::TrayIcon1DblClick(QObject*) {
     Anwendung::instanz().Wiederherstellen();
 }
@@ -113,6 +118,11 @@ void TForm1::NachVorne() {
         }
         return;
     }
+    // A compositor that does not tell when it minimised the window brings
+    // back only a window that is mapped anew.
+    if (!ArbeitsumgebungLesen().minimierenGemeldet && isVisible() && !isActiveWindow() &&
+        !QApplication::activeModalWidget())
+        hide();
     if (Anwendung::instanz().Minimiert()) {
         Anwendung::instanz().Wiederherstellen();
     } else {

@@ -1,6 +1,7 @@
 // The Programm page (start-up and window options) and the Update page.
 #include "Settings.h"
 
+#include "Arbeitsumgebung.h"
 #include "BenutzerVerwaltung.h"
 #include "Haupt.h"
 #include "LinkLabel.h"
@@ -56,6 +57,12 @@ void TForm2::ProgrammSeiteAufbauen() {
     CheckBox1 = new QCheckBox(QStringLiteral("Immer im Vordergrund"), TabProgramm);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setToolTip(QStringLiteral("Kostenkrake vor allen anderen Programmen anzeigen"));
+    // The choice stays stored for a desktop that allows it.
+    if (!ArbeitsumgebungLesen().obenHalten) {
+        CheckBox1->setEnabled(false);
+        CheckBox1->setToolTip(QStringLiteral(
+            "Diese Arbeitsumgebung erlaubt es nicht, ein Fenster immer im Vordergrund zu halten."));
+    }
     MiniStartBox = new QCheckBox(QStringLiteral("Minimiert starten"), TabProgramm);
     MiniStartBox->setObjectName(QStringLiteral("MiniStartBox"));
     MiniStartBox->setToolTip(QStringLiteral("Soll das Programm minimiert gestartet werden?"));

@@ -1,5 +1,7 @@
 #include "Anwendung.h"
 
+#include "Arbeitsumgebung.h"
+
 #include <QWidget>
 
 namespace kk {
@@ -18,6 +20,13 @@ void Anwendung::Wiederherstellen() {
     if (!minimiert_) return;
     minimiert_ = false;
     if (Hauptfenster) {
+        // A window hidden while minimised is first shown minimised: the window
+        // manager then takes it with all its states, on top among them;
+        // restored at once, it came back without them. A compositor that
+        // keeps its minimise to itself would keep such a window minimised.
+        if (Hauptfenster->isHidden() && Hauptfenster->isMinimized() &&
+            ArbeitsumgebungLesen().minimierenGemeldet)
+            Hauptfenster->show();
         Hauptfenster->showNormal();
         Hauptfenster->raise();
         Hauptfenster->activateWindow();

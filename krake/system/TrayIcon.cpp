@@ -1,6 +1,8 @@
 #include "TrayIcon.h"
 
 #include "Anwendung.h"
+#include "Arbeitsumgebung.h"
+#include "SniLeiste.h"
 #include "Symbol.h"
 
 #include <QCursor>
@@ -59,9 +61,18 @@ TTrayIcon::TTrayIcon(QObject* AOwner, bool sofortHinzufuegen)
     // The tray shows nothing for an empty picture.
     if (FIcon.isNull()) FIcon = ProgrammSymbol();
 
+    // Qt chooses its kind of tray with the first icon, for the whole run.
+    FKlickAktiviert = ArbeitsumgebungLesen().sniTray;
     FSymbol = new QSystemTrayIcon(this);
     FSymbol->setObjectName(QStringLiteral("Symbol"));
     connect(FSymbol, &QSystemTrayIcon::activated, this, &TTrayIcon::Aktiviert);
+    // A panel that restarts shows the icon again.
+    if (FKlickAktiviert)
+        connect(new SniLeiste(this), &SniLeiste::symbolFehlt, this, [this] {
+            if (!FAngezeigt) return;
+            FSymbol->hide();
+            FSymbol->show();
+        });
 
     const QString titel = QGuiApplication::applicationDisplayName();
     IconData.hIcon = FIcon;

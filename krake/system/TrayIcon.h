@@ -126,6 +126,11 @@ public:
     // minimising must keep the window on the taskbar.
     bool Verfuegbar() const;
 
+    // True where the icon is a StatusNotifierItem: its host sends one
+    // activation for a click and never a double click, so a click is what
+    // brings the program back there.
+    bool KlickAktiviert() const { return FKlickAktiviert; }
+
     // Shows a notification at the icon; false, showing nothing, while no
     // notification area shows the icon.
     virtual bool Meldung(const QString& Titel, const QString& Text);
@@ -160,6 +165,7 @@ private:
 
     QSystemTrayIcon* FSymbol = nullptr;
     bool FAngezeigt = false;
+    bool FKlickAktiviert = false;
     int FAufrufe[3] = {0, 0, 0};
     QStringList FMeldungen;
 };

@@ -138,6 +138,21 @@ leiste_beenden() {
 symbol_in_leiste() {
     xwininfo -root -tree | grep -A6 '("panel" "trayer")' | grep -q '("Krake" "Kostenkrake")'
 }
+# The icon's window in trayer's panel.
+symbol_fenster() {
+    xwininfo -root -tree | grep -A6 '("panel" "trayer")' | grep '("Krake" "Kostenkrake")' |
+        awk '{print $1}' | head -n1
+}
+# Another program's window (xmessage), active and in front; its id in ANDERES.
+ANDERES=""
+anderes_fenster() {
+    xmessage -name kkanderes -timeout 60 Anderes >/dev/null 2>&1 &
+    PIDS+=($!)
+    warte 10 bash -c 'xdotool search --onlyvisible --classname kkanderes >/dev/null' ||
+        scheitern "anderes Fenster erscheint nicht"
+    ANDERES=$(xdotool search --onlyvisible --classname kkanderes | head -n1)
+}
+aktiv_ist() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 # X properties of a window: its states, the stacking order of all windows.
 zustand_oben() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
@@ -295,3 +310,49 @@ for dauer, (lo, hi) in zip(dauern, grenzen):
     assert lo <= dauer <= hi, ("Dauer", dauer, lo, hi)
 print("Dauern geprüft:", dauern)' "$@"
 }
+
+# A private session bus, for the program and the stand-ins beside it.
+sitzungsbus_starten() {
+    command -v dbus-daemon >/dev/null || ueberspringen "dbus-daemon fehlt"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$ARBEIT/bus" >/dev/null 2>&1 &
+    PIDS+=($!)
+    warte 10 test -s "$ARBEIT/bus" || scheitern "D-Bus startet nicht"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$ARBEIT/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+bus_name_da() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
+}
+bus_name_fehlt() { ! bus_name_da "$1"; }
+
+# A StatusNotifierItem tray: the watcher and a host's stand-in that logs the
+# items it shows (tests/support/sni_host.py, needs Debian's python3-gi).
+SNI_HOST_PY="${KK_SOURCE:?}/tests/support/sni_host.py"
+sni_pruefen() {
+    command -v status-notifier-watcher >/dev/null ||
+        ueberspringen "status-notifier-watcher fehlt (Paket haskell-status-notifier-item-utils)"
+    command -v gdbus >/dev/null || ueberspringen "gdbus fehlt (Paket libglib2.0-bin)"
+    /usr/bin/python3 -c 'import gi' 2>/dev/null || ueberspringen "python3-gi fehlt"
+}
+SNI_WATCHER=""
+SNI_HOST=""
+sni_leiste_starten() {
+    status-notifier-watcher >>"$ARBEIT/watcher.log" 2>&1 &
+    SNI_WATCHER=$!
+    PIDS+=($SNI_WATCHER)
+    warte 10 bus_name_da org.kde.StatusNotifierWatcher || scheitern "SNI-Watcher startet nicht"
+    /usr/bin/python3 "$SNI_HOST_PY" host >"$ARBEIT/sni_host.log" 2>&1 &
+    SNI_HOST=$!
+    PIDS+=($SNI_HOST)
+    warte 10 grep -q '^HOST ' "$ARBEIT/sni_host.log" || scheitern "SNI-Host meldet sich nicht an"
+}
+sni_leiste_beenden() {
+    kill "$SNI_HOST" "$SNI_WATCHER"
+    wait "$SNI_HOST" "$SNI_WATCHER" 2>/dev/null || true
+    warte 10 bus_name_fehlt org.kde.StatusNotifierWatcher || true
+}
+# True when the host shows an item of the program.
+symbol_beim_sni_host() { grep -q " $KRAKE\$" "$ARBEIT/sni_host.log"; }
+# What the host does for a click on the icon.
+sni_aktivieren() { /usr/bin/python3 "$SNI_HOST_PY" aktivieren; }

@@ -1,7 +1,7 @@
 // Writes small data files for end-to-end runs: one user with a tariff in force,
-// rolled to the given month, with an optional password, and optional bookings
-// (ten minutes at 0,16 DM, each ending at noon of a given day, in that day's
-// month slot).
+// rolled to the given month, with an optional password, the options "always on
+// top" and "start minimised", and optional bookings (ten minutes at 0,16 DM,
+// each ending at noon of a given day, in that day's month slot).
 #include "Dateibild.h"
 #include "DatumZeit.h"
 
@@ -14,7 +14,7 @@
 int main(int argc, char* argv[]) {
     if (argc < 3) {
         std::fprintf(stderr, "Aufruf: kkfixture VERZEICHNIS MONAT [KENNWORT] "
-                             "[--buchungen JJJJ-MM-TT ...]\n");
+                             "[--oben] [--minimiert] [--buchungen JJJJ-MM-TT ...]\n");
         return 2;
     }
     auto d = std::make_unique<kk::TDaten>();
@@ -26,8 +26,18 @@ int main(int argc, char* argv[]) {
     d->benutzer(1).Monat = static_cast<uint8_t>(std::atoi(argv[2]));
     int i = 3;
     // Stored as an earlier version did, in plain text; the program takes it.
-    if (argc > 3 && std::strcmp(argv[3], "--buchungen") != 0)
+    if (argc > 3 && std::strncmp(argv[3], "--", 2) != 0)
         d->benutzer(1).Kennwort.setzeText(argv[i++]);
+    for (; i < argc && std::strcmp(argv[i], "--buchungen") != 0; ++i) {
+        if (std::strcmp(argv[i], "--oben") == 0) {
+            d->ImVordergrund = 3;
+        } else if (std::strcmp(argv[i], "--minimiert") == 0) {
+            d->MinimiertStarten = 1;
+        } else {
+            std::fprintf(stderr, "kkfixture: unbekannte Angabe: %s\n", argv[i]);
+            return 2;
+        }
+    }
     if (i < argc && std::strcmp(argv[i], "--buchungen") == 0)
         for (++i; i < argc; ++i) {
             int jahr = 0, monat = 0, tag = 0;

@@ -1,5 +1,6 @@
 // The settings dialog's frame: opening, navigation, closing and saving, the
 // Programm page and the Update page.
+#include "Arbeitsumgebung.h"
 #include "SettingsTestHilfe.h"
 
 #include <QCheckBox>
@@ -165,6 +166,27 @@ private slots:
         QVERIFY(!e->haupt->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         d->close();
         QCOMPARE(int(datenDatei()->ImVordergrund), 0);
+    }
+
+    // Where the desktop keeps no window on top, the option is shown as stored
+    // but cannot be changed, and its tooltip says why.
+    void vordergrundNichtMoeglich() {
+        const auto echt = ArbeitsumgebungLesen;
+        Arbeitsumgebung wayland;
+        wayland.obenHalten = false;
+        ArbeitsumgebungLesen = [wayland] { return wayland; };
+        Daten.ImVordergrund = 3;
+        e->starten();
+        ArbeitsumgebungLesen = echt;
+        e->oeffnen();
+        e->knoten(1);
+        QCheckBox* box = e->dlg->CheckBox1;
+        QVERIFY(box->isChecked());
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(box->toolTip(), QStringLiteral("Diese Arbeitsumgebung erlaubt es nicht, ein "
+                                                "Fenster immer im Vordergrund zu halten."));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(int(Daten.ImVordergrund), 3);
     }
 
     void optionenAusDenDaten() {

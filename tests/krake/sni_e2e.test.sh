@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# End to end with a StatusNotifierItem tray (a watcher and a host's stand-in
+# on a private session bus, both there before the program): one activation,
+# as the host sends for a click, raises the shown window and brings the
+# hidden one back; a panel that restarts while the program runs shows the
+# icon again, and its activation still works.
+source "${KK_SOURCE:?}/tests/support/desktop.sh"
+desktop_pruefen
+sni_pruefen
+arbeit_anlegen
+desktop_starten ohne-leiste
+sitzungsbus_starten
+sni_leiste_starten
+"$BUILD/tests/kkfixture" "$ARBEIT" "$(date +%-m)"
+krake_starten "$ARBEIT"
+haupt=$(xdotool search --onlyvisible --name '^Kostenkrake$')
+warte 20 symbol_beim_sni_host || scheitern "Symbol kommt nicht beim SNI-Host an"
+
+# Another program's window in front; one activation raises ours.
+anderes_fenster
+xdotool windowactivate --sync "$ANDERES"
+warte 10 liegt_ueber "$haupt" "$ANDERES" || scheitern "anderes Fenster liegt nicht oben"
+sni_aktivieren || scheitern "Host findet kein Symbol"
+warte 10 liegt_ueber "$ANDERES" "$haupt" || scheitern "Aktivierung hebt das Fenster nicht"
+warte 10 aktiv_ist "$haupt" || scheitern "Aktivierung macht das Fenster nicht aktiv"
+
+# Minimised into the tray, one activation brings it back.
+xdotool windowminimize "$haupt"
+warte 10 fenster_sind Kostenkrake 0 || scheitern "Fenster bleibt beim Minimieren sichtbar"
+sni_aktivieren || scheitern "Host findet kein Symbol"
+warte 10 fenster_sind Kostenkrake 1 || scheitern "Aktivierung holt das Fenster nicht zurück"
+
+# The panel restarts: the new host shows the icon, and it still works.
+sni_leiste_beenden
+sni_leiste_starten
+warte 20 symbol_beim_sni_host || scheitern "Symbol fehlt nach dem Neustart der Leiste"
+haupt=$(xdotool search --onlyvisible --name '^Kostenkrake$')
+xdotool windowminimize "$haupt"
+warte 10 fenster_sind Kostenkrake 0 || scheitern "Fenster bleibt nach dem Neustart beim Minimieren sichtbar"
+sni_aktivieren || scheitern "Host findet nach dem Neustart kein Symbol"
+warte 10 fenster_sind Kostenkrake 1 || scheitern "Aktivierung nach dem Neustart holt das Fenster nicht"
+echo OK
