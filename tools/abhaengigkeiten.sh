@@ -17,6 +17,7 @@ TESTPAKETE=(
     poppler-utils pandoc desktop-file-utils libglib2.0-bin appstream
     iproute2 util-linux
     faketime tzdata gdb
+    at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev
     libbenchmark-dev linux-perf
     cups printer-driver-cups-pdf

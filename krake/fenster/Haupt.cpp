@@ -11,6 +11,7 @@
 #include "Seams.h"
 #include "Texte.h"
 #include "TrayIcon.h"
+#include "Wertlabel.h"
 #include "Zustand.h"
 
 #include <QApplication>
@@ -64,11 +65,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     KostenLabel = fetterLabel(flaeche, "KostenLabel", QStringLiteral("0,00 DM"));
     Label1 = fetterLabel(flaeche, "Label1", QStringLiteral("Diesen Monat: 0,00 DM"));
     Benutzerlabel = fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"));
-    // A screen reader hears what each value is; the value stays the text.
-    ZeitLabel->setAccessibleName(QStringLiteral("Onlinezeit"));
-    KostenLabel->setAccessibleName(QStringLiteral("Onlinekosten"));
-    Label1->setAccessibleName(QStringLiteral("Kosten diesen Monat"));
-    Benutzerlabel->setAccessibleName(QStringLiteral("Benutzer"));
+    AlsWertBenennen(ZeitLabel, QStringLiteral("Onlinezeit"));
+    AlsWertBenennen(KostenLabel, QStringLiteral("Onlinekosten"));
+    AlsWertBenennen(Label1, QStringLiteral("Kosten diesen Monat"));
+    AlsWertBenennen(Benutzerlabel, QStringLiteral("Benutzer"));
     URLLabel = fetterLabel<LinkLabel>(flaeche, "URLLabel", QStringLiteral("Homepage"));
     auto* raster = new QGridLayout(flaeche);
     raster->setContentsMargins(5, 5, 5, 2);

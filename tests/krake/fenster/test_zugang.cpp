@@ -103,6 +103,11 @@ private slots:
         QCOMPARE(e.haupt->ZeitLabel->text(), QStringLiteral("00:00:00"));
         QCOMPARE(name(e.haupt->KostenLabel), QStringLiteral("Onlinekosten"));
         QCOMPARE(e.haupt->KostenLabel->text(), QStringLiteral("0,00 DM"));
+        // The value as shown, also after it changed.
+        e.haupt->ZeitLabel->setText(QStringLiteral("00:01:05"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(e.haupt->ZeitLabel)
+                     ->text(QAccessible::Description),
+                 QStringLiteral("00:01:05"));
     }
 
     // Every page the tree offers; the tab list names only those.
