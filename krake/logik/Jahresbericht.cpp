@@ -174,7 +174,13 @@ QString JahrBeschreibung(const Jahresbericht& j) {
 }
 
 QStringList JahrDruckzeilen(const Jahresbericht& j) {
-    const Jahrestabelle t = JahrTabelleErstellen(j);
+    Jahrestabelle t = JahrTabelleErstellen(j);
+    // Short headers and the most expensive month on a line of its own keep
+    // the table within a portrait page.
+    t.kopf = {QStringLiteral("Monat"),       QStringLiteral("Anzahl"),
+              QStringLiteral("Onlinezeit"),  QStringLiteral("Verbindungen"),
+              QStringLiteral("Grundgebühr"), QStringLiteral("Gesamt")};
+    t.zeilen = t.zeilen.mid(0, j.monate.size() + 2);
     QList<qsizetype> breiten(t.kopf.size(), 0);
     const auto messen = [&](const QStringList& z) {
         for (qsizetype i = 0; i < z.size(); ++i)
@@ -190,12 +196,17 @@ QStringList JahrDruckzeilen(const Jahresbericht& j) {
                               : z.at(i).rightJustified(breiten[i]));
         return felder.join(QStringLiteral("   ")).trimmed();
     };
-    QStringList zeilen{QString(), JahrUeberschrift(j), QString(), setzen(t.kopf)};
+    QStringList zeilen{QString(), JahrUeberschrift(j), QString(), QStringLiteral("Beträge in DM"),
+                       setzen(t.kopf)};
     for (qsizetype i = 0; i < t.zeilen.size(); ++i) {
         if (i == j.monate.size()) zeilen << QString();
         zeilen << setzen(t.zeilen.at(i));
     }
-    zeilen << QString() << Jahreszeile(j);
+    zeilen << QString();
+    if (j.teuerster >= 0) {
+        const Jahresmonat& m = j.monate.at(j.teuerster);
+        zeilen << QStringLiteral("Teuerster Monat: %1 (%2)").arg(monatsname(m), GeldText(m.gesamt));
+    }
     const Jahresmonat& heute = j.monate.constLast();
     if (heute.hochrechnung > 0)
         zeilen << QStringLiteral("Hochrechnung %1 bis Monatsende: %2")

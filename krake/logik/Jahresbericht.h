@@ -75,8 +75,9 @@ QString JahrBeschreibung(const Jahresbericht& j);
 // Grundgebühr 5 DM; Hochrechnung bis Monatsende 20 DM."
 QString JahrMonatBeschreibung(const Jahresmonat& m);
 
-// Heading, table in aligned columns (for a fixed-pitch font), the year line,
-// forecast and limit: what goes on the one printed page.
+// Heading, the table in aligned columns (for a fixed-pitch font, at most 80
+// characters wide), the most expensive month, forecast and limit: what goes
+// on the one printed page.
 QStringList JahrDruckzeilen(const Jahresbericht& j);
 
 } // namespace kk

@@ -89,8 +89,8 @@ void TestJahresbericht::tabelle_data() {
                  {3, {am(2000, 3, 1, 10, 0.73)}}}
         << 5.0
         << Zeilen{{0, QStringLiteral("April 1999|2|01:00:00|3,50|5,00|8,50")},
-                              {9, QStringLiteral("Januar 2000|1|25:00:00|43,59|5,00|48,59")},
-                              {11, QStringLiteral("März 2000|1|00:10:00|0,73|5,00|5,73")}}
+                  {9, QStringLiteral("Januar 2000|1|25:00:00|43,59|5,00|48,59")},
+                  {11, QStringLiteral("März 2000|1|00:10:00|0,73|5,00|5,73")}}
         << QStringList{QStringLiteral("Summe|4|26:10:00|47,82|15,00|62,82"),
                        QStringLiteral("Durchschnitt|1,3|08:43:20|15,94|5,00|20,94"),
                        QStringLiteral("Teuerster Monat: Januar 2000|1|25:00:00|43,59|5,00|48,59")};
@@ -130,7 +130,7 @@ void TestJahresbericht::tabelle_data() {
     QTest::newRow("halber Pfennig wie die Monatszeile")
         << Slots{{8, {am(1999, 8, 5, 1, 30.125)}}, {9, {am(1999, 9, 5, 1, 30.125)}}} << 0.0
         << Zeilen{{4, QStringLiteral("August 1999|1|00:01:00|30,12|0,00|30,12")},
-                              {5, QStringLiteral("September 1999|1|00:01:00|30,12|0,00|30,12")}}
+                  {5, QStringLiteral("September 1999|1|00:01:00|30,12|0,00|30,12")}}
         << QStringList{QStringLiteral("Summe|2|00:02:00|60,24|0,00|60,24"),
                        QStringLiteral("Durchschnitt|1,0|00:01:00|30,12|0,00|30,12"),
                        // The older of two equal months.
@@ -224,18 +224,30 @@ void TestJahresbericht::druckUndWorte() {
                                             "11,75 DM    Teuerster Monat: März 2000 (15 DM)"));
 
     const QStringList druck = JahrDruckzeilen(j);
-    QCOMPARE(druck.at(1), JahrUeberschrift(j));
+    QCOMPARE(druck.mid(0, 4), (QStringList{QString(), JahrUeberschrift(j), QString(),
+                                           QStringLiteral("Beträge in DM")}));
     // Columns in line: every amount of the total column ends where the header does.
-    const QString kopf = druck.at(3);
-    QVERIFY(kopf.startsWith(QStringLiteral("Monat")) &&
-            kopf.endsWith(QStringLiteral("Gesamt (DM)")));
-    const QString april = druck.at(4);
+    const QString kopf = druck.at(4);
+    QVERIFY(kopf.startsWith(QStringLiteral("Monat")) && kopf.endsWith(QStringLiteral("Gesamt")));
+    const QString april = druck.at(5);
     QVERIFY2(april.startsWith(QStringLiteral("April 1999")) &&
                  april.endsWith(QStringLiteral("8,50")) && april.size() == kopf.size(),
              qPrintable(april));
+    QVERIFY(druck.contains(QStringLiteral("Teuerster Monat: März 2000 (15 DM)")));
     QVERIFY(druck.contains(QStringLiteral("Hochrechnung März 2000 bis Monatsende: 25,67 DM")));
     QVERIFY(druck.contains(QStringLiteral("Monatslimit: 30 DM")));
-    QVERIFY(druck.size() <= 30); // one page
+    // One portrait page, even with wide figures.
+    QVERIFY(druck.size() <= 30);
+    auto voll = std::make_unique<TBenutzer>();
+    voll->Monat = 3;
+    for (int m = 1; m <= 12; ++m) {
+        QList<Eintrag> e;
+        for (int i = 0; i < 600; ++i)
+            e << am(m >= 4 ? 1999 : 2000, m, 1 + i % 28, 60, 99.99);
+        SlotFuellen(voll->Monate.at(static_cast<size_t>(m)), e);
+    }
+    for (const QString& z : JahrDruckzeilen(JahrErstellen(*voll, 999.99, kHeute, 100000)))
+        QVERIFY2(z.size() <= 80, qPrintable(z));
 
     const QString worte = JahrBeschreibung(j);
     QVERIFY(worte.startsWith(
