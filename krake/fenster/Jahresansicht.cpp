@@ -48,11 +48,14 @@ TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
     JahrTabelle->verticalHeader()->hide();
     JahrTabelle->setWordWrap(false);
     JahrTabelle->horizontalHeader()->setStretchLastSection(true);
+    JahrTabelle->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    JahrTabelle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     JahrLabel = new QLabel(this);
     JahrLabel->setObjectName(QStringLiteral("JahrLabel"));
     JahrLabel->setAccessibleName(QStringLiteral("Summe der zwölf Monate"));
     JahrLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    JahrLabel->setWordWrap(true);
     QFont fett = JahrLabel->font();
     fett.setBold(true);
     JahrLabel->setFont(fett);
@@ -69,8 +72,8 @@ TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
     knoepfe->addWidget(JahrSichernBtn);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(4, 4, 4, 4);
-    spalte->addWidget(Jahresgrafik, 2);
-    spalte->addWidget(JahrTabelle, 3);
+    spalte->addWidget(Jahresgrafik, 1);
+    spalte->addWidget(JahrTabelle);
     spalte->addWidget(JahrLabel);
     spalte->addLayout(knoepfe);
 
@@ -91,7 +94,9 @@ void TJahresansicht::JahrAnzeigen() {
                           LimitVon(Limits, Daten, AktiverBenutzer));
     Jahresgrafik->setzeJahr(jahr_);
 
-    const Jahrestabelle t = JahrTabelleErstellen(jahr_);
+    Jahrestabelle t = JahrTabelleErstellen(jahr_);
+    // The most expensive month stands in the year line under the table.
+    t.zeilen = t.zeilen.mid(0, jahr_.monate.size() + 2);
     JahrTabelle->clear();
     JahrTabelle->setColumnCount(static_cast<int>(t.kopf.size()));
     JahrTabelle->setRowCount(static_cast<int>(t.zeilen.size()));
@@ -113,6 +118,12 @@ void TJahresansicht::JahrAnzeigen() {
     }
     JahrTabelle->resizeColumnsToContents();
     JahrTabelle->resizeRowsToContents();
+    // All rows at once, without scrolling; the chart takes what is left.
+    int hoehe =
+        JahrTabelle->horizontalHeader()->sizeHint().height() + 2 * JahrTabelle->frameWidth();
+    for (int r = 0; r < JahrTabelle->rowCount(); ++r)
+        hoehe += JahrTabelle->rowHeight(r);
+    JahrTabelle->setFixedHeight(hoehe);
     JahrLabel->setText(Jahreszeile(jahr_));
 }
 

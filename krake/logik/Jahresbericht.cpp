@@ -105,7 +105,7 @@ Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j, const QString& dezima
     t.kopf = {QStringLiteral("Monat"),
               QStringLiteral("Verbindungen"),
               QStringLiteral("Onlinezeit"),
-              QStringLiteral("Verbindungskosten (DM)"),
+              QStringLiteral("Kosten (DM)"),
               QStringLiteral("Grundgebühr (DM)"),
               QStringLiteral("Gesamt (DM)")};
     const auto zeile = [&](const QString& name, const Jahresmonat& m) {

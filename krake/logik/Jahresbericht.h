@@ -54,9 +54,10 @@ QString JahrUeberschrift(const Jahresbericht& j);
 // "Jahresübersicht April1999-März2000": print job title and proposed file name.
 QString JahrAuftragsname(const Jahresbericht& j);
 
-// The table as the window shows it: a header, the twelve months, then the
-// lines "Summe", "Durchschnitt" and the most expensive month (when one
-// counts). Amounts with two decimals and the given decimal separator (the
+// The table of the year: a header, the twelve months, then the lines
+// "Summe", "Durchschnitt" and the most expensive month (when one counts;
+// the window shows it in the year line instead). "Kosten" are the
+// connections' costs. Amounts with two decimals and the given decimal separator (the
 // regional one unless told); empty months blank.
 struct Jahrestabelle {
     QStringList kopf;

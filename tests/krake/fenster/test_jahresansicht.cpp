@@ -152,7 +152,7 @@ void TestJahresansicht::jahrWieMonatszeilen() {
     AktuellerTarif.Grundgebuehr = grundgebuehr;
     jahrZeigen();
     QTableWidget* tabelle = form->Jahresansicht->JahrTabelle;
-    QCOMPARE(tabelle->rowCount(), 15);
+    QCOMPARE(tabelle->rowCount(), 14);
     const QStringList erwarteteMonate{
         QStringLiteral("April 1999"),    QStringLiteral("Mai 1999"),
         QStringLiteral("Juni 1999"),     QStringLiteral("Juli 1999"),
@@ -182,7 +182,8 @@ void TestJahresansicht::jahrWieMonatszeilen() {
         if (const auto w = ZahlLesen(tabelle->item(r, 5)->text())) summe += std::llround(*w * 100);
     QCOMPARE(tabelle->item(12, 0)->text(), QStringLiteral("Summe"));
     QCOMPARE(std::llround(ZahlLesen(tabelle->item(12, 5)->text()).value_or(0) * 100), summe);
-    QVERIFY(tabelle->item(14, 0)->text().startsWith(QStringLiteral("Teuerster Monat: ")));
+    QCOMPARE(tabelle->item(13, 0)->text(), QStringLiteral("Durchschnitt"));
+    QVERIFY(form->Jahresansicht->JahrLabel->text().contains(QStringLiteral("Teuerster Monat: ")));
 }
 
 void TestJahresansicht::seitenUndZugang() {
@@ -249,8 +250,10 @@ void TestJahresansicht::farbenAusPalette() {
     AktuellerTarif.Grundgebuehr = 5;
     Limits = {};
     LimitSetzen(Limits, Daten, 1, 30);
-    form->resize(700, 640);
     jahrZeigen();
+    // The window at its designed size: the whole table shows, without scrolling.
+    QTableWidget* tabelle = form->Jahresansicht->JahrTabelle;
+    QVERIFY(tabelle->visualItemRect(tabelle->item(13, 5)).bottom() < tabelle->viewport()->height());
     TJahresgrafik* g = form->Jahresansicht->Jahresgrafik;
     QVERIFY(g->height() > 120);
     const QImage bild = g->grab().toImage();

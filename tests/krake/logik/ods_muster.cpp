@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (!ablegen(ordner.filePath(QStringLiteral("monat.ods")), *monat) ||
         !ablegen(ordner.filePath(QStringLiteral("jahr.ods")), *jahrOds) ||
         !ablegen(ordner.filePath(QStringLiteral("erwartet.json")),
-                   QJsonDocument(erwartet).toJson())) {
+                 QJsonDocument(erwartet).toJson())) {
         std::fprintf(stderr, "Schreiben in %s fehlgeschlagen\n", argv[1]);
         return 1;
     }

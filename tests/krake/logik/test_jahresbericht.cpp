@@ -158,7 +158,7 @@ void TestJahresbericht::tabelle() {
     const Jahrestabelle tab = JahrTabelleErstellen(j);
     QCOMPARE(tab.kopf,
              (QStringList{QStringLiteral("Monat"), QStringLiteral("Verbindungen"),
-                          QStringLiteral("Onlinezeit"), QStringLiteral("Verbindungskosten (DM)"),
+                          QStringLiteral("Onlinezeit"), QStringLiteral("Kosten (DM)"),
                           QStringLiteral("Grundgebühr (DM)"), QStringLiteral("Gesamt (DM)")}));
     QCOMPARE(zeilen(tab), erwartet + schluss);
     QVERIFY(j.monate.constLast().aktuell);

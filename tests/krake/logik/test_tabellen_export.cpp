@@ -206,8 +206,9 @@ void TestTabellenExport::jahrCsv() {
     const QString csv = QString::fromUtf8(bytes.mid(3));
     const QStringList zeilen = csv.split(QStringLiteral("\r\n"));
     QCOMPARE(zeilen.size(), 17); // header, 12 months, 3 closing rows, nothing after the last CR LF
-    QCOMPARE(zeilen.at(0), QStringLiteral("Monat;Verbindungen;Onlinezeit;Verbindungskosten "
-                                          "(DM);Grundgebühr (DM);Gesamt (DM)"));
+    QCOMPARE(
+        zeilen.at(0),
+        QStringLiteral("Monat;Verbindungen;Onlinezeit;Kosten (DM);Grundgebühr (DM);Gesamt (DM)"));
     QCOMPARE(zeilen.at(1), QStringLiteral("April 1999;;;;;"));
     QCOMPARE(zeilen.at(12), QStringLiteral("März 2000;1;01:30:00;1234,50;0,00;1234,50"));
     QCOMPARE(zeilen.at(13), QStringLiteral("Summe;1;01:30:00;1234,50;0,00;1234,50"));
