@@ -12,6 +12,7 @@
 #include "Zustand.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace kk;
@@ -213,6 +215,20 @@ void TestJahresansicht::seitenUndZugang() {
             w->accessibleName().isEmpty())
             ohneNamen << w->objectName() + QLatin1Char('/') +
                              QString::fromLatin1(w->metaObject()->className());
+    // And as a screen reader walks the window: the hidden month page is not in
+    // the tree, every control of the year page has a name.
+    const std::function<void(QAccessibleInterface*)> gehen = [&](QAccessibleInterface* a) {
+        if (!a || a->state().invisible) return;
+        const auto r = a->role();
+        if ((r == QAccessible::Button || r == QAccessible::Table || r == QAccessible::StaticText ||
+             r == QAccessible::PageTab || r == QAccessible::Tree) &&
+            a->text(QAccessible::Name).trimmed().isEmpty())
+            ohneNamen << QStringLiteral("Rolle %1").arg(int(r));
+        QVERIFY(a->object() != form->TreeView1);
+        for (int i = 0; i < a->childCount(); ++i)
+            gehen(a->child(i));
+    };
+    gehen(QAccessible::queryAccessibleInterface(form.get()));
     QVERIFY2(ohneNamen.isEmpty(), qPrintable(ohneNamen.join(QStringLiteral(", "))));
     QCOMPARE(j->JahrDruckenBtn->text(), QStringLiteral("Jahr drucken"));
     QCOMPARE(j->JahrSichernBtn->text(), QStringLiteral("Jahr sichern"));
