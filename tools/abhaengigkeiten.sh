@@ -8,7 +8,7 @@ PAKETE=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
     libqt6svg6 qt6-svg-dev
-    libsodium-dev
+    libsodium-dev libzip-dev
     fonts-dejavu-core
 )
 TESTPAKETE=(
@@ -22,6 +22,7 @@ TESTPAKETE=(
     libbenchmark-dev linux-perf
     cups printer-driver-cups-pdf
     dpkg-dev file lintian
+    gnumeric
 )
 
 case "${1:-}" in

@@ -10,6 +10,7 @@
 #include "Monatsbericht.h"
 #include "Rtf.h"
 #include "Seams.h"
+#include "TabellenExport.h"
 #include "Tagesgrafik.h"
 #include "Werbebanner.h"
 #include "Zustand.h"
@@ -116,7 +117,7 @@ void TForm4::bauen() {
     oben->setSpacing(0);
     oben->addWidget(TreeView1);
     oben->addWidget(Panel2, 1);
-    auto* fenster = new QVBoxLayout(this);
+    auto* fenster = new QVBoxLayout(AnsichtenBauen());
     fenster->setContentsMargins(0, 0, 0, 0);
     fenster->setSpacing(0);
     fenster->addLayout(oben, 1);
@@ -207,12 +208,18 @@ void TForm4::Button2Click() {
                                                           ExportFilter(), &typ);
     if (datei.isEmpty()) return;
     const ExportZiel ziel = ExportZielFuer(datei, typ);
-    const auto fehler =
-        ziel.format == Exportformat::Csv
-            ? ExportSchreiben(ziel.pfad, MonatAlsCsv(Angemeldeter().Monate.at(
-                                                         static_cast<size_t>(GewaehlterMonat)),
-                                                     verbindungen_))
-            : RtfSchreiben(ziel.pfad, Speicherform(bericht_, Ueberschrift(GewaehlterMonat, j)));
+    const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
+    std::optional<QString> fehler;
+    if (ziel.format == Exportformat::Ods) {
+        QString grund;
+        const auto tabelle = MonatAlsOds(slot, verbindungen_, AktuellerTarif.Grundgebuehr, &grund);
+        fehler = TabelleSchreiben(ziel.pfad, tabelle, grund);
+    } else {
+        fehler =
+            ziel.format == Exportformat::Csv
+                ? ExportSchreiben(ziel.pfad, MonatAlsCsv(slot, verbindungen_))
+                : RtfSchreiben(ziel.pfad, Speicherform(bericht_, Ueberschrift(GewaehlterMonat, j)));
+    }
     if (fehler) plattform().dialoge->ausnahme(*fehler);
 }
 

@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QPrinter;
 class QPushButton;
+class QTabWidget;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
@@ -19,6 +20,7 @@ namespace kk {
 
 class KlickLabel;
 struct Monatsbericht;
+class TJahresansicht;
 class TTagesgrafik;
 
 class TForm4 : public BeimZeigenGebaut {
@@ -27,6 +29,9 @@ public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
 
+    // Two pages: the month view and the year view.
+    QTabWidget* Ansichten = nullptr;
+    TJahresansicht* Jahresansicht = nullptr;
     QTreeWidget* TreeView1 = nullptr;
     QFrame* Panel2 = nullptr;
     QTextEdit* Memo1 = nullptr;
@@ -64,6 +69,8 @@ private:
     void schriftgroesse(int punkte);
     int jahr() const;
     void HochrechnungZeigen(const Monatsbericht& bericht);
+    // Makes the two pages; returns the month view's, for its controls.
+    QWidget* AnsichtenBauen();
 
     QStringList bericht_;     // the report lines of the last rebuild
     size_t verbindungen_ = 0; // the connections it lists

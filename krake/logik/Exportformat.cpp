@@ -9,21 +9,41 @@ namespace {
 const QString kText = QStringLiteral("Text-Datei (*.txt)");
 const QString kRtf = QStringLiteral("RTF-Dokument (*.rtf)");
 const QString kCsv = QStringLiteral("CSV-Datei (*.csv)");
+const QString kOds = QStringLiteral("OpenDocument-Tabelle (*.ods)");
 
 } // namespace
 
 QString ExportFilter() {
-    return kText + QStringLiteral(";;") + kRtf + QStringLiteral(";;") + kCsv;
+    return kText + QStringLiteral(";;") + kRtf + QStringLiteral(";;") + kCsv +
+           QStringLiteral(";;") + kOds;
+}
+
+QString JahrExportFilter() {
+    return kCsv + QStringLiteral(";;") + kOds;
+}
+
+ExportZiel JahrExportZielFuer(const QString& datei, const QString& typ) {
+    const QString endung = QFileInfo(datei).suffix().toLower();
+    if (endung == QLatin1String("csv")) return {datei, Exportformat::Csv};
+    if (endung == QLatin1String("ods")) return {datei, Exportformat::Ods};
+    const Exportformat format = typ == kOds ? Exportformat::Ods : Exportformat::Csv;
+    if (!endung.isEmpty()) return {datei, format};
+    return {datei + (format == Exportformat::Ods ? QStringLiteral(".ods") : QStringLiteral(".csv")),
+            format};
 }
 
 ExportZiel ExportZielFuer(const QString& datei, const QString& typ) {
     const QString endung = QFileInfo(datei).suffix().toLower();
     if (endung == QLatin1String("csv")) return {datei, Exportformat::Csv};
+    if (endung == QLatin1String("ods")) return {datei, Exportformat::Ods};
     if (endung == QLatin1String("txt") || endung == QLatin1String("rtf"))
         return {datei, Exportformat::Rtf};
-    const Exportformat format = typ == kCsv ? Exportformat::Csv : Exportformat::Rtf;
+    const Exportformat format = typ == kCsv   ? Exportformat::Csv
+                                : typ == kOds ? Exportformat::Ods
+                                              : Exportformat::Rtf;
     if (!endung.isEmpty()) return {datei, format};
     const QString neu = typ == kCsv   ? QStringLiteral(".csv")
+                        : typ == kOds ? QStringLiteral(".ods")
                         : typ == kRtf ? QStringLiteral(".rtf")
                                       : QStringLiteral(".txt");
     return {datei + neu, format};

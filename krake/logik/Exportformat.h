@@ -4,11 +4,14 @@
 
 namespace kk {
 
-enum class Exportformat { Rtf, Csv };
+enum class Exportformat { Rtf, Csv, Ods };
 
 // The save dialog's types: "Text-Datei (*.txt)" first, the default, then
-// "RTF-Dokument (*.rtf)" and "CSV-Datei (*.csv)", separated by ";;".
+// "RTF-Dokument (*.rtf)", "CSV-Datei (*.csv)" and "OpenDocument-Tabelle
+// (*.ods)", separated by ";;".
 QString ExportFilter();
+// The year's: "CSV-Datei (*.csv)" first, then "OpenDocument-Tabelle (*.ods)".
+QString JahrExportFilter();
 
 struct ExportZiel {
     QString pfad;
@@ -17,8 +20,11 @@ struct ExportZiel {
 
 // The file to write for the name chosen and the type chosen in the dialog.
 // A name without extension gets the type's. A ".csv" name is written as
-// CSV, a ".txt" or ".rtf" name as RTF (the text file was always RTF), any
-// other name in the type chosen.
+// CSV, a ".ods" name as a table, a ".txt" or ".rtf" name as RTF (the text
+// file was always RTF), any other name in the type chosen.
 ExportZiel ExportZielFuer(const QString& datei, const QString& typ);
+// The same for the year, which has no RTF: a ".csv" or ".ods" name is
+// written as such, any other in the type chosen (CSV unless the table).
+ExportZiel JahrExportZielFuer(const QString& datei, const QString& typ);
 
 } // namespace kk

@@ -80,17 +80,26 @@ Monatsbericht BerichtErstellen(const TMonat& monat) {
     return b;
 }
 
+double Monatsbetrag(const Monatsbericht& bericht, double grundgebuehr) {
+    return AufPfennig(bericht.kosten + grundgebuehr);
+}
+
 QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr) {
-    return QStringLiteral("Im Monat: ") + GeldText(AufPfennig(bericht.kosten + grundgebuehr)) +
+    return QStringLiteral("Im Monat: ") + GeldText(Monatsbetrag(bericht, grundgebuehr)) +
            QStringLiteral(" - ") + ZeitText(bericht.dauer);
+}
+
+double Monatshochrechnung(const Monatsbericht& bericht, double grundgebuehr, double heute) {
+    if (!(bericht.kosten > 0)) return 0;
+    const DatumZeit dz = dekodiereDatumZeit(heute);
+    return Hochrechnung(bericht.kosten, dz.tag, QDate(dz.jahr, dz.monat, 1).daysInMonth(),
+                        grundgebuehr);
 }
 
 QString Hochrechnungszeile(const Monatsbericht& bericht, double grundgebuehr, double heute,
                            double limit) {
     if (!(bericht.kosten > 0)) return QString();
-    const DatumZeit dz = dekodiereDatumZeit(heute);
-    const double wert = Hochrechnung(bericht.kosten, dz.tag,
-                                     QDate(dz.jahr, dz.monat, 1).daysInMonth(), grundgebuehr);
+    const double wert = Monatshochrechnung(bericht, grundgebuehr, heute);
     QString zeile = QStringLiteral("Hochrechnung bis Monatsende: ") + GeldText(wert);
     if (limit > 0) zeile += QStringLiteral("    Limit: ") + GeldText(limit);
     return zeile;

@@ -36,8 +36,15 @@ struct Monatsbericht {
 // Lists the entries up to the first free one, with a subtotal line per day.
 Monatsbericht BerichtErstellen(const TMonat& monat);
 
+// The month line's amount: the listed costs plus the base fee, to the Pfennig.
+double Monatsbetrag(const Monatsbericht& bericht, double grundgebuehr);
+
 // "Im Monat: <amount> DM - <duration>", the amount including the base fee.
 QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr);
+
+// The forecast to the month's end for today's month; 0 when the month has
+// no costs (no forecast then).
+double Monatshochrechnung(const Monatsbericht& bericht, double grundgebuehr, double heute);
 
 // The forecast under the month line, for today's month: "Hochrechnung bis
 // Monatsende: <amount> DM", followed by "    Limit: <limit> DM" when a limit

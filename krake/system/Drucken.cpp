@@ -58,8 +58,9 @@ void DruckerVorbereiten(QPrinter& drucker, const QString& auftrag) {
 }
 
 std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeilen,
-                                     const QFont& schrift, const QString& auftrag) {
-    const QString fehler = QStringLiteral("Der Monat konnte nicht gedruckt werden: ");
+                                     const QFont& schrift, const QString& auftrag,
+                                     const QString& was) {
+    const QString fehler = was + QStringLiteral(" konnte nicht gedruckt werden: ");
     drucker.setDocName(auftrag);
     // The printer's own margins stay: text never runs to the edge of the sheet.
     drucker.setFullPage(false);
@@ -83,9 +84,10 @@ std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeile
     const int seiten = std::max(1, dokument.pageCount());
     const QList<int> folge = Seitenfolge(drucker, seiten);
     if (folge.isEmpty())
-        return fehler + QStringLiteral("Im gewählten Seitenbereich (%1) liegt keine Seite; der "
-                                       "Monat füllt %2.")
+        return fehler + QStringLiteral("Im gewählten Seitenbereich (%1) liegt keine Seite; %2 "
+                                       "füllt %3.")
                             .arg(drucker.pageRanges().toString(),
+                                 was.left(1).toLower() + was.mid(1),
                                  seiten == 1 ? QStringLiteral("nur eine Seite")
                                              : QStringLiteral("nur %1 Seiten").arg(seiten));
 

@@ -19,8 +19,9 @@ void DruckerVorbereiten(QPrinter& drucker, const QString& auftrag);
 // Prints the chosen page range, in the chosen order and, where the printer
 // does not make copies itself, as many copies as chosen. Returns nullopt when
 // the job was handed to the printing system, else a German message with the
-// reason.
+// reason; `was` names what was printed in it.
 std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeilen,
-                                     const QFont& schrift, const QString& auftrag);
+                                     const QFont& schrift, const QString& auftrag,
+                                     const QString& was = QStringLiteral("Der Monat"));
 
 } // namespace kk

@@ -514,7 +514,8 @@ void TestKontoDruck::speichern() {
     QCOMPARE(g.art, QStringLiteral("speichern"));
     QCOMPARE(g.vorschlag, vorschlag);
     // The text file stays the first type, the default; RTF and CSV follow.
-    QCOMPARE(g.text, QStringLiteral("Text-Datei (*.txt);;RTF-Dokument (*.rtf);;CSV-Datei (*.csv)"));
+    QCOMPARE(g.text, QStringLiteral("Text-Datei (*.txt);;RTF-Dokument (*.rtf);;CSV-Datei (*.csv);;"
+                                    "OpenDocument-Tabelle (*.ods)"));
     QCOMPARE(memo(), vorher);
 
     QFile f(dir().filePath(datei));

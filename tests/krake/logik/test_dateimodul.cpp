@@ -145,7 +145,8 @@ private slots:
         QVERIFY(g.ok);
         QCOMPARE(::modus(p->verzeichnis.pfad()), mode_t(0700));
         QCOMPARE(::modus(ort("alt.txt")), mode_t(0600));
-        QCOMPARE(::modus(ort(a.name)), QByteArray(a.name) == "Monat.csv" ? exportModus : mode_t(0600));
+        QCOMPARE(::modus(ort(a.name)),
+                 QByteArray(a.name) == "Monat.csv" ? exportModus : mode_t(0600));
     }
 
     // A file that is a link stays one; the end of the chain is written, in

@@ -1,0 +1,161 @@
+#include "Jahresansicht.h"
+
+#include "Auswahldialoge.h"
+#include "Drucken.h"
+#include "Exportformat.h"
+#include "Jahresgrafik.h"
+#include "LimitsDatei.h"
+#include "Rtf.h"
+#include "Seams.h"
+#include "TabellenExport.h"
+#include "Zustand.h"
+
+#include <QBoxLayout>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+
+namespace kk {
+
+namespace {
+
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(QLatin1String(name));
+    k->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    k->setAutoDefault(false);
+    k->setMinimumWidth(std::max(116, k->sizeHint().width()));
+    return k;
+}
+
+} // namespace
+
+TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Jahresansicht"));
+    setAccessibleName(QStringLiteral("Jahresübersicht"));
+
+    Jahresgrafik = new TJahresgrafik(this);
+
+    JahrTabelle = new QTableWidget(this);
+    JahrTabelle->setObjectName(QStringLiteral("JahrTabelle"));
+    JahrTabelle->setAccessibleName(QStringLiteral("Monate der Jahresübersicht"));
+    JahrTabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    JahrTabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
+    JahrTabelle->verticalHeader()->hide();
+    JahrTabelle->setWordWrap(false);
+    JahrTabelle->horizontalHeader()->setStretchLastSection(true);
+    JahrTabelle->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    JahrTabelle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    JahrLabel = new QLabel(this);
+    JahrLabel->setObjectName(QStringLiteral("JahrLabel"));
+    JahrLabel->setAccessibleName(QStringLiteral("Summe der zwölf Monate"));
+    JahrLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    JahrLabel->setWordWrap(true);
+    QFont fett = JahrLabel->font();
+    fett.setBold(true);
+    JahrLabel->setFont(fett);
+
+    JahrOkBtn = knopf(this, "JahrOkBtn", QStringLiteral("OK"));
+    JahrOkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    JahrDruckenBtn = knopf(this, "JahrDruckenBtn", QStringLiteral("Jahr drucken"));
+    JahrSichernBtn = knopf(this, "JahrSichernBtn", QStringLiteral("Jahr sichern"));
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(JahrOkBtn);
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(JahrDruckenBtn);
+    knoepfe->addWidget(JahrSichernBtn);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(4, 4, 4, 4);
+    spalte->addWidget(Jahresgrafik, 1);
+    spalte->addWidget(JahrTabelle);
+    spalte->addWidget(JahrLabel);
+    spalte->addLayout(knoepfe);
+
+    connect(JahrOkBtn, &QPushButton::clicked, this, &TJahresansicht::schliessen);
+    connect(JahrDruckenBtn, &QPushButton::clicked, this, &TJahresansicht::JahrDruckenBtnClick);
+    connect(JahrSichernBtn, &QPushButton::clicked, this, &TJahresansicht::JahrSichernBtnClick);
+}
+
+TJahresansicht::~TJahresansicht() = default;
+
+void TJahresansicht::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    JahrAnzeigen();
+}
+
+void TJahresansicht::JahrAnzeigen() {
+    jahr_ = JahrErstellen(Angemeldeter(), AktuellerTarif.Grundgebuehr, plattform().uhr->jetzt(),
+                          LimitVon(Limits, Daten, AktiverBenutzer));
+    Jahresgrafik->setzeJahr(jahr_);
+
+    Jahrestabelle t = JahrTabelleErstellen(jahr_);
+    // The most expensive month stands in the year line under the table.
+    t.zeilen = t.zeilen.mid(0, jahr_.monate.size() + 2);
+    JahrTabelle->clear();
+    JahrTabelle->setColumnCount(static_cast<int>(t.kopf.size()));
+    JahrTabelle->setRowCount(static_cast<int>(t.zeilen.size()));
+    JahrTabelle->setHorizontalHeaderLabels(t.kopf);
+    for (int r = 0; r < t.zeilen.size(); ++r) {
+        // Today's month and the closing lines stand out.
+        const bool hervor = r >= jahr_.monate.size() || jahr_.monate.at(r).aktuell;
+        for (int s = 0; s < t.zeilen.at(r).size(); ++s) {
+            auto* feld = new QTableWidgetItem(t.zeilen.at(r).at(s));
+            feld->setTextAlignment(s == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
+            if (hervor) {
+                QFont f = JahrTabelle->font();
+                f.setBold(true);
+                feld->setFont(f);
+            }
+            JahrTabelle->setItem(r, s, feld);
+        }
+    }
+    JahrTabelle->resizeColumnsToContents();
+    JahrTabelle->resizeRowsToContents();
+    // All rows at once, without scrolling; the chart takes what is left.
+    int hoehe =
+        JahrTabelle->horizontalHeader()->sizeHint().height() + 2 * JahrTabelle->frameWidth();
+    for (int r = 0; r < JahrTabelle->rowCount(); ++r)
+        hoehe += JahrTabelle->rowHeight(r);
+    JahrTabelle->setFixedHeight(hoehe);
+    JahrLabel->setText(Jahreszeile(jahr_));
+}
+
+void TJahresansicht::JahrDruckenBtnClick() {
+    if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const QString auftrag = JahrAuftragsname(jahr_);
+    DruckerVorbereiten(*drucker_, auftrag);
+    if (!auswahldialoge()->druckDialog(this, *drucker_)) return;
+    // A fixed pitch keeps the table's columns in line on paper; 22 lines
+    // fit on one page.
+    QFont schrift = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    schrift.setPointSize(9);
+    if (const auto fehler = ZeilenDrucken(*drucker_, JahrDruckzeilen(jahr_), schrift, auftrag,
+                                          QStringLiteral("Die Jahresübersicht")))
+        plattform().dialoge->ausnahme(*fehler);
+}
+
+void TJahresansicht::JahrSichernBtnClick() {
+    QString typ;
+    const QString datei =
+        auswahldialoge()->speicherDatei(this, JahrAuftragsname(jahr_), JahrExportFilter(), &typ);
+    if (datei.isEmpty()) return;
+    const ExportZiel ziel = JahrExportZielFuer(datei, typ);
+    std::optional<QString> fehler;
+    if (ziel.format == Exportformat::Ods) {
+        QString grund;
+        const auto tabelle = JahrAlsOds(jahr_, &grund);
+        fehler = TabelleSchreiben(ziel.pfad, tabelle, grund);
+    } else {
+        fehler = ExportSchreiben(ziel.pfad, JahrAlsCsv(jahr_));
+    }
+    if (fehler) plattform().dialoge->ausnahme(*fehler);
+}
+
+} // namespace kk

@@ -1,0 +1,51 @@
+#pragma once
+// The year view of the account window: the last twelve months as a chart
+// and a table, printed on one page or saved as CSV or OpenDocument table.
+#include "Jahresbericht.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QTableWidget;
+
+namespace kk {
+
+class TJahresgrafik;
+
+class TJahresansicht : public QWidget {
+    Q_OBJECT
+public:
+    explicit TJahresansicht(QWidget* parent = nullptr);
+    ~TJahresansicht() override;
+
+    TJahresgrafik* Jahresgrafik = nullptr;
+    QTableWidget* JahrTabelle = nullptr;
+    QLabel* JahrLabel = nullptr;
+    QPushButton* JahrOkBtn = nullptr;
+    QPushButton* JahrDruckenBtn = nullptr;
+    QPushButton* JahrSichernBtn = nullptr;
+
+    const Jahresbericht& jahr() const { return jahr_; }
+
+signals:
+    void schliessen();
+
+public slots:
+    // Builds chart, table and year line from the records as they are now.
+    void JahrAnzeigen();
+    void JahrDruckenBtnClick();
+    void JahrSichernBtnClick();
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+private:
+    Jahresbericht jahr_;
+    std::unique_ptr<QPrinter> drucker_;
+};
+
+} // namespace kk

@@ -1,0 +1,218 @@
+#include "Jahresbericht.h"
+
+#include "DatumZeit.h"
+#include "Monatsbericht.h"
+#include "Texte.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kk {
+
+namespace {
+
+long long pfennig(double dm) {
+    return std::llround(dm * 100);
+}
+
+QString monatsname(const Jahresmonat& m) {
+    return Ueberschrift(m.monat, m.jahr);
+}
+
+bool haeltJahr(const TMonat& slot, int jahr) {
+    for (size_t i = 0; i < slot.anzahlBelegt(); ++i) {
+        const TVerbindung& v = slot.Verbindungen[i];
+        if (dekodiereDatumZeit(v.Zeitpunkt - v.Dauer).jahr >= jahr) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Jahresbericht JahrErstellen(const TBenutzer& benutzer, double grundgebuehr, double heute,
+                            double limit) {
+    Jahresbericht j;
+    j.limit = limit > 0 ? limit : 0;
+    const int heuteMonat = dekodiereDatumZeit(heute).monat;
+    long long summe = 0, kosten = 0, gebuehr = 0;
+    for (int zurueck = 11; zurueck >= 0; --zurueck) {
+        Jahresmonat m;
+        m.monat = (heuteMonat - 1 - zurueck + 12) % 12 + 1;
+        m.jahr = JahrDesMonats(heute, m.monat);
+        m.aktuell = zurueck == 0;
+        const TMonat& slot = benutzer.Monate.at(static_cast<size_t>(m.monat));
+        m.gezaehlt = haeltJahr(slot, m.jahr);
+        if (m.gezaehlt) {
+            // The month view's own report and sums, so the two cannot disagree.
+            const Monatsbericht b = BerichtErstellen(slot);
+            m.verbindungen = b.verbindungen;
+            m.dauer = b.dauer;
+            m.gesamt = Monatsbetrag(b, grundgebuehr);
+            m.grundgebuehr = AufPfennig(grundgebuehr);
+            m.verbindungskosten =
+                static_cast<double>(pfennig(m.gesamt) - pfennig(m.grundgebuehr)) / 100;
+            // The month view forecasts only while the slot is the one bookings go to.
+            if (m.aktuell && benutzer.Monat == m.monat)
+                m.hochrechnung = Monatshochrechnung(b, grundgebuehr, heute);
+            j.verbindungen += m.verbindungen;
+            j.dauer += m.dauer;
+            summe += pfennig(m.gesamt);
+            kosten += pfennig(m.verbindungskosten);
+            gebuehr += pfennig(m.grundgebuehr);
+            ++j.mitBuchungen;
+            if (j.teuerster < 0 || m.gesamt > j.monate.at(j.teuerster).gesamt)
+                j.teuerster = static_cast<int>(j.monate.size());
+        }
+        j.monate << m;
+    }
+    j.gesamt = static_cast<double>(summe) / 100;
+    j.verbindungskosten = static_cast<double>(kosten) / 100;
+    j.grundgebuehr = static_cast<double>(gebuehr) / 100;
+    return j;
+}
+
+double DurchschnittBetrag(const Jahresbericht& j) {
+    return j.mitBuchungen > 0 ? AufPfennig(j.gesamt / j.mitBuchungen) : 0;
+}
+
+double DurchschnittVerbindungen(const Jahresbericht& j) {
+    return j.mitBuchungen > 0 ? static_cast<double>(j.verbindungen) / j.mitBuchungen : 0;
+}
+
+double DurchschnittDauer(const Jahresbericht& j) {
+    return j.mitBuchungen > 0 ? j.dauer / j.mitBuchungen : 0;
+}
+
+QString JahrUeberschrift(const Jahresbericht& j) {
+    return QStringLiteral("Jahresübersicht %1 bis %2")
+        .arg(monatsname(j.monate.constFirst()), monatsname(j.monate.constLast()));
+}
+
+QString JahrAuftragsname(const Jahresbericht& j) {
+    const Jahresmonat& a = j.monate.constFirst();
+    const Jahresmonat& e = j.monate.constLast();
+    return QStringLiteral("Jahresübersicht %1-%2")
+        .arg(Auftragsname(a.monat, a.jahr), Auftragsname(e.monat, e.jahr));
+}
+
+Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j, const QString& dezimal) {
+    const auto betrag = [&](double dm) {
+        return ZweiDezimalen(dm).replace(QLatin1Char('.'), dezimal);
+    };
+    Jahrestabelle t;
+    t.kopf = {QStringLiteral("Monat"),
+              QStringLiteral("Verbindungen"),
+              QStringLiteral("Onlinezeit"),
+              QStringLiteral("Kosten (DM)"),
+              QStringLiteral("Grundgebühr (DM)"),
+              QStringLiteral("Gesamt (DM)")};
+    const auto zeile = [&](const QString& name, const Jahresmonat& m) {
+        return QStringList{name,
+                           QString::number(m.verbindungen),
+                           ZeitText(m.dauer),
+                           betrag(m.verbindungskosten),
+                           betrag(m.grundgebuehr),
+                           betrag(m.gesamt)};
+    };
+    for (const Jahresmonat& m : j.monate)
+        t.zeilen << (m.gezaehlt ? zeile(monatsname(m), m)
+                                : QStringList{monatsname(m), QString(), QString(), QString(),
+                                              QString(), QString()});
+    t.zeilen << QStringList{QStringLiteral("Summe"), QString::number(j.verbindungen),
+                            ZeitText(j.dauer),       betrag(j.verbindungskosten),
+                            betrag(j.grundgebuehr),  betrag(j.gesamt)};
+    const double n = std::max(1, j.mitBuchungen);
+    t.zeilen << QStringList{
+        QStringLiteral("Durchschnitt"),
+        QString::number(DurchschnittVerbindungen(j), 'f', 1).replace(QLatin1Char('.'), dezimal),
+        ZeitText(DurchschnittDauer(j)),
+        betrag(AufPfennig(j.verbindungskosten / n)),
+        betrag(AufPfennig(j.grundgebuehr / n)),
+        betrag(DurchschnittBetrag(j))};
+    if (j.teuerster >= 0) {
+        const Jahresmonat& m = j.monate.at(j.teuerster);
+        t.zeilen << zeile(QStringLiteral("Teuerster Monat: ") + monatsname(m), m);
+    }
+    return t;
+}
+
+QString Jahreszeile(const Jahresbericht& j) {
+    QString zeile = QStringLiteral("Zwölf Monate: ") + GeldText(j.gesamt) + QStringLiteral(" - ") +
+                    ZeitText(j.dauer);
+    if (j.teuerster < 0) return zeile + QStringLiteral("    Keine Verbindungen gebucht");
+    const Jahresmonat& m = j.monate.at(j.teuerster);
+    return zeile + QStringLiteral("    Durchschnitt: ") + GeldText(DurchschnittBetrag(j)) +
+           QStringLiteral("    Teuerster Monat: ") + monatsname(m) + QStringLiteral(" (") +
+           GeldText(m.gesamt) + QLatin1Char(')');
+}
+
+QString JahrMonatBeschreibung(const Jahresmonat& m) {
+    QString satz =
+        monatsname(m) + (m.aktuell ? QStringLiteral(" (laufender Monat): ") : QStringLiteral(": "));
+    if (!m.gezaehlt)
+        satz += QStringLiteral("keine Verbindungen");
+    else
+        satz += GeldText(m.gesamt) + QStringLiteral(", davon Verbindungen ") +
+                GeldText(m.verbindungskosten) + QStringLiteral(" und Grundgebühr ") +
+                GeldText(m.grundgebuehr);
+    if (m.hochrechnung > 0)
+        satz += QStringLiteral("; Hochrechnung bis Monatsende ") + GeldText(m.hochrechnung);
+    return satz + QLatin1Char('.');
+}
+
+QString JahrBeschreibung(const Jahresbericht& j) {
+    QStringList saetze{
+        QStringLiteral("Balkengrafik der Monatskosten, %1 bis %2.")
+            .arg(monatsname(j.monate.constFirst()), monatsname(j.monate.constLast()))};
+    for (const Jahresmonat& m : j.monate)
+        saetze << JahrMonatBeschreibung(m);
+    if (j.limit > 0)
+        saetze << QStringLiteral("Monatslimit: ") + GeldText(j.limit) + QLatin1Char('.');
+    return saetze.join(QLatin1Char(' '));
+}
+
+QStringList JahrDruckzeilen(const Jahresbericht& j) {
+    Jahrestabelle t = JahrTabelleErstellen(j);
+    // Short headers and the most expensive month on a line of its own keep
+    // the table within a portrait page.
+    t.kopf = {QStringLiteral("Monat"),       QStringLiteral("Anzahl"),
+              QStringLiteral("Onlinezeit"),  QStringLiteral("Verbindungen"),
+              QStringLiteral("Grundgebühr"), QStringLiteral("Gesamt")};
+    t.zeilen = t.zeilen.mid(0, j.monate.size() + 2);
+    QList<qsizetype> breiten(t.kopf.size(), 0);
+    const auto messen = [&](const QStringList& z) {
+        for (qsizetype i = 0; i < z.size(); ++i)
+            breiten[i] = std::max(breiten[i], z.at(i).size());
+    };
+    messen(t.kopf);
+    for (const QStringList& z : t.zeilen)
+        messen(z);
+    const auto setzen = [&](const QStringList& z) {
+        QStringList felder;
+        for (qsizetype i = 0; i < z.size(); ++i)
+            felder << (i == 0 ? z.at(i).leftJustified(breiten[i])
+                              : z.at(i).rightJustified(breiten[i]));
+        return felder.join(QStringLiteral("   ")).trimmed();
+    };
+    QStringList zeilen{QString(), JahrUeberschrift(j), QString(), QStringLiteral("Beträge in DM"),
+                       setzen(t.kopf)};
+    for (qsizetype i = 0; i < t.zeilen.size(); ++i) {
+        if (i == j.monate.size()) zeilen << QString();
+        zeilen << setzen(t.zeilen.at(i));
+    }
+    zeilen << QString();
+    if (j.teuerster >= 0) {
+        const Jahresmonat& m = j.monate.at(j.teuerster);
+        zeilen << QStringLiteral("Teuerster Monat: %1 (%2)").arg(monatsname(m), GeldText(m.gesamt));
+    }
+    const Jahresmonat& heute = j.monate.constLast();
+    if (heute.hochrechnung > 0)
+        zeilen << QStringLiteral("Hochrechnung %1 bis Monatsende: %2")
+                      .arg(monatsname(heute), GeldText(heute.hochrechnung));
+    if (j.limit > 0) zeilen << QStringLiteral("Monatslimit: ") + GeldText(j.limit);
+    return zeilen;
+}
+
+} // namespace kk

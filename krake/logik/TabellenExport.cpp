@@ -1,0 +1,174 @@
+#include "TabellenExport.h"
+
+#include "DatumZeit.h"
+#include "Monatsbericht.h"
+#include "Ods.h"
+#include "Rtf.h"
+#include "Texte.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace kk {
+
+namespace {
+
+QString zweiStellen(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+OdsZelle betrag(double dm) {
+    return OdsWert(OdsArt::Betrag, dm,
+                   ZweiDezimalen(dm).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+double ersterTag(int jahr, int monat) {
+    DatumZeit dz;
+    dz.jahr = jahr;
+    dz.monat = monat;
+    dz.tag = 1;
+    return kodiereDatumZeit(dz);
+}
+
+} // namespace
+
+std::optional<QByteArray> MonatAlsOds(const TMonat& monat, size_t hoechstens, double grundgebuehr,
+                                      QString* grund) {
+    OdsTabelle t;
+    t.name = QStringLiteral("Verbindungen");
+    t.kopf = {QStringLiteral("Datum"),       QStringLiteral("Uhrzeit"),
+              QStringLiteral("Dauer"),       QStringLiteral("Dauer (Sekunden)"),
+              QStringLiteral("Kosten (DM)"), QStringLiteral("Tarif")};
+    double kosten = 0, dauer = 0;
+    long long sekundenSumme = 0;
+    for (const TVerbindung& v : monat.Verbindungen) {
+        if (v.frei() || hoechstens-- == 0) break;
+        const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
+        const long long sekunden = dauerInMillisekunden(v.Dauer) / 1000;
+        const double uhrzeit = (dz.stunde * 3600.0 + dz.minute * 60 + dz.sekunde) / 86400.0;
+        t.zeilen << QList<OdsZelle>{
+            OdsWert(OdsArt::Datum, v.Zeitpunkt,
+                    QStringLiteral("%1.%2.%3")
+                        .arg(zweiStellen(dz.tag), zweiStellen(dz.monat))
+                        .arg(dz.jahr, 4, 10, QLatin1Char('0'))),
+            OdsWert(
+                OdsArt::Uhrzeit, uhrzeit,
+                QStringLiteral("%1:%2:%3")
+                    .arg(zweiStellen(dz.stunde), zweiStellen(dz.minute), zweiStellen(dz.sekunde))),
+            OdsWert(OdsArt::Dauer, v.Dauer, ZeitText(v.Dauer)),
+            OdsWert(OdsArt::Anzahl, static_cast<double>(sekunden), QString::number(sekunden)),
+            // The stored amount, shown with two decimals as the list does.
+            betrag(v.Kosten),
+            OdsText(QString::fromStdString(v.Tarifname.text())),
+        };
+        kosten += v.Kosten;
+        dauer += v.Dauer;
+        sekundenSumme += sekunden;
+    }
+    const int letzte = static_cast<int>(t.zeilen.size()) + 2; // the base fee's row
+    t.zeilen << QList<OdsZelle>{
+        OdsText(QStringLiteral("Grundgebühr")), {}, {}, {}, betrag(grundgebuehr), {}};
+    Monatsbericht summe;
+    summe.kosten = kosten;
+    t.zeilen << QList<OdsZelle>{
+        OdsText(QStringLiteral("Im Monat")),
+        {},
+        OdsFormel(OdsArt::Dauer, QStringLiteral("SUM(%1)").arg(OdsBereich(2, 2, letzte)), dauer,
+                  ZeitText(dauer)),
+        OdsFormel(OdsArt::Anzahl, QStringLiteral("SUM(%1)").arg(OdsBereich(3, 2, letzte)),
+                  static_cast<double>(sekundenSumme), QString::number(sekundenSumme)),
+        OdsFormel(OdsArt::Betrag, QStringLiteral("SUM(%1)").arg(OdsBereich(4, 2, letzte)),
+                  kosten + grundgebuehr,
+                  ZweiDezimalen(Monatsbetrag(summe, grundgebuehr))
+                      .replace(QLatin1Char('.'), QLatin1Char(','))),
+        {}};
+    return OdsDokument(t, grund);
+}
+
+QByteArray JahrAlsCsv(const Jahresbericht& jahr) {
+    const Jahrestabelle t = JahrTabelleErstellen(jahr, QStringLiteral(","));
+    QString csv = QStringLiteral("\uFEFF") + t.kopf.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    for (const QStringList& z : t.zeilen)
+        csv += z.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    return csv.toUtf8();
+}
+
+std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund) {
+    const Jahrestabelle texte = JahrTabelleErstellen(jahr, QStringLiteral(","));
+    OdsTabelle t;
+    t.name = QStringLiteral("Jahresübersicht");
+    t.kopf = texte.kopf;
+    const auto monatszeile = [&](const Jahresmonat& m, const QStringList& text) {
+        QList<OdsZelle> z{OdsWert(OdsArt::MonatJahr, ersterTag(m.jahr, m.monat), text.at(0))};
+        if (m.gezaehlt)
+            z << OdsWert(OdsArt::Anzahl, static_cast<double>(m.verbindungen), text.at(1))
+              << OdsWert(OdsArt::Dauer, m.dauer, text.at(2)) << betrag(m.verbindungskosten)
+              << betrag(m.grundgebuehr) << betrag(m.gesamt);
+        return z;
+    };
+    for (int i = 0; i < jahr.monate.size(); ++i)
+        t.zeilen << monatszeile(jahr.monate.at(i), texte.zeilen.at(i));
+
+    // Rows 2 to 13 hold the months; the closing rows are formulas over them.
+    const int bis = static_cast<int>(jahr.monate.size()) + 1;
+    const QStringList& summe = texte.zeilen.at(jahr.monate.size());
+    const QStringList& schnitt = texte.zeilen.at(jahr.monate.size() + 1);
+    const auto formel = [&](const QString& funktion, int spalte, OdsArt art, double wert,
+                            const QString& gezeigt) {
+        return OdsFormel(art, QStringLiteral("%1(%2)").arg(funktion, OdsBereich(spalte, 2, bis)),
+                         wert, gezeigt);
+    };
+    t.zeilen << QList<OdsZelle>{
+        OdsText(summe.at(0)),
+        formel(QStringLiteral("SUM"), 1, OdsArt::Anzahl, static_cast<double>(jahr.verbindungen),
+               summe.at(1)),
+        formel(QStringLiteral("SUM"), 2, OdsArt::Dauer, jahr.dauer, summe.at(2)),
+        formel(QStringLiteral("SUM"), 3, OdsArt::Betrag, jahr.verbindungskosten, summe.at(3)),
+        formel(QStringLiteral("SUM"), 4, OdsArt::Betrag, jahr.grundgebuehr, summe.at(4)),
+        formel(QStringLiteral("SUM"), 5, OdsArt::Betrag, jahr.gesamt, summe.at(5))};
+    // Empty months have empty cells, which an average leaves out: the
+    // average is over the months that count, as in the window.
+    const int n = std::max(1, jahr.mitBuchungen);
+    if (jahr.mitBuchungen > 0)
+        t.zeilen << QList<OdsZelle>{
+            OdsText(schnitt.at(0)),
+            formel(QStringLiteral("AVERAGE"), 1, OdsArt::Dezimal1, DurchschnittVerbindungen(jahr),
+                   schnitt.at(1)),
+            formel(QStringLiteral("AVERAGE"), 2, OdsArt::Dauer, DurchschnittDauer(jahr),
+                   schnitt.at(2)),
+            formel(QStringLiteral("AVERAGE"), 3, OdsArt::Betrag, jahr.verbindungskosten / n,
+                   schnitt.at(3)),
+            formel(QStringLiteral("AVERAGE"), 4, OdsArt::Betrag, jahr.grundgebuehr / n,
+                   schnitt.at(4)),
+            formel(QStringLiteral("AVERAGE"), 5, OdsArt::Betrag, jahr.gesamt / n, schnitt.at(5))};
+    else
+        t.zeilen << QList<OdsZelle>{OdsText(schnitt.at(0))};
+    if (jahr.teuerster >= 0) {
+        const QStringList& text = texte.zeilen.at(jahr.monate.size() + 2);
+        const int zeile = jahr.teuerster + 2;
+        const Jahresmonat& m = jahr.monate.at(jahr.teuerster);
+        const auto bezug = [&](int spalte, OdsArt art, double wert) {
+            return OdsFormel(art, QStringLiteral("[.%1%2]").arg(QChar(u'A' + spalte)).arg(zeile),
+                             wert, text.at(spalte));
+        };
+        t.zeilen << QList<OdsZelle>{OdsText(text.at(0)),
+                                    bezug(1, OdsArt::Anzahl, static_cast<double>(m.verbindungen)),
+                                    bezug(2, OdsArt::Dauer, m.dauer),
+                                    bezug(3, OdsArt::Betrag, m.verbindungskosten),
+                                    bezug(4, OdsArt::Betrag, m.grundgebuehr),
+                                    bezug(5, OdsArt::Betrag, m.gesamt)};
+    }
+    return OdsDokument(t, grund);
+}
+
+std::optional<QString> TabelleSchreiben(const QString& pfad,
+                                        const std::optional<QByteArray>& tabelle,
+                                        const QString& grund) {
+    if (tabelle) return ExportSchreiben(pfad, *tabelle);
+    return QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2")
+        .arg(QDir::toNativeSeparators(pfad), grund);
+}
+
+} // namespace kk
