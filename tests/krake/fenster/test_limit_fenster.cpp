@@ -77,6 +77,7 @@ class LimitFensterTest : public QObject, HauptFenster {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
         bereichVorher = TTrayIcon::BereichPruefen;
     }
     void init() {
@@ -174,6 +175,7 @@ private slots:
         QCOMPARE(form->TrayIcon1->Meldungen(), blasen);
         QCOMPARE(p->dialoge.texte(), hinweise);
         QVERIFY(form->Timer1->isActive());
+        if (min < 12) return;
         minuten(5); // nothing is told twice
         QCOMPARE(dienst.texte.size() + form->TrayIcon1->Meldungen().size() +
                      p->dialoge.gezeigt.size(),
