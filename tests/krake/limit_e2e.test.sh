@@ -42,6 +42,7 @@ read -r bx by bb bh <<<"$(geometrie "$hinweis")"
 [ $((bx + bb)) -le "$hx" ] || [ "$bx" -ge $((hx + hb)) ] ||
     [ $((by + bh)) -le "$hy" ] || [ "$by" -ge $((hy + hh)) ] ||
     scheitern "Hinweis ($bx,$by ${bb}x$bh) liegt über dem Hauptfenster ($hx,$hy ${hb}x$hh)"
+echo "Hauptfenster $hx,$hy ${hb}x$hh, Hinweis $bx,$by ${bb}x$bh"
 sleep 2 # the connection goes on behind the notice
 fenster_sind Kostenkrake 2 || scheitern "weitere Hinweise"
 modem down ppp0
