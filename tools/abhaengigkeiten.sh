@@ -22,7 +22,6 @@ TESTPAKETE=(
     libbenchmark-dev linux-perf
     cups printer-driver-cups-pdf
     dpkg-dev file lintian man-db
-    dbus-daemon
 )
 
 case "${1:-}" in
