@@ -21,7 +21,7 @@ TESTPAKETE=(
     clang libclang-rt-14-dev
     libbenchmark-dev linux-perf
     cups printer-driver-cups-pdf
-    dpkg-dev file lintian
+    dpkg-dev file lintian man-db
     gnumeric
 )
 

@@ -50,6 +50,9 @@ public:
     // month's cost plus `laufend` (the running connection) reached; after a
     // booking, the thresholds told are saved.
     void MonatslimitPruefen(double laufend, bool nachBuchung);
+    // A limit warning where the notification service is missing or refused
+    // it: at the icon, else in a notice beside the window.
+    void LimitOhneDienst(const QString& text);
 
     // Commands.
     void Konto1Click();

@@ -1,6 +1,7 @@
-// The monthly limit: its thresholds told at the icon, or in a notice that
-// does not stop the counter where there is no notification area.
+// The monthly limit: its thresholds told by the desktop's notification
+// service, else at the icon, else in a notice that does not stop the counter.
 #include "Abrechnung.h"
+#include "Benachrichtigungen.h"
 #include "Dateien.h"
 #include "Haupt.h"
 #include "Monat.h"
@@ -12,6 +13,7 @@
 #include "Zustand.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace kk {
 
@@ -30,14 +32,29 @@ void TForm1::MonatslimitPruefen(double laufend, bool nachBuchung) {
     const LimitPruefung p =
         LimitPruefen(eintrag->limit, kosten, jahr, benutzer.Monat, eintrag->gemeldet);
     eintrag->gemeldet = p.gemeldet;
-    for (const int schwelle : p.melden) {
-        const QString text = LimitMeldung(schwelle, kosten, eintrag->limit);
-        if (!TrayIcon1 || !TrayIcon1->Meldung(QApplication::applicationName(), text))
-            plattform().dialoge->hinweis(text);
+    if (!p.melden.empty()) {
+        Benachrichtigungen* dienst = benachrichtigungen();
+        const LimitAusgabe a =
+            LimitAusgeben(p.melden, kosten, eintrag->limit, dienst && dienst->verfuegbar(),
+                          TrayIcon1 && TrayIcon1->Verfuegbar());
+        for (const QString& text : a.meldungen) {
+            if (a.weg == LimitWeg::Dienst)
+                dienst->senden(QApplication::applicationName(), text,
+                               [fenster = QPointer<TForm1>(this), text] {
+                                   if (fenster) fenster->LimitOhneDienst(text);
+                               });
+            else
+                LimitOhneDienst(text);
+        }
     }
     // Saved with the booking, so a warning given is not given again after
     // the next start.
     if (nachBuchung) LimitsSpeichern();
+}
+
+void TForm1::LimitOhneDienst(const QString& text) {
+    if (!TrayIcon1 || !TrayIcon1->Meldung(QApplication::applicationName(), text))
+        plattform().dialoge->hinweis(text);
 }
 
 } // namespace kk

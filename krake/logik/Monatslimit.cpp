@@ -42,6 +42,20 @@ QString LimitMeldung(int schwelle, double kosten, double limit) {
         .arg(ZahlText(AufPfennig(kosten)), ZahlText(limit));
 }
 
+LimitAusgabe LimitAusgeben(const std::vector<int>& schwellen, double kosten, double limit,
+                           bool dienst, bool symbol) {
+    LimitAusgabe a;
+    a.weg = dienst ? LimitWeg::Dienst : symbol ? LimitWeg::Symbol : LimitWeg::Hinweis;
+    QStringList texte;
+    for (const int s : schwellen)
+        texte << LimitMeldung(s, kosten, limit);
+    if (a.weg == LimitWeg::Dienst)
+        a.meldungen = texte;
+    else if (!texte.isEmpty())
+        a.meldungen << texte.join(QLatin1Char('\n'));
+    return a;
+}
+
 double Hochrechnung(double kosten, int tag, int tageImMonat, double grundgebuehr) {
     if (tag < 1) tag = 1;
     return AufPfennig(kosten / tag * tageImMonat + grundgebuehr);

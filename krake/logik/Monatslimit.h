@@ -2,6 +2,7 @@
 // A user's monthly limit: the 80 % and 100 % warnings, each told once per
 // month, and the forecast to the month's end. Logic without windows.
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -32,6 +33,22 @@ LimitPruefung LimitPruefen(double limit, double kosten, int jahr, int monat,
 
 // "Kostenkrake: 80 % des Monatslimits erreicht (24 von 30 DM)"
 QString LimitMeldung(int schwelle, double kosten, double limit);
+
+// Where the warnings of one check go: the desktop's notification service,
+// the tray icon's bubble, or a notice beside the main window.
+enum class LimitWeg { Dienst, Symbol, Hinweis };
+
+struct LimitAusgabe {
+    LimitWeg weg = LimitWeg::Hinweis;
+    QStringList meldungen; // one notification, bubble or notice each
+};
+
+// The first way that exists: the notification service keeps every message in
+// its list, so it gets one per threshold. A bubble replaces the one before it
+// at once and notices would open on top of each other, so there both
+// thresholds of one check share one message, a line each.
+LimitAusgabe LimitAusgeben(const std::vector<int>& schwellen, double kosten, double limit,
+                           bool dienst, bool symbol);
 
 // The month's connection costs so far spread over the whole month: divided
 // by the days elapsed (today counts), times the days of the month, plus the

@@ -19,10 +19,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTranslator>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kk {
@@ -176,6 +178,34 @@ std::optional<QString> QtDialoge::kennwort(const QString& titel, const QString& 
     return d.textValue();
 }
 
+namespace {
+
+// Beside the shown main window, where the screen has room (right, else
+// left), not centred over it; each further open notice a step lower, so none
+// hides another.
+void nebenHauptfenster(QWidget& box, int offeneHinweise) {
+    QWidget* haupt = hauptfenster();
+    if (!haupt || !haupt->isVisible() || haupt->isMinimized()) return;
+    box.adjustSize();
+    const QRect rahmen = haupt->frameGeometry();
+    const QRect frei = haupt->screen()->availableGeometry();
+    const int abstand = 8;
+    int x = rahmen.right() + 1 + abstand;
+    if (x + box.width() > frei.right()) x = rahmen.left() - abstand - box.width();
+    x = std::max(x, frei.left());
+    const int y = std::clamp(rahmen.top() + offeneHinweise * 40, frei.top(),
+                             std::max(frei.top(), frei.bottom() - box.height()));
+    box.move(x, y);
+}
+
+QList<QPointer<QMessageBox>>& offeneHinweise() {
+    static QList<QPointer<QMessageBox>> liste;
+    liste.removeAll(nullptr);
+    return liste;
+}
+
+} // namespace
+
 void QtDialoge::hinweis(const QString& text) {
     // No parent: a settings dialog that closes must not take the notice along.
     auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(), text,
@@ -184,6 +214,8 @@ void QtDialoge::hinweis(const QString& text) {
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     breitFuerTitel(*box);
+    nebenHauptfenster(*box, static_cast<int>(offeneHinweise().size()));
+    offeneHinweise() << box;
     box->show();
 }
 

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # End to end: a monthly limit of 0,10 DM is passed at the first tick of a
-# connection. Without a notification area both warnings come as notices that
-# do not wait: the connection goes on behind them and is booked, and the
-# warnings given are in Limits.json. With the notification area the icon
-# tells them and no notice opens.
+# connection. Without a notification service and without a notification
+# area both warnings come in one notice that does not wait, beside the main
+# window: the connection goes on behind it and is booked, and the warnings
+# given are in Limits.json. With the notification area the icon tells them
+# and no notice opens.
 source "${KK_SOURCE:?}/tests/support/desktop.sh"
 eigenes_netz "$0" "$@"
 arbeit_anlegen
 desktop_starten ohne-leiste
+# A session bus that cannot be reached: no notification service, whatever
+# the machine runs.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$ARBEIT/kein-bus"
 
 "$BUILD/tests/kkfixture" "$ARBEIT" "$(date +%-m)"
 limit() {
@@ -19,13 +23,31 @@ krake_starten "$ARBEIT"
 DATEN="$ARBEIT/Daten.kkd"
 
 # 1. No notification area. The first tick costs 0,16 DM: past both
-#    thresholds, two notices beside the main window.
+#    thresholds, one notice naming both, beside the main window.
 modem up ppp0 192.0.2.1 192.0.2.2
-warte 20 fenster_sind Kostenkrake 3 || scheitern "keine zwei Hinweise"
-sleep 2 # the connection goes on behind the notices
+warte 20 fenster_sind Kostenkrake 2 || scheitern "kein Hinweis"
+# X, Y, WIDTH, HEIGHT of window $1.
+geometrie() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+haupt=""
+hinweis=""
+for w in $(xdotool search --onlyvisible --name '^Kostenkrake$'); do
+    if xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q DIALOG; then hinweis=$w; else haupt=$w; fi
+done
+[ -n "$haupt" ] && [ -n "$hinweis" ] || scheitern "Hinweis nicht vom Hauptfenster zu unterscheiden"
+read -r hx hy hb hh <<<"$(geometrie "$haupt")"
+read -r bx by bb bh <<<"$(geometrie "$hinweis")"
+[ $((bx + bb)) -le "$hx" ] || [ "$bx" -ge $((hx + hb)) ] ||
+    [ $((by + bh)) -le "$hy" ] || [ "$by" -ge $((hy + hh)) ] ||
+    scheitern "Hinweis ($bx,$by ${bb}x$bh) liegt über dem Hauptfenster ($hx,$hy ${hb}x$hh)"
+echo "Hauptfenster $hx,$hy ${hb}x$hh, Hinweis $bx,$by ${bb}x$bh"
+sleep 2 # the connection goes on behind the notice
+fenster_sind Kostenkrake 2 || scheitern "weitere Hinweise"
 modem down ppp0
-warte 20 buchungen_sind "$DATEN" 1 || scheitern "Verbindung hinter den Hinweisen nicht gebucht"
-warte 20 fenster_sind Kostenkrake 4 || scheitern "keine Kostenmeldung"
+warte 20 buchungen_sind "$DATEN" 1 || scheitern "Verbindung hinter dem Hinweis nicht gebucht"
+warte 20 fenster_sind Kostenkrake 3 || scheitern "keine Kostenmeldung"
 gemeldet() { # limit thresholds...
     python3 - "$ARBEIT/Limits.json" "$@" <<'PY'
 import json, sys, datetime

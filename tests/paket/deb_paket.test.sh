@@ -3,11 +3,12 @@
 # no errors, it installs into a fresh root (its dependencies checked against
 # the packages of this machine), the installed `kostenkrake` starts for an
 # ordinary user and keeps that user's data in his home, and removing the
-# package leaves nothing behind but that data.
+# package leaves nothing behind but that data. The icon comes as SVG and in
+# the PNG sizes, the manual page in English (man1) and German (de/man1).
 source "${KK_SOURCE:?}/tests/support/desktop.sh"
 
 [ "$(id -u)" -eq 0 ] || ueberspringen "dpkg --root und der Start als anderer Benutzer brauchen root"
-for w in cpack dpkg-deb dpkg-shlibdeps lintian setpriv file; do
+for w in cpack dpkg-deb dpkg-shlibdeps lintian setpriv file man; do
     command -v "$w" >/dev/null || ueberspringen "$w fehlt"
 done
 id nobody >/dev/null 2>&1 || ueberspringen "Benutzer nobody fehlt"
@@ -38,7 +39,13 @@ for d in ./usr/lib/kostenkrake/Krake ./usr/lib/kostenkrake/setup \
     "./usr/bin/kostenkrake -> ../lib/kostenkrake/Krake" \
     ./usr/share/applications/de.kostenkrake.Kostenkrake.desktop \
     ./usr/share/metainfo/de.kostenkrake.Kostenkrake.metainfo.xml \
-    ./usr/share/icons/hicolor/scalable/apps/kostenkrake.svg; do
+    ./usr/share/icons/hicolor/scalable/apps/kostenkrake.svg \
+    ./usr/share/man/man1/kostenkrake.1.gz ./usr/share/man/de/man1/kostenkrake.1.gz; do
+    grep -qxF "$d" <<<"$inhalt" || scheitern "im Paket fehlt $d"
+done
+GROESSEN="16 22 24 32 48 64 128 256"
+for g in $GROESSEN; do
+    d=./usr/share/icons/hicolor/${g}x$g/apps/kostenkrake.png
     grep -qxF "$d" <<<"$inhalt" || scheitern "im Paket fehlt $d"
 done
 ! grep -q '^./usr/bin/setup' <<<"$inhalt" || scheitern "setup liegt im PATH"
@@ -59,6 +66,25 @@ for p in $(tr ',|' '\n\n' <<<"$abh" | sed 's/(.*)//; s/:any//' | tr -d ' ' | sor
 done
 dpkg --root="$wurzel" -i "$deb" >"$ARBEIT/dpkg.log" 2>&1 ||
     { cat "$ARBEIT/dpkg.log"; scheitern "dpkg -i"; }
+
+# Each PNG has the size its folder names.
+for g in $GROESSEN; do
+    bild="$wurzel/usr/share/icons/hicolor/${g}x$g/apps/kostenkrake.png"
+    file "$bild" | grep -q "PNG image data, $g x $g," || scheitern "$(file "$bild")"
+done
+# man finds the English page under any language without German, and it reads
+# without '?' for a character the terminal lacks; the German one for German.
+seite() { # LANG, man's options...
+    LANG=$1 MANPATH="$wurzel/usr/share/man" MANWIDTH=200 man "${@:2}" kostenkrake 2>&1
+}
+englisch=$(seite C)
+grep -q 'online time and cost of the dial-up connection' <<<"$englisch" ||
+    scheitern "LANG=C man zeigt nicht die englische Seite: $englisch"
+! grep -q '?' <<<"$englisch" || scheitern "LANG=C man zeigt '?': $(grep '?' <<<"$englisch")"
+deutsch=$(seite C.UTF-8 -L de)
+grep -q 'Online-Zeit und Kosten der Wählverbindung' <<<"$deutsch" ||
+    scheitern "man -L de zeigt nicht die deutsche Seite: $deutsch"
+grep -q -- '--version' <<<"$deutsch" || scheitern "die deutsche Seite nennt --version nicht"
 
 # The installed command, started as from the menu entry, by an ordinary user
 # whose home is in the work folder.

@@ -311,10 +311,25 @@ for dauer, (lo, hi) in zip(dauern, grenzen):
 print("Dauern geprüft:", dauern)' "$@"
 }
 
-# A private session bus, for the program and the stand-ins beside it.
+# A private session bus for the program and the stand-ins beside it
+# (exported). No service starts on demand there: only what the test itself
+# starts is on it.
 sitzungsbus_starten() {
-    command -v dbus-daemon >/dev/null || ueberspringen "dbus-daemon fehlt"
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$ARBEIT/bus" >/dev/null 2>&1 &
+    command -v dbus-daemon >/dev/null || ueberspringen "dbus-daemon fehlt (Paket dbus-daemon)"
+    cat >"$ARBEIT/bus.conf" <<EOF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$ARBEIT</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    dbus-daemon --config-file="$ARBEIT/bus.conf" --nofork --nopidfile --print-address=3 \
+        3>"$ARBEIT/bus" >/dev/null 2>&1 &
     PIDS+=($!)
     warte 10 test -s "$ARBEIT/bus" || scheitern "D-Bus startet nicht"
     DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$ARBEIT/bus")

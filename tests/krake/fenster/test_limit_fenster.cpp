@@ -1,9 +1,10 @@
-// The monthly limit in the windows: the warnings at the tray icon or, without
-// a notification area, in a notice that does not stop the counter; the field
-// on the Benutzer page.
+// The monthly limit in the windows: the warnings through the desktop's
+// notification service, else at the tray icon, else in a notice that does
+// not stop the counter; the field on the Benutzer page.
 #include "HauptTestHilfe.h"
 #include "SettingsTestHilfe.h"
 
+#include "Benachrichtigungen.h"
 #include "TrayIcon.h"
 
 #include <QJsonArray>
@@ -26,6 +27,22 @@ QJsonObject limitsDatei() {
     return QJsonDocument::fromJson(lesen(LimitsPfad())).object();
 }
 
+// The notification service: there or not; records what was sent and keeps
+// the failure callbacks, which a test runs as the service's refusal.
+class TestDienst : public Benachrichtigungen {
+public:
+    bool da = true;
+    QStringList titel;
+    QStringList texte;
+    std::vector<std::function<void()>> beiFehler;
+    bool verfuegbar() override { return da; }
+    void senden(const QString& t, const QString& text, std::function<void()> f) override {
+        titel << t;
+        texte << text;
+        beiFehler.push_back(std::move(f));
+    }
+};
+
 QStringList arten(const TestDialoge& d) {
     QStringList l;
     for (const Gezeigt& g : d.gezeigt)
@@ -38,6 +55,7 @@ QStringList arten(const TestDialoge& d) {
 class LimitFensterTest : public QObject, HauptFenster {
     Q_OBJECT
     std::function<bool()> bereichVorher;
+    TestDienst dienst;
 
     // Anna, tariff 2 at 10 Pf a minute and 0 base fee, booking into March.
     void starten(double limit, double grundgebuehr = 0) {
@@ -59,12 +77,17 @@ class LimitFensterTest : public QObject, HauptFenster {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
         bereichVorher = TTrayIcon::BereichPruefen;
     }
-    void init() { anfangen(Zeitpunkt(2000, 3, 15, 20, 0, 0)); }
+    void init() {
+        dienst = TestDienst{};
+        anfangen(Zeitpunkt(2000, 3, 15, 20, 0, 0));
+    }
     void cleanup() {
         aufhoeren();
         TTrayIcon::BereichPruefen = bereichVorher;
+        benachrichtigungen() = nullptr;
     }
 
     // With a notification area the icon tells each threshold once; no box.
@@ -91,21 +114,90 @@ private slots:
         QCOMPARE(gemeldet["schwellen"].toArray(), (QJsonArray{80, 100}));
     }
 
-    // Without a notification area: a notice that does not wait, and the
-    // counter goes on counting behind it.
+    // Without a notification area: one notice that does not wait and names
+    // both thresholds passed in one tick, and the counter goes on counting
+    // behind it.
     void hinweisOhneSymbolbereich() {
         TTrayIcon::BereichPruefen = [] { return false; };
         starten(1);
         verbinden();
         minuten(12); // past both thresholds in one tick
-        QCOMPARE(p->dialoge.texte(),
-                 (QStringList{k80.arg(QStringLiteral("1,2")), k100.arg(QStringLiteral("1,2"))}));
-        QCOMPARE(arten(p->dialoge), (QStringList{"hinweis", "hinweis"}));
+        QCOMPARE(p->dialoge.texte(), QStringList{k80.arg(QStringLiteral("1,2")) + '\n' +
+                                                 k100.arg(QStringLiteral("1,2"))});
+        QCOMPARE(arten(p->dialoge), QStringList{"hinweis"});
         QVERIFY(form->TrayIcon1->Meldungen().isEmpty());
         QVERIFY(form->Timer1->isActive());
         minuten(1);
         QCOMPARE(form->KostenLabel->text(), QStringLiteral("1,3 DM"));
-        QCOMPARE(p->dialoge.gezeigt.size(), 2);
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
+    }
+
+    // The way and the texts: the notification service first, one
+    // notification per threshold; else the icon's bubble; else a notice.
+    // Bubble and notice carry both thresholds of one tick together.
+    void weg_data() {
+        QTest::addColumn<bool>("mitDienst");
+        QTest::addColumn<bool>("mitSymbol");
+        QTest::addColumn<int>("min"); // 8: 80 % only; 12: both in one tick
+        QTest::addColumn<QStringList>("benachrichtigt");
+        QTest::addColumn<QStringList>("blasen");
+        QTest::addColumn<QStringList>("hinweise");
+        const QString b80 = k80.arg(QStringLiteral("1,2"));
+        const QString b100 = k100.arg(QStringLiteral("1,2"));
+        const QString e80 = k80.arg(QStringLiteral("0,8"));
+        QTest::newRow("Dienst, beide")
+            << true << true << 12 << QStringList{b80, b100} << QStringList{} << QStringList{};
+        QTest::newRow("Dienst ohne Symbol, 80 %")
+            << true << false << 8 << QStringList{e80} << QStringList{} << QStringList{};
+        QTest::newRow("Symbol, beide") << false << true << 12 << QStringList{}
+                                       << QStringList{b80 + '\n' + b100} << QStringList{};
+        QTest::newRow("Symbol, 80 %")
+            << false << true << 8 << QStringList{} << QStringList{e80} << QStringList{};
+        QTest::newRow("nichts, beide") << false << false << 12 << QStringList{} << QStringList{}
+                                       << QStringList{b80 + '\n' + b100};
+    }
+    void weg() {
+        QFETCH(bool, mitDienst);
+        QFETCH(bool, mitSymbol);
+        QFETCH(int, min);
+        QFETCH(QStringList, benachrichtigt);
+        QFETCH(QStringList, blasen);
+        QFETCH(QStringList, hinweise);
+        TTrayIcon::BereichPruefen = [mitSymbol] { return mitSymbol; };
+        dienst.da = mitDienst;
+        benachrichtigungen() = &dienst;
+        starten(1);
+        verbinden();
+        minuten(min);
+        QCOMPARE(dienst.texte, benachrichtigt);
+        for (const QString& t : dienst.titel)
+            QCOMPARE(t, QStringLiteral("Kostenkrake"));
+        QCOMPARE(form->TrayIcon1->Meldungen(), blasen);
+        QCOMPARE(p->dialoge.texte(), hinweise);
+        QVERIFY(form->Timer1->isActive());
+        if (min < 12) return;
+        minuten(5); // nothing is told twice
+        QCOMPARE(dienst.texte.size() + form->TrayIcon1->Meldungen().size() +
+                     p->dialoge.gezeigt.size(),
+                 benachrichtigt.size() + blasen.size() + hinweise.size());
+    }
+
+    // A notification the service refuses is told at the icon instead, or in
+    // a notice; a refusal that comes after the window is gone does nothing.
+    void dienstLehntAb() {
+        TTrayIcon::BereichPruefen = [] { return false; };
+        benachrichtigungen() = &dienst;
+        starten(1);
+        verbinden();
+        minuten(12);
+        QCOMPARE(dienst.beiFehler.size(), std::size_t(2));
+        QVERIFY(p->dialoge.gezeigt.isEmpty());
+        dienst.beiFehler[0]();
+        QCOMPARE(p->dialoge.texte(), QStringList{k80.arg(QStringLiteral("1,2"))});
+        QCOMPARE(arten(p->dialoge), QStringList{"hinweis"});
+        form.reset();
+        dienst.beiFehler[1]();
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
     }
 
     // Reached by the booking itself (no tick came): told after the booking,

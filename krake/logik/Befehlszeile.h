@@ -1,0 +1,28 @@
+#pragma once
+// The command line, read before the application object exists: --help and
+// --version need no display, an unknown option and a start without any
+// display end with a German message instead of Qt's abort.
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace kk {
+
+struct Befehlszeile {
+    enum class Art { Starten, Hilfe, Version, Fehler, KeineAnzeige };
+    Art art = Art::Starten;
+    QString ausgabe; // for standard output (Hilfe, Version) or standard error
+    int ende = 0;    // exit status where the program does not start
+};
+
+// `argumente` as main() gets them, the program's name first; `version` is
+// what --version names. Qt's own
+// options (-platform, -style, -session, -display and the others that
+// QGuiApplication, QApplication and the X11 platform take) are left to Qt.
+Befehlszeile BefehlszeileLesen(const QStringList& argumente, const QProcessEnvironment& umgebung,
+                               const QString& version);
+
+// What a start that found no usable display says (standard error, exit 1).
+QString KeineAnzeigeText();
+
+} // namespace kk
