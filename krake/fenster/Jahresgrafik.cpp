@@ -1,5 +1,6 @@
 #include "Jahresgrafik.h"
 
+#include "Balkenhinweis.h"
 #include "Monatsbericht.h"
 #include "Texte.h"
 
@@ -191,19 +192,15 @@ void TJahresgrafik::paintEvent(QPaintEvent*) {
 
 bool TJahresgrafik::event(QEvent* ereignis) {
     if (ereignis->type() == QEvent::ToolTip) {
-        const auto* hilfe = static_cast<QHelpEvent*>(ereignis);
+        auto* hilfe = static_cast<QHelpEvent*>(ereignis);
         const qreal s = schritt();
         const qreal x = hilfe->pos().x() - flaeche().left();
         const int nr = s > 0 && x >= 0 ? static_cast<int>(x / s) : -1;
-        if (nr >= 0 && nr < jahr_.monate.size()) {
-            // The month's sentence of the text equivalent.
-            QToolTip::showText(hilfe->globalPos(), JahrMonatBeschreibung(jahr_.monate.at(nr)),
-                               this);
-            return true;
-        }
-        QToolTip::hideText();
-        ereignis->ignore();
-        return true;
+        // The month's sentence of the text equivalent.
+        return BalkenhinweisZeigen(hilfe, this,
+                                   nr >= 0 && nr < jahr_.monate.size()
+                                       ? JahrMonatBeschreibung(jahr_.monate.at(nr))
+                                       : QString());
     }
     return QWidget::event(ereignis);
 }

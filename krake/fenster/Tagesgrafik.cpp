@@ -1,5 +1,7 @@
 #include "Tagesgrafik.h"
 
+#include "Balkenhinweis.h"
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
@@ -172,17 +174,13 @@ void TTagesgrafik::paintEvent(QPaintEvent*) {
 
 bool TTagesgrafik::event(QEvent* ereignis) {
     if (ereignis->type() == QEvent::ToolTip) {
-        const auto* hilfe = static_cast<QHelpEvent*>(ereignis);
+        auto* hilfe = static_cast<QHelpEvent*>(ereignis);
         const int platz = platzBei(hilfe->pos().x());
-        if (platz >= 0 && plaetze_.at(platz).tageszeile >= 0) {
-            // The same words as the day line in the list.
-            QToolTip::showText(hilfe->globalPos(),
-                               tage_.at(plaetze_.at(platz).tageszeile).zeile().trimmed(), this);
-            return true;
-        }
-        QToolTip::hideText();
-        ereignis->ignore();
-        return true;
+        // The same words as the day line in the list.
+        return BalkenhinweisZeigen(hilfe, this,
+                                   platz >= 0 && plaetze_.at(platz).tageszeile >= 0
+                                       ? tage_.at(plaetze_.at(platz).tageszeile).zeile().trimmed()
+                                       : QString());
     }
     return QWidget::event(ereignis);
 }
