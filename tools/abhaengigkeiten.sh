@@ -8,7 +8,7 @@ PAKETE=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
     libqt6svg6 qt6-svg-dev
-    libsodium-dev libzip-dev
+    libsodium-dev libquazip1-qt6-dev
     fonts-dejavu-core
 )
 TESTPAKETE=(

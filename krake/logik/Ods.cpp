@@ -2,14 +2,16 @@
 
 #include "DatumZeit.h"
 
+#include <QBuffer>
 #include <QLocale>
 #include <QXmlStreamWriter>
 
-#include <zip.h>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace kk {
 
@@ -283,9 +285,20 @@ QByteArray manifest() {
     return xml;
 }
 
-QString zipFehler(zip_error_t* fehler) {
-    return QStringLiteral("Die Tabelle ließ sich nicht packen: %1")
-        .arg(QString::fromLocal8Bit(zip_error_strerror(fehler)));
+// The zip library reports bare zlib codes.
+QString zipFehler(int code) {
+    QString text;
+    switch (code) {
+    case Z_MEM_ERROR:
+        text = QStringLiteral("zu wenig Speicher");
+        break;
+    case Z_ERRNO:
+        text = QStringLiteral("Schreibfehler im Speicher");
+        break;
+    default:
+        text = QStringLiteral("interner Fehler %1").arg(code);
+    }
+    return QStringLiteral("Die Tabelle ließ sich nicht packen: %1").arg(text);
 }
 
 } // namespace
@@ -313,48 +326,34 @@ std::optional<QByteArray> OdsDokument(const OdsTabelle& tabelle, QString* grund)
     const QByteArray teile[] = {kMimetype, manifest(), inhalt(tabelle)};
     const char* namen[] = {"mimetype", "META-INF/manifest.xml", "content.xml"};
 
-    zip_error_t fehler;
-    zip_error_init(&fehler);
-    const auto scheitern = [&](const QString& text) -> std::optional<QByteArray> {
-        if (grund) *grund = text;
-        zip_error_fini(&fehler);
+    QBuffer puffer;
+    QuaZip archiv(&puffer);
+    // Sizes go into the local headers (the buffer seeks back), so mimetype
+    // carries neither a data descriptor nor an extra field.
+    archiv.setDataDescriptorWritingEnabled(false);
+    archiv.setZip64Enabled(false);
+    archiv.setUtf8Enabled(true);
+    const auto scheitern = [&](int code) -> std::optional<QByteArray> {
+        if (grund) *grund = zipFehler(code);
         return std::nullopt;
     };
-    zip_source_t* quelle = zip_source_buffer_create(nullptr, 0, 0, &fehler);
-    if (!quelle) return scheitern(zipFehler(&fehler));
-    // Kept past zip_close, which writes the archive into it.
-    zip_source_keep(quelle);
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> halter(quelle, &zip_source_free);
-    zip_t* archiv = zip_open_from_source(quelle, ZIP_TRUNCATE, &fehler);
-    if (!archiv) return scheitern(zipFehler(&fehler));
+    if (!archiv.open(QuaZip::mdCreate)) return scheitern(archiv.getZipError());
+    // An archive left open is closed by its destructor.
     for (int i = 0; i < 3; ++i) {
-        zip_source_t* teil = zip_source_buffer(archiv, teile[i].constData(),
-                                               static_cast<zip_uint64_t>(teile[i].size()), 0);
-        const zip_int64_t nr = teil ? zip_file_add(archiv, namen[i], teil, ZIP_FL_ENC_UTF_8) : -1;
-        if (nr < 0) {
-            if (teil) zip_source_free(teil);
-            const QString text = zipFehler(zip_get_error(archiv));
-            zip_discard(archiv);
-            return scheitern(text);
-        }
-        zip_set_file_compression(archiv, static_cast<zip_uint64_t>(nr),
-                                 i == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        QuaZipFile teil(&archiv);
+        const int methode = i == 0 ? 0 : Z_DEFLATED;
+        const int stufe = i == 0 ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
+        if (!teil.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(namen[i])), nullptr,
+                       0, methode, stufe))
+            return scheitern(teil.getZipError());
+        const bool ganz = teil.write(teile[i]) == teile[i].size();
+        teil.close();
+        if (teil.getZipError() != ZIP_OK) return scheitern(teil.getZipError());
+        if (!ganz) return scheitern(Z_ERRNO);
     }
-    if (zip_close(archiv) < 0) {
-        const QString text = zipFehler(zip_get_error(archiv));
-        zip_discard(archiv);
-        return scheitern(text);
-    }
-    zip_stat_t stat;
-    if (zip_source_stat(quelle, &stat) < 0 || zip_source_open(quelle) < 0)
-        return scheitern(zipFehler(zip_source_error(quelle)));
-    QByteArray datei(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-    const zip_int64_t gelesen = zip_source_read(quelle, datei.data(), stat.size);
-    zip_source_close(quelle);
-    if (gelesen != static_cast<zip_int64_t>(stat.size))
-        return scheitern(zipFehler(zip_source_error(quelle)));
-    zip_error_fini(&fehler);
-    return datei;
+    archiv.close();
+    if (archiv.getZipError() != ZIP_OK) return scheitern(archiv.getZipError());
+    return puffer.data();
 }
 
 } // namespace kk

@@ -1,12 +1,14 @@
 #pragma once
 // Reads an .ods file back for the tests: the zip entries in order and the
 // cells of its one sheet as typed.
+#include <QBuffer>
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QXmlStreamReader>
 
-#include <zip.h>
+#include <quazip.h>
+#include <quazipfile.h>
 
 namespace kk::test {
 
@@ -17,37 +19,37 @@ struct OdsEintrag {
     QByteArray inhalt;
 };
 
+// Fields of a zip extra block: a 2-byte id and a 2-byte length each.
+inline int ZusatzfelderZaehlen(const QByteArray& block) {
+    int n = 0;
+    for (qsizetype i = 0; i + 4 <= block.size(); ++n)
+        i += 4 + (static_cast<uchar>(block[i + 2]) | static_cast<uchar>(block[i + 3]) << 8);
+    return n;
+}
+
+// Empty when the archive or an entry is unreadable or fails its CRC.
 inline QList<OdsEintrag> ZipEintraege(const QByteArray& datei) {
+    QBuffer puffer;
+    puffer.setData(datei);
+    QuaZip archiv(&puffer);
+    if (!archiv.open(QuaZip::mdUnzip)) return {};
     QList<OdsEintrag> eintraege;
-    zip_error_t fehler;
-    zip_error_init(&fehler);
-    zip_source_t* quelle = zip_source_buffer_create(
-        datei.constData(), static_cast<zip_uint64_t>(datei.size()), 0, &fehler);
-    zip_t* archiv =
-        quelle ? zip_open_from_source(quelle, ZIP_RDONLY | ZIP_CHECKCONS, &fehler) : nullptr;
-    if (!archiv) {
-        if (quelle) zip_source_free(quelle);
-        zip_error_fini(&fehler);
-        return eintraege;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archiv, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(archiv, static_cast<zip_uint64_t>(i), 0, &st);
+    for (bool weiter = archiv.goToFirstFile(); weiter; weiter = archiv.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        QuaZipFile f(&archiv);
+        if (!archiv.getCurrentFileInfo(&info) || !f.open(QIODevice::ReadOnly)) return {};
         OdsEintrag e;
-        e.name = QString::fromUtf8(st.name);
-        e.gepackt = st.comp_method != ZIP_CM_STORE;
-        e.zusatzfelder =
-            zip_file_extra_fields_count(archiv, static_cast<zip_uint64_t>(i), ZIP_FL_LOCAL);
-        e.inhalt.resize(static_cast<qsizetype>(st.size));
-        if (zip_file_t* f = zip_fopen_index(archiv, static_cast<zip_uint64_t>(i), 0)) {
-            zip_fread(f, e.inhalt.data(), st.size);
-            zip_fclose(f);
-        }
+        e.name = info.name;
+        e.gepackt = info.method != 0;
+        e.zusatzfelder = ZusatzfelderZaehlen(f.getLocalExtraField());
+        e.inhalt = f.readAll();
+        f.close();
+        if (f.getZipError() != UNZ_OK ||
+            e.inhalt.size() != static_cast<qsizetype>(info.uncompressedSize))
+            return {};
         eintraege << e;
     }
-    zip_discard(archiv);
-    zip_error_fini(&fehler);
-    return eintraege;
+    return archiv.getZipError() == UNZ_OK ? eintraege : QList<OdsEintrag>{};
 }
 
 struct OdsZelleGelesen {
