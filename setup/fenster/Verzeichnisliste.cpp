@@ -73,8 +73,11 @@ void TDirectoryListBox::setDirectory(const QString& pfad) {
 }
 
 void TDirectoryListBox::Update() {
-    // The model follows the disk by itself; this only brings the view back to
-    // the current path.
+    // The model follows the disk by itself, but a folder it was asked for by
+    // path before its own report came stands last until its next sort. It
+    // sorts again only for another column: hence the detour.
+    modell_->sort(1);
+    modell_->sort(0);
     const QModelIndex i = modell_->index(pfad_);
     if (i.isValid()) setCurrentIndex(i);
 }

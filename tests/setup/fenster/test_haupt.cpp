@@ -95,6 +95,27 @@ private slots:
         QCOMPARE(f.DirectoryListBox1->Directory(), dir_.path() + "/" + neu);
     }
 
+    // A folder made here takes its place in the sorted list at once, not at
+    // the end until the disk's change report comes.
+    void neuesVerzeichnisEinsortiert() {
+        for (const char* name : {"b", "d"})
+            QVERIFY(QDir(dir_.path()).mkdir(QLatin1String(name)));
+        test::TestPlattform p;
+        p.dialoge.antworten.push_back(QStringLiteral("c"));
+        TForm1 f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.DirectoryListBox1->setDirectory(dir_.path());
+        auto* modell = qobject_cast<QFileSystemModel*>(f.DirectoryListBox1->model());
+        const QModelIndex oben = modell->index(dir_.path());
+        QTRY_COMPARE(modell->rowCount(oben), 2);
+        f.Button1->click();
+        QStringList namen;
+        for (int i = 0; i < modell->rowCount(oben); ++i)
+            namen << modell->index(i, 0, oben).data().toString();
+        QCOMPARE(namen, (QStringList{"b", "c", "d"}));
+    }
+
     void leereAntwort() {
         test::TestPlattform p;
         p.dialoge.antworten.push_back(QString());
