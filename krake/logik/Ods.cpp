@@ -1,14 +1,10 @@
 #include "Ods.h"
 
 #include "DatumZeit.h"
+#include "ZipImSpeicher.h"
 
-#include <QBuffer>
 #include <QLocale>
 #include <QXmlStreamWriter>
-
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -285,22 +281,6 @@ QByteArray manifest() {
     return xml;
 }
 
-// The zip library reports bare zlib codes.
-QString zipFehler(int code) {
-    QString text;
-    switch (code) {
-    case Z_MEM_ERROR:
-        text = QStringLiteral("zu wenig Speicher");
-        break;
-    case Z_ERRNO:
-        text = QStringLiteral("Schreibfehler im Speicher");
-        break;
-    default:
-        text = QStringLiteral("interner Fehler %1").arg(code);
-    }
-    return QStringLiteral("Die Tabelle ließ sich nicht packen: %1").arg(text);
-}
-
 } // namespace
 
 OdsZelle OdsText(const QString& text) {
@@ -323,37 +303,14 @@ QString OdsBereich(int spalte, int vonZeile, int bisZeile) {
 std::optional<QByteArray> OdsDokument(const OdsTabelle& tabelle, QString* grund) {
     // ODF wants "mimetype" first and stored uncompressed, so a reader can
     // tell the type from the first bytes.
-    const QByteArray teile[] = {kMimetype, manifest(), inhalt(tabelle)};
-    const char* namen[] = {"mimetype", "META-INF/manifest.xml", "content.xml"};
-
-    QBuffer puffer;
-    QuaZip archiv(&puffer);
-    // Sizes go into the local headers (the buffer seeks back), so mimetype
-    // carries neither a data descriptor nor an extra field.
-    archiv.setDataDescriptorWritingEnabled(false);
-    archiv.setZip64Enabled(false);
-    archiv.setUtf8Enabled(true);
-    const auto scheitern = [&](int code) -> std::optional<QByteArray> {
-        if (grund) *grund = zipFehler(code);
-        return std::nullopt;
-    };
-    if (!archiv.open(QuaZip::mdCreate)) return scheitern(archiv.getZipError());
-    // An archive left open is closed by its destructor.
-    for (int i = 0; i < 3; ++i) {
-        QuaZipFile teil(&archiv);
-        const int methode = i == 0 ? 0 : Z_DEFLATED;
-        const int stufe = i == 0 ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
-        if (!teil.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(namen[i])), nullptr,
-                       0, methode, stufe))
-            return scheitern(teil.getZipError());
-        const bool ganz = teil.write(teile[i]) == teile[i].size();
-        teil.close();
-        if (teil.getZipError() != ZIP_OK) return scheitern(teil.getZipError());
-        if (!ganz) return scheitern(Z_ERRNO);
-    }
-    archiv.close();
-    if (archiv.getZipError() != ZIP_OK) return scheitern(archiv.getZipError());
-    return puffer.data();
+    QString fehler;
+    auto datei = ZipImSpeicher({{QStringLiteral("mimetype"), kMimetype, false},
+                                {QStringLiteral("META-INF/manifest.xml"), manifest()},
+                                {QStringLiteral("content.xml"), inhalt(tabelle)}},
+                               &fehler);
+    if (!datei && grund)
+        *grund = QStringLiteral("Die Tabelle ließ sich nicht packen: %1").arg(fehler);
+    return datei;
 }
 
 } // namespace kk

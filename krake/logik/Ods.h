@@ -45,7 +45,7 @@ struct OdsTabelle {
 // from 1 (the header), columns from 0.
 QString OdsBereich(int spalte, int vonZeile, int bisZeile);
 
-// The whole .ods file; nothing, with `grund` set, when the zip library fails.
+// The whole .ods file; nothing, with `grund` set, when packing it fails.
 std::optional<QByteArray> OdsDokument(const OdsTabelle& tabelle, QString* grund = nullptr);
 
 } // namespace kk
