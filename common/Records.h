@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,9 @@ struct TMonat {
             ++n;
         return n;
     }
+    // The listed entries. Loops take them once: counting them in every
+    // step's condition made a full slot cost 180,000 steps.
+    std::span<const TVerbindung> belegt() const { return {Verbindungen.data(), anzahlBelegt()}; }
 };
 
 struct TBenutzer {

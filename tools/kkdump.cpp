@@ -85,7 +85,7 @@ void datenAusgeben(const TDaten& d, std::ostream& o) {
             o << (m > 0 ? "," : "") << "\n      {\"Monat\": " << m
               << ", \"Gesamtdauer\": " << jsonZahl(mo.Gesamtdauer)
               << ", \"Gesamtkosten\": " << jsonZahl(mo.Gesamtkosten) << ", \"Verbindungen\": [";
-            for (size_t j = 0; j < mo.anzahlBelegt(); ++j) {
+            for (size_t j = 0, n = mo.anzahlBelegt(); j < n; ++j) {
                 const TVerbindung& v = mo.Verbindungen[j];
                 o << (j > 0 ? "," : "")
                   << "\n        {\"Tarifname\": " << jsonText(v.Tarifname.text())

@@ -22,8 +22,7 @@ QString monatsname(const Jahresmonat& m) {
 }
 
 bool haeltJahr(const TMonat& slot, int jahr) {
-    for (size_t i = 0; i < slot.anzahlBelegt(); ++i) {
-        const TVerbindung& v = slot.Verbindungen[i];
+    for (const TVerbindung& v : slot.belegt()) {
         if (dekodiereDatumZeit(v.Zeitpunkt - v.Dauer).jahr >= jahr) return true;
     }
     return false;

@@ -18,8 +18,7 @@ int monatsNummer(const DatumZeit& d) {
 // Whether the slot holds a booking that began in the month of `heute` or
 // later, or that ended after `jetzt`.
 bool haeltAktuelles(const TMonat& slot, const DatumZeit& heute, double jetzt) {
-    for (size_t i = 0; i < slot.anzahlBelegt(); ++i) {
-        const TVerbindung& v = slot.Verbindungen[i];
+    for (const TVerbindung& v : slot.belegt()) {
         if (v.Zeitpunkt > jetzt ||
             monatsNummer(dekodiereDatumZeit(v.Zeitpunkt - v.Dauer)) >= monatsNummer(heute))
             return true;
@@ -32,8 +31,8 @@ bool haeltAktuelles(const TMonat& slot, const DatumZeit& heute, double jetzt) {
 double NeuesteBuchung(const TBenutzer& benutzer) {
     double neueste = 0;
     for (const TMonat& m : benutzer.Monate)
-        for (size_t i = 0; i < m.anzahlBelegt(); ++i)
-            neueste = std::max(neueste, m.Verbindungen[i].Zeitpunkt);
+        for (const TVerbindung& v : m.belegt())
+            neueste = std::max(neueste, v.Zeitpunkt);
     return neueste;
 }
 

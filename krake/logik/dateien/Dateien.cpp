@@ -2,6 +2,7 @@
 #include "Dateien.h"
 
 #include "Codec.h"
+#include "Dateisystem.h"
 #include "Kennwort.h"
 #include "Seams.h"
 #include "Zustand.h"
@@ -9,9 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kk {
@@ -55,22 +57,22 @@ bool lade(const QString& pfad, size_t groesse,
           const std::function<void(const uint8_t*)>& dekodieren) {
     BeschaedigtVergessen(pfad);
     ResteEntfernen(pfad);
-    bool fehlt = false;
-    const auto gelesen = DateiLesen(pfad, static_cast<qint64>(groesse), nullptr, &fehlt);
-    if (!gelesen) {
-        if (fehlt) {
+    Abbild abbild;
+    if (const int fehler =
+            Abbilden(QFile::encodeName(pfad), static_cast<qint64>(groesse), abbild)) {
+        if (fehler == ENOENT) {
             const int fd = ::open(QFile::encodeName(pfad).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ProgrammModus());
             if (fd >= 0) ::close(fd);
         }
         return false;
     }
-    if (gelesen->groesse > 0 && static_cast<size_t>(gelesen->groesse) < groesse) {
-        kurzeDateiAufbewahren(pfad, gelesen->groesse, true);
+    if (abbild.groesse > 0 && static_cast<size_t>(abbild.groesse) < groesse) {
+        kurzeDateiAufbewahren(pfad, abbild.groesse, true);
         return false;
     }
-    if (static_cast<size_t>(gelesen->bytes.size()) < groesse) return false;
-    dekodieren(reinterpret_cast<const uint8_t*>(gelesen->bytes.constData()));
+    if (static_cast<size_t>(abbild.laenge()) < groesse) return false;
+    dekodieren(abbild.daten());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,16 +102,28 @@ int DirektSchreiben(const QByteArray& ziel, const QByteArray& inhalt) {
     return fehler;
 }
 
-int Lesen(const QByteArray& pfad, qint64 hoechstens, QByteArray& bytes, qint64& groesse) {
+namespace {
+
+// Opens a regular file without blocking; its descriptor, or -1 with the
+// error in `fehler`.
+int oeffnen(const QByteArray& pfad, qint64& groesse, int& fehler) {
     const int fd = ::open(pfad.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno;
+    if (fd < 0) {
+        fehler = errno;
+        return -1;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return kKeineDatei;
+        fehler = kKeineDatei;
+        return -1;
     }
     groesse = st.st_size;
-    bytes.resize(static_cast<qsizetype>(std::min<qint64>(hoechstens, st.st_size)));
+    return fd;
+}
+
+int lesen(int fd, qint64 hoechstens, QByteArray& bytes, qint64& groesse) {
+    bytes.resize(static_cast<qsizetype>(std::min(hoechstens, groesse)));
     qsizetype gelesen = 0;
     int fehler = 0;
     while (gelesen < bytes.size()) {
@@ -124,10 +137,49 @@ int Lesen(const QByteArray& pfad, qint64 hoechstens, QByteArray& bytes, qint64& 
         if (n == 0) break; // cut short under our feet
         gelesen += n;
     }
-    ::close(fd);
     // A file cut short under our feet counts with the size that was read.
     if (gelesen < bytes.size()) groesse = gelesen;
     bytes.truncate(gelesen);
+    return fehler;
+}
+
+} // namespace
+
+int Lesen(const QByteArray& pfad, qint64 hoechstens, QByteArray& bytes, qint64& groesse) {
+    int fehler = 0;
+    const int fd = oeffnen(pfad, groesse, fehler);
+    if (fd < 0) return fehler;
+    fehler = lesen(fd, hoechstens, bytes, groesse);
+    ::close(fd);
+    return fehler;
+}
+
+Abbild::~Abbild() {
+    if (karte_) ::munmap(karte_, kartenLaenge_);
+}
+
+const uint8_t* Abbild::daten() const {
+    return karte_ ? static_cast<const uint8_t*>(karte_)
+                  : reinterpret_cast<const uint8_t*>(kopie_.constData());
+}
+
+qint64 Abbild::laenge() const {
+    return karte_ ? static_cast<qint64>(kartenLaenge_) : kopie_.size();
+}
+
+int Abbilden(const QByteArray& pfad, qint64 hoechstens, Abbild& abbild) {
+    int fehler = 0;
+    const int fd = oeffnen(pfad, abbild.groesse, fehler);
+    if (fd < 0) return fehler;
+    const auto laenge = static_cast<size_t>(std::min(hoechstens, abbild.groesse));
+    void* karte = laenge > 0 ? ::mmap(nullptr, laenge, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    if (karte != MAP_FAILED) {
+        abbild.karte_ = karte;
+        abbild.kartenLaenge_ = laenge;
+    } else {
+        fehler = lesen(fd, hoechstens, abbild.kopie_, abbild.groesse);
+    }
+    ::close(fd);
     return fehler;
 }
 

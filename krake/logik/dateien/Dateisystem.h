@@ -5,6 +5,7 @@
 // errors are errno values.
 #include <QByteArray>
 
+#include <cstdint>
 #include <sys/types.h>
 
 namespace kk {
@@ -29,6 +30,30 @@ int DirektSchreiben(const QByteArray& ziel, const QByteArray& inhalt);
 // errno of the failure.
 constexpr int kKeineDatei = -1;
 int Lesen(const QByteArray& pfad, qint64 hoechstens, QByteArray& bytes, qint64& groesse);
+
+// The start of a regular file as `Lesen` gives it, but mapped instead of
+// copied: a record of megabytes is decoded straight from the page cache,
+// without a buffer whose every page costs a fault. Where the file system
+// cannot map, it holds a copy. Saves replace a file by renaming, so what is
+// mapped stays whole; only in a folder that takes no new file is it written
+// over in place.
+class Abbild {
+public:
+    Abbild() = default;
+    Abbild(const Abbild&) = delete;
+    Abbild& operator=(const Abbild&) = delete;
+    ~Abbild();
+    const uint8_t* daten() const;
+    qint64 laenge() const;
+    qint64 groesse = 0; // the whole file's
+
+private:
+    friend int Abbilden(const QByteArray&, qint64, Abbild&);
+    void* karte_ = nullptr;
+    size_t kartenLaenge_ = 0;
+    QByteArray kopie_;
+};
+int Abbilden(const QByteArray& pfad, qint64 hoechstens, Abbild& abbild);
 
 // Removes temporary files that an interrupted save of `ziel` left behind.
 void ResteEntfernen(const QByteArray& ziel);
