@@ -34,9 +34,9 @@ int Lesen(const QByteArray& pfad, qint64 hoechstens, QByteArray& bytes, qint64& 
 // The start of a regular file as `Lesen` gives it, but mapped instead of
 // copied: a record of megabytes is decoded straight from the page cache,
 // without a buffer whose every page costs a fault. Where the file system
-// cannot map, it holds a copy. Saves replace a file by renaming, so what is
-// mapped stays whole; only in a folder that takes no new file is it written
-// over in place.
+// cannot map, it holds a copy. Saves replace a file by renaming; only the
+// program that holds the folder's lock writes one in place (in a folder that
+// takes no new file), and not while it reads: what is mapped stays whole.
 class Abbild {
 public:
     Abbild() = default;
