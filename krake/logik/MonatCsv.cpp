@@ -23,25 +23,29 @@ QString zweiStellen(int n) {
 
 } // namespace
 
+QStringList BuchungsFelder(const TVerbindung& v) {
+    const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
+    return {
+        QStringLiteral("%1.%2.%3")
+            .arg(zweiStellen(dz.tag), zweiStellen(dz.monat))
+            .arg(dz.jahr, 4, 10, QLatin1Char('0')),
+        QStringLiteral("%1:%2:%3")
+            .arg(zweiStellen(dz.stunde), zweiStellen(dz.minute), zweiStellen(dz.sekunde)),
+        ZeitText(v.Dauer),
+        // Whole seconds, as the duration column shows them.
+        QString::number(dauerInMillisekunden(v.Dauer) / 1000),
+        ZweiDezimalen(v.Kosten).replace(QLatin1Char('.'), QLatin1Char(',')),
+        QString::fromStdString(v.Tarifname.text()),
+    };
+}
+
 QByteArray MonatAlsCsv(const TMonat& monat, size_t hoechstens) {
     QString csv = QStringLiteral("\uFEFFDatum;Uhrzeit;Dauer (hh:mm:ss);Dauer (Sekunden);"
                                  "Kosten (DM);Tarif\r\n");
     for (const TVerbindung& v : monat.Verbindungen) {
         if (v.frei() || hoechstens-- == 0) break;
-        const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
-        // Whole seconds, as the duration column shows them.
-        const long long sekunden = dauerInMillisekunden(v.Dauer) / 1000;
-        const QStringList felder{
-            QStringLiteral("%1.%2.%3")
-                .arg(zweiStellen(dz.tag), zweiStellen(dz.monat))
-                .arg(dz.jahr, 4, 10, QLatin1Char('0')),
-            QStringLiteral("%1:%2:%3")
-                .arg(zweiStellen(dz.stunde), zweiStellen(dz.minute), zweiStellen(dz.sekunde)),
-            ZeitText(v.Dauer),
-            QString::number(sekunden),
-            ZweiDezimalen(v.Kosten).replace(QLatin1Char('.'), QLatin1Char(',')),
-            feld(QString::fromStdString(v.Tarifname.text())),
-        };
+        QStringList felder = BuchungsFelder(v);
+        felder.last() = feld(felder.last());
         csv += felder.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     }
     return csv.toUtf8();

@@ -1,6 +1,7 @@
 #include "TabellenExport.h"
 
 #include "DatumZeit.h"
+#include "MonatCsv.h"
 #include "Monatsbericht.h"
 #include "Ods.h"
 #include "Rtf.h"
@@ -14,10 +15,6 @@
 namespace kk {
 
 namespace {
-
-QString zweiStellen(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
 
 OdsZelle betrag(double dm) {
     return OdsWert(OdsArt::Betrag, dm,
@@ -45,23 +42,18 @@ std::optional<QByteArray> MonatAlsOds(const TMonat& monat, size_t hoechstens, do
     long long sekundenSumme = 0;
     for (const TVerbindung& v : monat.Verbindungen) {
         if (v.frei() || hoechstens-- == 0) break;
+        const QStringList text = BuchungsFelder(v);
         const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
         const long long sekunden = dauerInMillisekunden(v.Dauer) / 1000;
         const double uhrzeit = (dz.stunde * 3600.0 + dz.minute * 60 + dz.sekunde) / 86400.0;
         t.zeilen << QList<OdsZelle>{
-            OdsWert(OdsArt::Datum, v.Zeitpunkt,
-                    QStringLiteral("%1.%2.%3")
-                        .arg(zweiStellen(dz.tag), zweiStellen(dz.monat))
-                        .arg(dz.jahr, 4, 10, QLatin1Char('0'))),
-            OdsWert(
-                OdsArt::Uhrzeit, uhrzeit,
-                QStringLiteral("%1:%2:%3")
-                    .arg(zweiStellen(dz.stunde), zweiStellen(dz.minute), zweiStellen(dz.sekunde))),
-            OdsWert(OdsArt::Dauer, v.Dauer, ZeitText(v.Dauer)),
-            OdsWert(OdsArt::Anzahl, static_cast<double>(sekunden), QString::number(sekunden)),
+            OdsWert(OdsArt::Datum, v.Zeitpunkt, text.at(0)),
+            OdsWert(OdsArt::Uhrzeit, uhrzeit, text.at(1)),
+            OdsWert(OdsArt::Dauer, v.Dauer, text.at(2)),
+            OdsWert(OdsArt::Anzahl, static_cast<double>(sekunden), text.at(3)),
             // The stored amount, shown with two decimals as the list does.
-            betrag(v.Kosten),
-            OdsText(QString::fromStdString(v.Tarifname.text())),
+            OdsWert(OdsArt::Betrag, v.Kosten, text.at(4)),
+            OdsText(text.at(5)),
         };
         kosten += v.Kosten;
         dauer += v.Dauer;
