@@ -22,16 +22,6 @@ QString JahrExportFilter() {
     return kCsv + QStringLiteral(";;") + kOds;
 }
 
-ExportZiel JahrExportZielFuer(const QString& datei, const QString& typ) {
-    const QString endung = QFileInfo(datei).suffix().toLower();
-    if (endung == QLatin1String("csv")) return {datei, Exportformat::Csv};
-    if (endung == QLatin1String("ods")) return {datei, Exportformat::Ods};
-    const Exportformat format = typ == kOds ? Exportformat::Ods : Exportformat::Csv;
-    if (!endung.isEmpty()) return {datei, format};
-    return {datei + (format == Exportformat::Ods ? QStringLiteral(".ods") : QStringLiteral(".csv")),
-            format};
-}
-
 ExportZiel ExportZielFuer(const QString& datei, const QString& typ) {
     const QString endung = QFileInfo(datei).suffix().toLower();
     if (endung == QLatin1String("csv")) return {datei, Exportformat::Csv};
@@ -47,6 +37,15 @@ ExportZiel ExportZielFuer(const QString& datei, const QString& typ) {
                         : typ == kRtf ? QStringLiteral(".rtf")
                                       : QStringLiteral(".txt");
     return {datei + neu, format};
+}
+
+ExportZiel JahrExportZielFuer(const QString& datei, const QString& typ) {
+    const QString endung = QFileInfo(datei).suffix().toLower();
+    const QString jahrTyp = typ == kOds ? kOds : kCsv;
+    // The month's rules, but the year has no RTF.
+    if (endung == QLatin1String("txt") || endung == QLatin1String("rtf"))
+        return {datei, jahrTyp == kOds ? Exportformat::Ods : Exportformat::Csv};
+    return ExportZielFuer(datei, jahrTyp);
 }
 
 } // namespace kk
