@@ -1,8 +1,7 @@
 #include "Arbeitsumgebung.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
+#include "SniLeiste.h"
+
 #include <QGuiApplication>
 
 namespace kk {
@@ -15,16 +14,9 @@ bool istX11(const QString& plattform) {
 
 // Asked the way Qt asks when it chooses its tray on X11.
 bool sniHostRegistriert() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
-    QDBusMessage frage = QDBusMessage::createMethodCall(
-        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    frage << QStringLiteral("org.kde.StatusNotifierWatcher")
-          << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusMessage antwort = bus.call(frage, QDBus::Block, 2000);
-    if (antwort.type() != QDBusMessage::ReplyMessage || antwort.arguments().isEmpty()) return false;
-    return antwort.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    return SniLeiste::WatcherEigenschaft(QStringLiteral("IsStatusNotifierHostRegistered"))
+        .value_or(false)
+        .toBool();
 }
 
 } // namespace

@@ -29,21 +29,28 @@ SniLeiste::SniLeiste(QObject* parent) : QObject(parent) {
                 SLOT(pruefen()));
 }
 
-bool SniLeiste::SymbolGelistet() {
+std::optional<QVariant> SniLeiste::WatcherEigenschaft(const QString& name) {
     QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return std::nullopt;
     QDBusMessage frage = QDBusMessage::createMethodCall(
         kWatcher, kPfad, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    frage << kWatcher << QStringLiteral("RegisteredStatusNotifierItems");
+    frage << kWatcher << name;
     const QDBusMessage antwort = bus.call(frage, QDBus::Block, 2000);
+    if (antwort.type() != QDBusMessage::ReplyMessage || antwort.arguments().isEmpty())
+        return std::nullopt;
+    return antwort.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+bool SniLeiste::SymbolGelistet() {
+    const auto eintraege = WatcherEigenschaft(QStringLiteral("RegisteredStatusNotifierItems"));
     // A watcher that cannot answer yet is asked again when its host comes.
-    if (antwort.type() != QDBusMessage::ReplyMessage || antwort.arguments().isEmpty()) return true;
-    const QStringList eintraege =
-        antwort.arguments().constFirst().value<QDBusVariant>().variant().toStringList();
+    if (!eintraege) return true;
+    QDBusConnectionInterface* bushalter = QDBusConnection::sessionBus().interface();
     const auto ich = static_cast<uint>(QCoreApplication::applicationPid());
-    for (const QString& eintrag : eintraege) {
+    for (const QString& eintrag : eintraege->toStringList()) {
         // A bus name, unique or not, with the object's path or without.
         const QString name = eintrag.section(QLatin1Char('/'), 0, 0);
-        if (bus.interface()->servicePid(name).value() == ich) return true;
+        if (bushalter->servicePid(name).value() == ich) return true;
     }
     return false;
 }

@@ -2,6 +2,9 @@
 // The StatusNotifierItem tray seen from the session bus: notices a panel
 // that restarted and no longer lists the program's icon.
 #include <QObject>
+#include <QVariant>
+
+#include <optional>
 
 namespace kk {
 
@@ -12,6 +15,8 @@ public:
 
     // Whether the watcher lists an item of this process.
     static bool SymbolGelistet();
+    // A property of the watcher; nothing without a bus or without an answer.
+    static std::optional<QVariant> WatcherEigenschaft(const QString& name);
 
 signals:
     // A watcher or host came up and does not list the icon: it must be
