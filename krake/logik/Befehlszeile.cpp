@@ -87,13 +87,11 @@ Befehlszeile BefehlszeileLesen(const QStringList& argumente, const QProcessEnvir
         if (!a.startsWith(QLatin1Char('-')) || a.size() < 2)
             return fehler(QStringLiteral("unerwartetes Argument „%1“").arg(a), programm);
         QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
-        QString wert;
         bool wertDabei = false;
         // Qt takes "-style=NAME", "-stylesheet=DATEI" and
         // "-qmljsdebugger=..." in one piece.
         if (const qsizetype gleich = name.indexOf(QLatin1Char('=')); gleich > 0) {
-            wert = name.mid(gleich + 1);
-            name = name.left(gleich);
+            name.truncate(gleich);
             wertDabei = true;
         }
         if (name == QLatin1String("qmljsdebugger") && wertDabei) continue;
