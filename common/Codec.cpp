@@ -52,6 +52,15 @@ void kodiere76(uint8_t* out, const KurzString<50>& s, uint8_t res, double a, dou
     schreibeDouble(out + 68, c);
 }
 
+void dekodiere76(const uint8_t* in, KurzString<50>& s, uint8_t& res, double& a, double& b,
+                 double& c) {
+    lese(in, s);
+    res = in[51];
+    a = leseDouble(in + 52);
+    b = leseDouble(in + 60);
+    c = leseDouble(in + 68);
+}
+
 void kodiereMonat(uint8_t* out, const TMonat& m) {
     for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
         const auto& v = m.Verbindungen[j];
@@ -65,12 +74,8 @@ void kodiereMonat(uint8_t* out, const TMonat& m) {
 void dekodiereMonat(const uint8_t* in, TMonat& m) {
     for (size_t j = 0; j < kVerbindungenProMonat; ++j) {
         auto& v = m.Verbindungen[j];
-        const uint8_t* p = in + j * kVerbindungGroesse;
-        lese(p, v.Tarifname);
-        v.reserviert = p[51];
-        v.Zeitpunkt = leseDouble(p + 52);
-        v.Dauer = leseDouble(p + 60);
-        v.Kosten = leseDouble(p + 68);
+        dekodiere76(in + j * kVerbindungGroesse, v.Tarifname, v.reserviert, v.Zeitpunkt, v.Dauer,
+                    v.Kosten);
     }
     m.Gesamtdauer = leseDouble(in + 45600);
     m.Gesamtkosten = leseDouble(in + 45608);
@@ -167,12 +172,8 @@ void kodiereTarife(const TTarife& t, uint8_t* out) {
 void dekodiereTarife(const uint8_t* in, TTarife& t) {
     for (size_t i = 0; i < kMaxTarife; ++i) {
         auto& x = t.Tarife[i];
-        const uint8_t* p = in + i * kTarifGroesse;
-        lese(p, x.Name);
-        x.reserviert = p[51];
-        x.Preis = leseDouble(p + 52);
-        x.Grundgebuehr = leseDouble(p + 60);
-        x.Einwahl = leseDouble(p + 68);
+        dekodiere76(in + i * kTarifGroesse, x.Name, x.reserviert, x.Preis, x.Grundgebuehr,
+                    x.Einwahl);
     }
 }
 
