@@ -57,12 +57,12 @@ bool lade(const QString& pfad, size_t groesse,
           const std::function<void(const uint8_t*)>& dekodieren) {
     BeschaedigtVergessen(pfad);
     ResteEntfernen(pfad);
+    const QByteArray name = QFile::encodeName(pfad);
     Abbild abbild;
-    if (const int fehler =
-            Abbilden(QFile::encodeName(pfad), static_cast<qint64>(groesse), abbild)) {
+    if (const int fehler = Abbilden(name, static_cast<qint64>(groesse), abbild)) {
         if (fehler == ENOENT) {
-            const int fd = ::open(QFile::encodeName(pfad).constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ProgrammModus());
+            const int fd =
+                ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ProgrammModus());
             if (fd >= 0) ::close(fd);
         }
         return false;
