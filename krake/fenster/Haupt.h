@@ -1,6 +1,6 @@
 #pragma once
 // The main window: start-up and sign-in, the online counter, the commands.
-#include "Verbindung.h"
+#include "Verbindungsfuehrung.h"
 #include "Zaehlerlabel.h"
 
 #include <QMainWindow>
@@ -101,11 +101,11 @@ private:
     QString VerbindungBeenden();
     // Starts the counter and its labels from 00:00:00.
     void ZaehlerStarten();
-    // The journal of the running connection: written at connect and every
-    // kJournalAbstandMs; at start-up, a journal left by an unexpected end is
-    // taken over (its link still up in this boot) or booked.
-    void JournalFortschreiben();
+    // At start-up, a journal left by an unexpected end: its connection taken
+    // over (its link still up in this boot), or booked, and told.
     void JournalNachholen();
+    // A journal that could not be written, told once.
+    void JournalMeldungZeigen();
     // "Diesen Monat" as start-up shows it: the current month without base fee.
     void MonatssummeZeigen();
     // The month change, at start (`immer`) and whenever the calendar month
@@ -120,11 +120,9 @@ private:
     // not with each tick.
     double kostenWert_ = 0;
     QString kostenText_;
-    LaufendeVerbindung verbindung_;
-    qint64 journalMs_ = 0; // elapsed time of the last journal write
+    Verbindungsfuehrung fuehrung_;
     bool uhrGemeldet_ = false;
     bool startMinimiert_ = false;
-    bool online_ = false;
     bool systemEnde_ = false;
     bool angemeldet_ = false;
     bool geschlossen_ = false;

@@ -142,7 +142,10 @@ void TarifeLaden() {
 Gespeichert DatenSpeichern(Melden melden) {
     for (auto& b : Daten.Benutzer)
         KennwortAufDigestBringen(b.Kennwort);
-    return speichere(DatenPfad(), kodiert(Daten, kDatenGroesse, kodiereDaten), melden);
+    const Gespeichert g =
+        speichere(DatenPfad(), kodiert(Daten, kDatenGroesse, kodiereDaten), melden);
+    if (g.ok) DatenGespeichert();
+    return g;
 }
 
 Gespeichert TarifeSpeichern(Melden melden) {

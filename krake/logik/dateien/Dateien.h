@@ -4,11 +4,10 @@
 // through the file module (Datei.h).
 #include "Bereinigung.h"
 #include "Datei.h"
-#include "Journal.h"
 
 #include <QString>
 
-#include <optional>
+#include <functional>
 
 namespace kk {
 
@@ -33,15 +32,10 @@ void LimitsLaden();
 // is not created.
 Gespeichert LimitsSpeichern(Melden melden = Melden::Einmal);
 
-// The journal of the running connection (Journal.h). A write that fails is
-// not told: the booking itself is not at stake while the program runs.
-Gespeichert JournalSchreiben(const Journal& j);
-void JournalEntfernen();
-// The journal found at start-up; nothing when there is none. One that cannot
-// be read is kept as a copy, removed, and the user told.
-std::optional<Journal> JournalLaden();
-// Keeps the journal as a copy and removes it; the copy's path.
-QString JournalAufbewahren();
+// Called after every save that carried Daten.kkd; the running connection's
+// owner ends the journal entries of the bookings it carried.
+void DatenGespeichert();
+void BeimDatenSpeichern(std::function<void()> folge);
 
 // Data files beside a program that the user cannot write, found while the
 // per-user folder `eigener` holds none yet: the user's own are copied there;
