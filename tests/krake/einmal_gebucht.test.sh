@@ -16,6 +16,8 @@ GEBUCHT=0
 # journal is gone; all that is left is the running program's main window.
 neu_starten() {
     wait "$KRAKE" 2>/dev/null || true
+    # The X server drops the dead program's windows on its own time.
+    warte 20 fenster_sind Kostenkrake 0 || scheitern "Fenster des beendeten Programms bleiben"
     krake_starten "$ARBEIT"
     warte 20 buchungen_sind "$DATEN" "$GEBUCHT" ||
         scheitern "nach dem Neustart $(buchungen "$DATEN") statt $GEBUCHT Buchungen"
