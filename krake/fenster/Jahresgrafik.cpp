@@ -5,22 +5,41 @@
 #include "Texte.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 
 namespace kk {
 
 namespace {
-constexpr int kLinks = 64; // room for the scale text
 constexpr int kRechts = 8;
 constexpr qreal kBalkenAnteil = 0.6;
+// A month with costs is never drawn lower than this, however far another
+// month rises above it.
+constexpr qreal kMindesthoehe = 4;
 
 QString kurzname(int monat) {
     return MonatsNamen().value(monat - 1).left(3);
+}
+
+double oberstes(const Jahresbericht& j) {
+    double h = j.limit;
+    for (const Jahresmonat& m : j.monate)
+        h = std::max({h, m.gesamt, m.hochrechnung, m.grundgebuehr});
+    return h;
+}
+
+// The month's amount as written at its bar: as the month line has it, or in
+// whole DM where that is too wide.
+QString betragstext(const Jahresmonat& m, bool ganz) {
+    if (ganz) return QString::number(std::llround(m.gesamt));
+    QString t = GeldText(m.gesamt);
+    t.chop(3); // " DM": the scale names the unit
+    return t;
 }
 } // namespace
 
@@ -45,37 +64,86 @@ void TJahresgrafik::setzeJahr(const Jahresbericht& jahr) {
     update();
 }
 
-QRectF TJahresgrafik::flaeche() const {
+qreal TJahresgrafik::obenRand() const {
+    // The legend, then a line for the amount over the highest bar.
+    return 2 * fontMetrics().height() + 10;
+}
+
+qreal TJahresgrafik::plotHoehe() const {
+    // Two lines of month names below.
+    return std::max<qreal>(0, height() - obenRand() - 2 * fontMetrics().height() - 4);
+}
+
+double TJahresgrafik::skalenschritt() const {
+    const double h = oberstes(jahr_);
+    if (!(h > 0)) return 1;
+    // As many marks as fit a line and a half apart, at steps of 1, 2 or 5
+    // times a power of ten DM, so every mark is a whole amount.
+    const int marken = std::max(1, static_cast<int>(plotHoehe() / (fontMetrics().height() * 1.5)));
+    for (double zehner = 1;; zehner *= 10)
+        for (const double faktor : {1.0, 2.0, 5.0}) {
+            const double schritt = faktor * zehner;
+            if (std::ceil(h / schritt) <= marken || schritt > 1e15) return schritt;
+        }
+}
+
+double TJahresgrafik::hoechstwert() const {
+    const double h = oberstes(jahr_);
+    const double schritt = skalenschritt();
+    return h > 0 ? std::ceil(h / schritt) * schritt : 0;
+}
+
+QList<TJahresgrafik::Beschriftung> TJahresgrafik::skala() const {
+    QList<Beschriftung> marken;
+    const double schritt = skalenschritt();
+    const double h = hoechstwert();
     const qreal zeile = fontMetrics().height();
-    // Legend above, two lines of month names below.
-    const qreal oben = zeile + 10;
-    const qreal unten = 2 * zeile + 4;
-    return QRectF(kLinks, oben, std::max(0, width() - kLinks - kRechts),
-                  std::max<qreal>(0, height() - oben - unten));
+    const qreal unten = obenRand() + plotHoehe();
+    const int n = h > 0 ? static_cast<int>(std::llround(h / schritt)) : 0;
+    qreal breite = 0;
+    for (int i = 0; i <= n; ++i)
+        breite = std::max<qreal>(breite, fontMetrics().horizontalAdvance(GeldText(i * schritt)));
+    for (int i = 0; i <= n; ++i) {
+        const qreal y = h > 0 ? unten - plotHoehe() * (i * schritt) / h : unten;
+        marken << Beschriftung{QRectF(4, y - zeile / 2, breite, zeile), GeldText(i * schritt)};
+    }
+    return marken;
+}
+
+qreal TJahresgrafik::linkerRand() const {
+    qreal rand = 0;
+    for (const Beschriftung& b : skala())
+        rand = std::max(rand, b.feld.right());
+    return rand + 6;
+}
+
+QRectF TJahresgrafik::flaeche() const {
+    const qreal links = linkerRand();
+    return QRectF(links, obenRand(), std::max<qreal>(0, width() - links - kRechts), plotHoehe());
 }
 
 qreal TJahresgrafik::schritt() const {
     return jahr_.monate.isEmpty() ? 0 : flaeche().width() / jahr_.monate.size();
 }
 
-double TJahresgrafik::hoechstwert() const {
-    double h = jahr_.limit;
-    for (const Jahresmonat& m : jahr_.monate)
-        h = std::max({h, m.gesamt, m.hochrechnung, m.grundgebuehr});
-    return h;
-}
-
 qreal TJahresgrafik::hoehe(double dm) const {
     const double h = hoechstwert();
-    return h > 0 ? flaeche().height() * std::max(0.0, dm) / h : 0;
+    return h > 0 ? plotHoehe() * std::max(0.0, dm) / h : 0;
+}
+
+qreal TJahresgrafik::streckung(int nr) const {
+    const Jahresmonat& m = jahr_.monate.at(nr);
+    const qreal voll = hoehe(std::max(0.0, m.grundgebuehr) + std::max(0.0, m.verbindungskosten));
+    return m.gezaehlt && voll > 0 && voll < kMindesthoehe ? kMindesthoehe / voll : 1;
 }
 
 QRectF TJahresgrafik::stapel(int nr, double von, double bis) const {
     if (nr < 0 || nr >= jahr_.monate.size() || !(bis > von)) return {};
     const QRectF f = flaeche();
     const qreal s = schritt();
-    const qreal unten = f.bottom() - hoehe(von);
-    const qreal oben = f.bottom() - hoehe(bis);
+    const qreal k = streckung(nr);
+    const qreal unten = f.bottom() - hoehe(von) * k;
+    const qreal oben = f.bottom() - hoehe(bis) * k;
     if (unten - oben <= 0) return {};
     return QRectF(f.left() + nr * s + s * (1 - kBalkenAnteil) / 2, oben, s * kBalkenAnteil,
                   unten - oben);
@@ -95,7 +163,52 @@ QRectF TJahresgrafik::verbindungsBalken(int nr) const {
 
 QRectF TJahresgrafik::hochrechnungsRahmen(int nr) const {
     if (nr < 0 || nr >= jahr_.monate.size()) return {};
-    return stapel(nr, 0, jahr_.monate.at(nr).hochrechnung);
+    const Jahresmonat& m = jahr_.monate.at(nr);
+    if (!(m.hochrechnung > 0)) return {};
+    const QRectF f = flaeche();
+    const qreal s = schritt();
+    const qreal oben = f.bottom() - std::max(hoehe(m.hochrechnung), 1.0);
+    return QRectF(f.left() + nr * s + s * (1 - kBalkenAnteil) / 2, oben, s * kBalkenAnteil,
+                  f.bottom() - oben);
+}
+
+QFont TJahresgrafik::betragsschrift(const QString& text) const {
+    QFont schrift = font();
+    // Smaller where even whole DM are wider than a month's column.
+    while (QFontMetricsF(schrift).horizontalAdvance(text) > schritt() - 2 &&
+           schrift.pointSizeF() > 6)
+        schrift.setPointSizeF(schrift.pointSizeF() - 0.5);
+    return schrift;
+}
+
+TJahresgrafik::Beschriftung TJahresgrafik::betrag(int nr) const {
+    if (nr < 0 || nr >= jahr_.monate.size() || !jahr_.monate.at(nr).gezaehlt) return {};
+    const Jahresmonat& m = jahr_.monate.at(nr);
+    QString text = betragstext(m, false);
+    if (fontMetrics().horizontalAdvance(text) > schritt() - 2) text = betragstext(m, true);
+    const QRectF f = flaeche();
+    const qreal s = schritt();
+    qreal oben = f.bottom();
+    for (const QRectF& r : {grundgebuehrBalken(nr), verbindungsBalken(nr), hochrechnungsRahmen(nr)})
+        if (!r.isEmpty()) oben = std::min(oben, r.top());
+    const qreal zeile = QFontMetricsF(betragsschrift(text)).height();
+    return {QRectF(f.left() + nr * s, oben - zeile - 1, s, zeile), text};
+}
+
+QList<TJahresgrafik::Beschriftung> TJahresgrafik::legende() const {
+    QStringList namen{QStringLiteral("Verbindungen"), QStringLiteral("Grundgebühr"),
+                      QStringLiteral("Hochrechnung")};
+    // The limit's amount stands here, clear of the scale.
+    if (jahr_.limit > 0) namen << QStringLiteral("Monatslimit: ") + GeldText(jahr_.limit);
+    const qreal zeile = fontMetrics().height();
+    QList<Beschriftung> eintraege;
+    qreal x = linkerRand();
+    for (const QString& name : namen) {
+        const qreal breite = fontMetrics().horizontalAdvance(name);
+        eintraege << Beschriftung{QRectF(x + zeile + 4, 2, breite + 2, zeile), name};
+        x += zeile + 4 + breite + 16;
+    }
+    return eintraege;
 }
 
 qreal TJahresgrafik::limitHoehe() const {
@@ -120,42 +233,37 @@ void TJahresgrafik::paintEvent(QPaintEvent*) {
                pal.color(QPalette::AlternateBase));
 
     // Legend.
-    qreal x = kLinks;
-    const auto legende = [&](const QString& name,
-                             const std::function<void(const QRectF&)>& zeichen) {
-        const QRectF feld(x, 4, zeile, zeile - 2);
-        zeichen(feld);
-        p.setPen(text);
-        const qreal breite = fontMetrics().horizontalAdvance(name);
-        p.drawText(QRectF(x + zeile + 4, 2, breite + 2, zeile), Qt::AlignVCenter, name);
-        x += zeile + 4 + breite + 16;
-    };
-    legende(QStringLiteral("Verbindungen"), [&](const QRectF& r) { p.fillRect(r, verbindungen); });
-    legende(QStringLiteral("Grundgebühr"), [&](const QRectF& r) { p.fillRect(r, grund); });
+    const QList<Beschriftung> eintraege = legende();
     const QPen rahmen(text, 1.5, Qt::DashLine);
-    legende(QStringLiteral("Hochrechnung"), [&](const QRectF& r) {
-        p.setPen(rahmen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(1, 1, -1, -1));
-    });
     const QPen limitStift(pal.color(QPalette::Link), 2);
-    if (jahr_.limit > 0)
-        legende(QStringLiteral("Monatslimit"), [&](const QRectF& r) {
+    for (int i = 0; i < eintraege.size(); ++i) {
+        const Beschriftung& e = eintraege.at(i);
+        const QRectF feld(e.feld.left() - zeile - 4, 4, zeile, zeile - 2);
+        if (i == 0) p.fillRect(feld, verbindungen);
+        if (i == 1) p.fillRect(feld, grund);
+        if (i == 2) {
+            p.setPen(rahmen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(feld.adjusted(1, 1, -1, -1));
+        }
+        if (i == 3) {
             p.setPen(limitStift);
-            p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-        });
+            p.drawLine(QPointF(feld.left(), feld.center().y()),
+                       QPointF(feld.right(), feld.center().y()));
+        }
+        p.setPen(text);
+        p.drawText(e.feld, Qt::AlignVCenter, e.text);
+    }
 
     // Axes and scale.
     p.setPen(text);
     p.drawLine(f.bottomLeft(), f.bottomRight());
     p.drawLine(f.bottomLeft(), f.topLeft());
-    const double h = hoechstwert();
-    const auto skala = [&](qreal y, const QString& wert) {
-        p.drawText(QRectF(0, y - zeile / 2, kLinks - 6, zeile), Qt::AlignRight | Qt::AlignVCenter,
-                   wert);
-    };
-    skala(f.bottom(), QStringLiteral("0 DM"));
-    if (h > 0) skala(f.top(), GeldText(AufPfennig(h)));
+    for (const Beschriftung& marke : skala()) {
+        p.drawText(marke.feld, Qt::AlignRight | Qt::AlignVCenter, marke.text);
+        const qreal y = marke.feld.center().y();
+        p.drawLine(QPointF(f.left() - 3, y), QPointF(f.left(), y));
+    }
 
     for (int nr = 0; nr < jahr_.monate.size(); ++nr) {
         const QRectF g = grundgebuehrBalken(nr), v = verbindungsBalken(nr);
@@ -166,6 +274,12 @@ void TJahresgrafik::paintEvent(QPaintEvent*) {
             p.setPen(rahmen);
             p.setBrush(Qt::NoBrush);
             p.drawRect(prognose);
+        }
+        const Beschriftung wert = betrag(nr);
+        if (!wert.text.isEmpty()) {
+            p.setFont(betragsschrift(wert.text));
+            p.setPen(text);
+            p.drawText(wert.feld, Qt::AlignHCenter | Qt::AlignBottom, wert.text);
         }
         // Month names; the year under the first month and under January.
         const Jahresmonat& m = jahr_.monate.at(nr);
@@ -185,8 +299,6 @@ void TJahresgrafik::paintEvent(QPaintEvent*) {
         const qreal y = limitHoehe();
         p.setPen(limitStift);
         p.drawLine(QPointF(f.left(), y), QPointF(f.right(), y));
-        p.setPen(text);
-        skala(y, GeldText(jahr_.limit));
     }
 }
 
