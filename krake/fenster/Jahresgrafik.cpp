@@ -66,7 +66,10 @@ void TJahresgrafik::setzeJahr(const Jahresbericht& jahr) {
 
 qreal TJahresgrafik::obenRand() const {
     // The legend, then a line for the amount over the highest bar.
-    return 2 * fontMetrics().height() + 10;
+    qreal unten = 0;
+    for (const Beschriftung& e : legende())
+        unten = std::max(unten, e.feld.bottom());
+    return unten + fontMetrics().height() + 8;
 }
 
 qreal TJahresgrafik::plotHoehe() const {
@@ -141,9 +144,10 @@ QRectF TJahresgrafik::stapel(int nr, double von, double bis) const {
     if (nr < 0 || nr >= jahr_.monate.size() || !(bis > von)) return {};
     const QRectF f = flaeche();
     const qreal s = schritt();
+    // On whole pixels: a bar of a few pixels is drawn as high as it is.
     const qreal k = streckung(nr);
-    const qreal unten = f.bottom() - hoehe(von) * k;
-    const qreal oben = f.bottom() - hoehe(bis) * k;
+    const qreal unten = std::round(f.bottom() - hoehe(von) * k);
+    const qreal oben = std::round(f.bottom() - hoehe(bis) * k);
     if (unten - oben <= 0) return {};
     return QRectF(f.left() + nr * s + s * (1 - kBalkenAnteil) / 2, oben, s * kBalkenAnteil,
                   unten - oben);
@@ -167,7 +171,9 @@ QRectF TJahresgrafik::hochrechnungsRahmen(int nr) const {
     if (!(m.hochrechnung > 0)) return {};
     const QRectF f = flaeche();
     const qreal s = schritt();
-    const qreal oben = f.bottom() - std::max(hoehe(m.hochrechnung), 1.0);
+    // Stretched with its month's bar, so it still stands above it.
+    const qreal oben =
+        std::round(f.bottom() - std::max(hoehe(m.hochrechnung) * streckung(nr), 1.0));
     return QRectF(f.left() + nr * s + s * (1 - kBalkenAnteil) / 2, oben, s * kBalkenAnteil,
                   f.bottom() - oben);
 }
@@ -192,7 +198,7 @@ TJahresgrafik::Beschriftung TJahresgrafik::betrag(int nr) const {
     for (const QRectF& r : {grundgebuehrBalken(nr), verbindungsBalken(nr), hochrechnungsRahmen(nr)})
         if (!r.isEmpty()) oben = std::min(oben, r.top());
     const qreal zeile = QFontMetricsF(betragsschrift(text)).height();
-    return {QRectF(f.left() + nr * s, oben - zeile - 1, s, zeile), text};
+    return {QRectF(f.left() + nr * s + 1, oben - zeile - 1, s - 2, zeile), text};
 }
 
 QList<TJahresgrafik::Beschriftung> TJahresgrafik::legende() const {
@@ -202,10 +208,16 @@ QList<TJahresgrafik::Beschriftung> TJahresgrafik::legende() const {
     if (jahr_.limit > 0) namen << QStringLiteral("Monatslimit: ") + GeldText(jahr_.limit);
     const qreal zeile = fontMetrics().height();
     QList<Beschriftung> eintraege;
-    qreal x = linkerRand();
+    // A row of its own for what no longer fits the width.
+    constexpr qreal kAnfang = 8;
+    qreal x = kAnfang, y = 2;
     for (const QString& name : namen) {
-        const qreal breite = fontMetrics().horizontalAdvance(name);
-        eintraege << Beschriftung{QRectF(x + zeile + 4, 2, breite + 2, zeile), name};
+        const qreal breite = fontMetrics().horizontalAdvance(name) + 2;
+        if (x > kAnfang && x + zeile + 4 + breite > width() - kRechts) {
+            x = kAnfang;
+            y += zeile + 2;
+        }
+        eintraege << Beschriftung{QRectF(x + zeile + 4, y, breite, zeile), name};
         x += zeile + 4 + breite + 16;
     }
     return eintraege;
@@ -238,7 +250,7 @@ void TJahresgrafik::paintEvent(QPaintEvent*) {
     const QPen limitStift(pal.color(QPalette::Link), 2);
     for (int i = 0; i < eintraege.size(); ++i) {
         const Beschriftung& e = eintraege.at(i);
-        const QRectF feld(e.feld.left() - zeile - 4, 4, zeile, zeile - 2);
+        const QRectF feld(e.feld.left() - zeile - 4, e.feld.top() + 2, zeile, zeile - 2);
         if (i == 0) p.fillRect(feld, verbindungen);
         if (i == 1) p.fillRect(feld, grund);
         if (i == 2) {

@@ -49,19 +49,32 @@ void TForm4::SummenAnordnen() {
     // under it. The panel grows by what goes below.
     const QRect knoepfe = BitBtn1->geometry() | Button1->geometry() | Button2->geometry();
     const int frei = Button1->x() - 6;
-    const auto passt = [&](const QLabel* l, int x) { return x + l->width() <= frei; };
-    Label1->adjustSize();
+    // Below the buttons a line has the panel's width; wider, it wraps.
+    const auto setzen = [&](QLabel* l, int x, int y) {
+        l->setWordWrap(false);
+        l->adjustSize();
+        const int breite = std::max(1, Panel1->width() - x - 4);
+        if (l->width() > breite) {
+            l->setWordWrap(true);
+            l->resize(breite, l->heightForWidth(breite));
+        }
+        l->move(x, y);
+    };
+    const auto passt = [&](QLabel* l, int x) {
+        l->setWordWrap(false);
+        return x + l->sizeHint().width() <= frei;
+    };
     int x = kSummeLinks, y = knoepfe.top() + 2;
     if (!passt(Label1, x)) {
         x = BitBtn1->x();
         y = knoepfe.bottom() + 3;
     }
-    Label1->move(x, y);
+    setzen(Label1, x, y);
     int unten = std::max(Label1->geometry().bottom(), knoepfe.bottom());
     if (HochrechnungLabel && HochrechnungLabel->isVisibleTo(Panel1)) {
         int hy = Label1->geometry().bottom() + 1;
         if (!passt(HochrechnungLabel, x)) hy = std::max(hy, knoepfe.bottom() + 3);
-        HochrechnungLabel->move(x, hy);
+        setzen(HochrechnungLabel, x, hy);
         unten = std::max(unten, HochrechnungLabel->geometry().bottom());
     }
     Panel1->setFixedHeight(std::max(kPanelHoehe, unten + 4));

@@ -108,7 +108,8 @@ private slots:
         }
         QVERIFY(!Daten.benutzer(4).Monate[3].Verbindungen[0].frei());
         QCOMPARE(int(Daten.benutzer(4).Monat), 11);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 0 DM"));
+        // The empty month's line: its base fee, as the account view has it.
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 15 DM"));
     }
 
     // A start with the clock far behind the newest booking (a dead CMOS
