@@ -177,8 +177,11 @@ bool TForm1::FormCreate() {
 }
 
 void TForm1::MonatssummeZeigen() {
-    const double summe = Monatssumme(Angemeldeter().Monate.at(Angemeldeter().Monat));
-    Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(AufPfennig(summe)));
+    const TBenutzer& b = Angemeldeter();
+    Label1->setText(
+        QStringLiteral("Diesen Monat: ") +
+        GeldText(MonatsbetragAus(b.Monate.at(b.Monat), AktuellerTarif.Grundgebuehr).gesamt));
+    Label1->adjustSize();
 }
 
 void TForm1::MonatPruefen(bool immer) {

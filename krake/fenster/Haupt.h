@@ -50,6 +50,9 @@ public:
     // month's cost plus `laufend` (the running connection) reached; after a
     // booking, the thresholds told are saved.
     void MonatslimitPruefen(double laufend, bool nachBuchung);
+    // "Diesen Monat": the month line of the signed-in user's current month,
+    // base fee of the tariff in force included, as after a booking.
+    void MonatssummeZeigen();
     // A limit warning where the notification service is missing or refused
     // it: at the icon, else in a notice beside the window.
     void LimitOhneDienst(const QString& text);
@@ -106,8 +109,6 @@ private:
     void JournalNachholen();
     // A journal that could not be written, told once.
     void JournalMeldungZeigen();
-    // "Diesen Monat" as start-up shows it: the current month without base fee.
-    void MonatssummeZeigen();
     // The month change, at start (`immer`) and whenever the calendar month
     // differs from the signed-in user's; a clock that stands before the
     // newest booking changes no month and is told once.
