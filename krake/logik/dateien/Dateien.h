@@ -43,8 +43,9 @@ std::optional<Journal> JournalLaden();
 // Keeps the journal as a copy and removes it; the copy's path.
 QString JournalAufbewahren();
 
-// Data files beside a program that the user cannot write, found while the
-// per-user folder `eigener` holds none yet: the user's own are copied there;
+// Data files beside a program whose data lives in the per-user folder
+// `eigener` (Datenort.h), found while that folder holds none yet: the
+// user's own are copied there, a pending journal along with the account;
 // those of another account are not (they may hold other people's bookings
 // and password digests). What the user must be told, or empty.
 QString DatenAusProgrammordner(const QString& programm, const QString& eigener);
