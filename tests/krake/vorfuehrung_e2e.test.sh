@@ -13,6 +13,12 @@ id nobody >/dev/null 2>&1 || ueberspringen "Benutzer nobody fehlt"
 command -v su >/dev/null && command -v runuser >/dev/null || ueberspringen "su oder runuser fehlt"
 runuser -u nobody -- test -x "$BUILD/krake/Krake" ||
     ueberspringen "nobody kann $BUILD/krake/Krake nicht starten"
+eigenes_netz -m "$0" "$@"
+# The program runs in a network namespace of its own below this one and
+# reaches the display through its socket file, which an X server of another
+# network namespace could replace: this one has its own.
+mkdir -p /tmp/.X11-unix
+mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
 arbeit_anlegen
 chmod 755 "$ARBEIT"
 # The README's paths start at the repository: "build" is this build.
