@@ -37,8 +37,9 @@ Gespeichert LimitsSpeichern(Melden melden = Melden::Einmal);
 void DatenGespeichert();
 void BeimDatenSpeichern(std::function<void()> folge);
 
-// Data files beside a program that the user cannot write, found while the
-// per-user folder `eigener` holds none yet: the user's own are copied there;
+// Data files beside a program whose data lives in the per-user folder
+// `eigener` (Datenort.h), found while that folder holds none yet: the
+// user's own are copied there, a pending journal along with the account;
 // those of another account are not (they may hold other people's bookings
 // and password digests). What the user must be told, or empty.
 QString DatenAusProgrammordner(const QString& programm, const QString& eigener);
