@@ -4,6 +4,19 @@
 set -euo pipefail
 BUILD=${KK_BUILD:?KK_BUILD fehlt}
 
+# As root each script runs in a mount namespace of its own with a private
+# /tmp: its X server's socket and lock files are its own, so scripts with a
+# display can run side by side (an X server in another network namespace
+# could otherwise take the same display number and replace the socket file).
+if [ "$(id -u)" -eq 0 ] && [ "${KK_EIGENES_TMP:-}" != 1 ] && unshare -m true 2>/dev/null; then
+    exec unshare -m env KK_EIGENES_TMP=1 bash "$0" "$@"
+fi
+if [ "${KK_EIGENES_TMP:-}" = 1 ] && [ "${KK_TMP_PRIVAT:-}" != 1 ]; then
+    mount --make-rprivate /
+    mount -t tmpfs -o mode=1777 tmpfs /tmp
+    export KK_TMP_PRIVAT=1
+fi
+
 ueberspringen() { echo "ÜBERSPRUNGEN: $*"; exit 77; }
 scheitern() {
     echo "FEHLER: $*" >&2
