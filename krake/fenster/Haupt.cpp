@@ -132,6 +132,7 @@ bool TForm1::Anmelden() {
 bool TForm1::FormCreate() {
     if (const QString hinweis = plattform().verzeichnis->hinweis(); !hinweis.isEmpty())
         plattform().dialoge->nachricht(hinweis);
+    SpeicherungVollenden();
     DatenLaden();
     TarifeLaden();
     TarifzeitenLaden();

@@ -4,6 +4,7 @@
 // through the file module (Datei.h).
 #include "Bereinigung.h"
 #include "Datei.h"
+#include "Gemeinsam.h"
 #include "Journal.h"
 
 #include <QString>
@@ -33,6 +34,20 @@ void LimitsLaden();
 // is not created.
 Gespeichert LimitsSpeichern(Melden melden = Melden::Einmal);
 
+// Every file the settings change (Daten.kkd, Tarife.kkt and the side files
+// that have something to hold) as one set, all or nothing: they never
+// disagree. A failure names the file that stopped it and is told as
+// DatenSpeichern tells it.
+GemeinsamGespeichert EinstellungenSpeichern(Melden melden = Melden::Einmal);
+
+// At start, before any data file is read: a set whose save was interrupted
+// after its commit record was durable is finished; one interrupted before
+// leaves the old files, and its temporary files are removed.
+void SpeicherungVollenden();
+
+// Called after every save that carried Daten.kkd, alone or in a set.
+void DatenGespeichert();
+
 // The journal of the running connection (Journal.h). A write that fails is
 // not told: the booking itself is not at stake while the program runs.
 Gespeichert JournalSchreiben(const Journal& j);
@@ -54,6 +69,8 @@ QString TarifePfad();
 QString TarifzeitenPfad();
 QString LimitsPfad();
 QString JournalPfad();
+// The commit record of a set while its files are renamed.
+QString SpeicherungPfad();
 
 // Forgets which failures were already told and which copies were kept (for
 // tests).
