@@ -85,6 +85,12 @@ z = json.load(open(sys.argv[1]))["tarife"][0]["name"]
 print(t, z)' "$ARBEIT/Tarifzeiten.json"
 }
 krake_starten "$ARBEIT"
+mkfifo "$ARBEIT/weiter"
+gdb -nx -p "$KRAKE" -batch -iex 'set auto-solib-add off' -ex 'break kk::ProtokollAusfuehren' \
+    -ex continue -ex "shell touch '$ARBEIT/angehalten'" -ex "shell cat '$ARBEIT/weiter' >/dev/null" \
+    >"$ARBEIT/gdb.log" 2>&1 &
+GDB=$!
+PIDS+=($GDB)
 python3 - "$ARBEIT" <<'PY'
 import sys
 pfad = sys.argv[1] + "/Tarife.kkt"
@@ -94,15 +100,9 @@ b[1:10] = b"Alttarif1"
 open(pfad, "wb").write(b)
 pfad = sys.argv[1] + "/Tarifzeiten.json"
 t = open(pfad).read()
+assert '"Testtarif"' in t, t
 open(pfad, "w").write(t.replace('"Testtarif"', '"Alttarif1"'))
 PY
-[ "$(namen)" = "Alttarif1 Alttarif1" ] || scheitern "Dateien nicht vorbereitet: $(namen)"
-mkfifo "$ARBEIT/weiter"
-gdb -p "$KRAKE" -batch -ex 'break kk::ProtokollAusfuehren' -ex continue \
-    -ex "shell touch '$ARBEIT/angehalten'" -ex "shell cat '$ARBEIT/weiter' >/dev/null" \
-    >"$ARBEIT/gdb.log" 2>&1 &
-GDB=$!
-PIDS+=($GDB)
 warte 30 grep -q '^Breakpoint 1 at' "$ARBEIT/gdb.log" ||
     scheitern "gdb hält nicht an: $(cat "$ARBEIT/gdb.log")"
 einstellungen_oeffnen

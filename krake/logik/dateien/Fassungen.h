@@ -14,4 +14,8 @@ Neufassung TarifeFassung();
 std::optional<Neufassung> TarifzeitenFassung();
 std::optional<Neufassung> LimitsFassung();
 
+// Saves files of the data folder as one set (Gemeinsam.h), its record
+// beside them; one that carried Daten.kkd is followed by DatenGespeichert.
+GemeinsamGespeichert SatzSpeichern(std::vector<Neufassung> satz, Melden melden);
+
 } // namespace kk

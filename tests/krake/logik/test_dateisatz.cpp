@@ -231,6 +231,27 @@ private slots:
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
 
+    // A record whose renames fail at start is told, and stays with its
+    // temporary files until a later start can finish it.
+    void vollendenScheitertErst() {
+        einstellungen("Alt");
+        QVERIFY(EinstellungenSpeichern().ok);
+        einstellungen("Neu");
+        unterbrochen({TarifeFassung(), *TarifzeitenFassung()}, true, 0);
+        const QByteArray zeiten = TarifzeitenFassung()->inhalt;
+        QVERIFY(QDir().rename(TarifzeitenPfad(), ort("weg")));
+        QVERIFY(QDir().mkpath(TarifzeitenPfad() + "/voll"));
+        SpeicherungVollenden();
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
+        QVERIFY(QFileInfo::exists(SpeicherungPfad()));
+        QVERIFY(QDir().rmpath(TarifzeitenPfad() + "/voll"));
+        SpeicherungVollenden();
+        QCOMPARE(p->dialoge.gezeigt.size(), 1);
+        QCOMPARE(lesen(TarifzeitenPfad()), zeiten);
+        QCOMPARE(imOrdner(), (QStringList{"Daten.kkd", "Limits.json", "Tarife.kkt",
+                                          "Tarifzeiten.json", "weg"}));
+    }
+
     // A record that is none: cut short before it was renamed into place,
     // damaged, or naming what is no temporary file of the set. It is
     // removed with the temporary files, and nothing is renamed.
