@@ -32,6 +32,12 @@ ergebnis() { # build folder, pid
     [ "$status" -eq 0 ] || { echo "Tests in $1 fehlgeschlagen"; exit 1; }
 }
 
+# Every source as .clang-format has it: a change that skipped
+# `clang-format -i` stops the run before anything is built.
+phase "Formatierung (clang-format)"
+find common krake setup tools tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c' |
+    xargs clang-format --dry-run --Werror
+
 # The configuration packagers use; the package test builds the .deb from it.
 phase "Build (Release)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKK_WERROR=ON >/dev/null

@@ -8,6 +8,7 @@
 #include "Konto.h"
 #include "Plattform.h"
 #include "PppLinkAbfrage.h"
+#include "Programmstart.h"
 #include "Settings.h"
 #include "Signale.h"
 #include "Stil.h"
@@ -18,53 +19,17 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstdio>
-#include <unistd.h>
-
 using namespace kk;
 
-namespace {
-
-void ausgeben(FILE* wohin, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), wohin);
-    std::fflush(wohin);
-}
-
-// While the application object is made: Qt ends a start whose display it
-// cannot open (DISPLAY names no running server) with an abort; the user gets
-// Qt's own warnings, then a German sentence and exit status 1.
-QtMessageHandler qtsMeldungen = nullptr;
-void meldungBeimAnfang(QtMsgType art, const QMessageLogContext& ort, const QString& text) {
-    if (art == QtFatalMsg) {
-        ausgeben(stderr, KeineAnzeigeText());
-        _exit(1);
-    }
-    if (qtsMeldungen)
-        qtsMeldungen(art, ort, text);
-    else
-        ausgeben(stderr, text + QLatin1Char('\n'));
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
-    QStringList argumente;
-    for (int i = 0; i < argc; ++i)
-        argumente << QString::fromLocal8Bit(argv[i]);
-    const Befehlszeile befehl = BefehlszeileLesen(
-        argumente, QProcessEnvironment::systemEnvironment(), QStringLiteral(KK_VERSION));
-    if (befehl.art != Befehlszeile::Art::Starten) {
-        const bool gut =
-            befehl.art == Befehlszeile::Art::Hilfe || befehl.art == Befehlszeile::Art::Version;
-        ausgeben(gut ? stdout : stderr, befehl.ausgabe);
-        return befehl.ende;
-    }
+    if (const auto ende =
+            BefehlszeileAusfuehren(argc, argv, QStringLiteral(KK_VERSION), KrakeTexte()))
+        return *ende;
 
     SignaleZurueckhalten();
-    qtsMeldungen = qInstallMessageHandler(meldungBeimAnfang);
+    AnzeigeFehlerAbfangen(KrakeTexte());
     QApplication app(argc, argv);
-    qInstallMessageHandler(qtsMeldungen);
+    AnzeigeFehlerFreigeben();
     QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new KrakenStil(QApplication::style()->name()));
@@ -91,8 +56,12 @@ int main(int argc, char* argv[]) {
     plattform().verzeichnis = &verzeichnis;
     auswahldialoge() = &auswahl;
 
-    const auto sperre = EinzelinstanzSichern(verzeichnis.pfad());
-    if (!sperre) return 0;
+    qint64 laufend = 0;
+    const auto sperre = EinzelinstanzSichern(verzeichnis.pfad(), &laufend);
+    if (!sperre) {
+        Ausgeben(stderr, UebergabeText(laufend, verzeichnis.pfad()));
+        return 0;
+    }
 
     Form1 = new TForm1;
     Signale signale(

@@ -3,6 +3,7 @@
 #include "Haupt2.h"
 #include "Plattform.h"
 #include "Programmgruppen.h"
+#include "Programmstart.h"
 #include "Symbol.h"
 #include "copy.h"
 
@@ -12,7 +13,12 @@ using namespace kk;
 using namespace kk::setup;
 
 int main(int argc, char* argv[]) {
+    if (const auto ende =
+            BefehlszeileAusfuehren(argc, argv, QStringLiteral(KK_VERSION), SetupTexte()))
+        return *ende;
+    AnzeigeFehlerAbfangen(SetupTexte());
     QApplication app(argc, argv);
+    AnzeigeFehlerFreigeben();
     QApplication::setApplicationName(QStringLiteral("Setup - Kostenkrake"));
     QApplication::setWindowIcon(ProgrammSymbol());
     // The setup ends only through SetupBeenden, also while all its windows

@@ -18,7 +18,7 @@ TESTPAKETE=(
     iproute2 util-linux
     faketime tzdata gdb
     at-spi2-core python3-pyatspi
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     libbenchmark-dev linux-perf
     cups printer-driver-cups-pdf
     dpkg-dev file lintian man-db

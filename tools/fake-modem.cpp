@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -51,6 +52,24 @@ int systemFehler(const std::string& was) {
     std::string text = was + ": " + std::strerror(e);
     if (e == EPERM || e == EACCES) text += " (fake-modem braucht root oder CAP_NET_ADMIN)";
     return fehler(text);
+}
+
+// Where udev does not run (containers, chroots), /dev/net/tun keeps the
+// kernel's mode 0600: then its mode is the cause, not missing rights.
+void tunRechteFehler() {
+    struct stat st {};
+    if (::stat("/dev/net/tun", &st) != 0 || (st.st_mode & 006) == 006) {
+        systemFehler("/dev/net/tun lässt sich nicht öffnen");
+        return;
+    }
+    std::fprintf(stderr,
+                 "fake-modem: /dev/net/tun lässt sich nicht öffnen: das Gerät hat die Rechte "
+                 "%04o, nur sein Besitzer darf es öffnen (root eines eigenen "
+                 "Benutzer-Namensraums, unshare -r, nicht).\n"
+                 "Wo udev nicht läuft (Container, chroot), bleibt es so. Starten Sie "
+                 "fake-modem dann aus einer root-Shell in einem eigenen Netzwerk-Namensraum "
+                 "(unshare -n) oder geben Sie das Gerät frei (chmod 0666 /dev/net/tun).\n",
+                 static_cast<unsigned>(st.st_mode & 07777));
 }
 
 std::string netzVon(const std::string& prozess) {
@@ -177,6 +196,10 @@ int tunOeffnen(int sock, const std::string& name, bool& neu) {
     }
     const int fd = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC);
     if (fd < 0) {
+        if (errno == EACCES) {
+            tunRechteFehler();
+            return -1;
+        }
         systemFehler("/dev/net/tun lässt sich nicht öffnen");
         return -1;
     }

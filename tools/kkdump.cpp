@@ -178,11 +178,23 @@ std::optional<std::vector<uint8_t>> lesen(const char* pfad) {
     return bytes;
 }
 
+constexpr const char* kAufruf =
+    "Aufruf: kkdump DATEI\n"
+    "\n"
+    "Gibt eine Datendatei von Kostenkrake (Daten.kkd oder Tarife.kkt) als JSON auf\n"
+    "der Standardausgabe aus. Die Datei wird nur gelesen, nie geschrieben.\n"
+    "\n"
+    "  -h, --help    zeigt diese Hilfe und endet\n";
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << kAufruf;
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "Aufruf: kkdump DATEI   (Daten.kkd oder Tarife.kkt)\n";
+        std::cerr << kAufruf;
         return 2;
     }
     const auto bytes = lesen(argv[1]);

@@ -178,8 +178,11 @@ bool TForm1::FormCreate() {
 }
 
 void TForm1::MonatssummeZeigen() {
-    const double summe = Monatssumme(Angemeldeter().Monate.at(Angemeldeter().Monat));
-    Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(AufPfennig(summe)));
+    const TBenutzer& b = Angemeldeter();
+    Label1->setText(
+        QStringLiteral("Diesen Monat: ") +
+        GeldText(MonatsbetragAus(b.Monate.at(b.Monat), AktuellerTarif.Grundgebuehr).gesamt));
+    Label1->adjustSize();
 }
 
 void TForm1::MonatPruefen(bool immer) {
@@ -214,12 +217,14 @@ void TForm1::FensterstilSetzen() {
 
 void TForm1::FormClose() {
     // The phone company bills a connection that runs at the end all the same.
-    if (online_) VerbindungBeenden();
+    if (fuehrung_.online()) VerbindungBeenden();
     Timer1->stop();
     if (InternetDetect1) InternetDetect1->SetConnected(false);
     delete TrayIcon1;
     TrayIcon1 = nullptr;
-    if (SpeichernBeimBeenden()) JournalEntfernen();
+    // A save that works ends the journal; otherwise the next start books
+    // from it what was not saved.
+    SpeichernBeimBeenden();
 }
 
 bool TForm1::SpeichernBeimBeenden() {

@@ -1,6 +1,6 @@
 #pragma once
 // The main window: start-up and sign-in, the online counter, the commands.
-#include "Verbindung.h"
+#include "Verbindungsfuehrung.h"
 #include "Zaehlerlabel.h"
 
 #include <QMainWindow>
@@ -50,6 +50,9 @@ public:
     // month's cost plus `laufend` (the running connection) reached; after a
     // booking, the thresholds told are saved.
     void MonatslimitPruefen(double laufend, bool nachBuchung);
+    // "Diesen Monat": the month line of the signed-in user's current month,
+    // base fee of the tariff in force included, as after a booking.
+    void MonatssummeZeigen();
     // A limit warning where the notification service is missing or refused
     // it: at the icon, else in a notice beside the window.
     void LimitOhneDienst(const QString& text);
@@ -101,13 +104,11 @@ private:
     QString VerbindungBeenden();
     // Starts the counter and its labels from 00:00:00.
     void ZaehlerStarten();
-    // The journal of the running connection: written at connect and every
-    // kJournalAbstandMs; at start-up, a journal left by an unexpected end is
-    // taken over (its link still up in this boot) or booked.
-    void JournalFortschreiben();
+    // At start-up, a journal left by an unexpected end: its connection taken
+    // over (its link still up in this boot), or booked, and told.
     void JournalNachholen();
-    // "Diesen Monat" as start-up shows it: the current month without base fee.
-    void MonatssummeZeigen();
+    // A journal that could not be written, told once.
+    void JournalMeldungZeigen();
     // The month change, at start (`immer`) and whenever the calendar month
     // differs from the signed-in user's; a clock that stands before the
     // newest booking changes no month and is told once.
@@ -120,11 +121,9 @@ private:
     // not with each tick.
     double kostenWert_ = 0;
     QString kostenText_;
-    LaufendeVerbindung verbindung_;
-    qint64 journalMs_ = 0; // elapsed time of the last journal write
+    Verbindungsfuehrung fuehrung_;
     bool uhrGemeldet_ = false;
     bool startMinimiert_ = false;
-    bool online_ = false;
     bool systemEnde_ = false;
     bool angemeldet_ = false;
     bool geschlossen_ = false;

@@ -80,9 +80,9 @@ void TForm1::TrayIcon1DblClick(QObject*) {
 void TForm1::Beenden2Click() {
     // Ends at once: the closing steps do not run. A running connection is
     // booked and saved all the same (once, without a question).
-    if (online_ && !geschlossen_) {
+    if (fuehrung_.online() && !geschlossen_) {
         VerbindungBeenden();
-        if (DatenSpeichern(Melden::Nicht).ok) JournalEntfernen();
+        fuehrung_.festschreiben(Melden::Nicht);
     }
     geschlossen_ = true;
     QCoreApplication::exit(0);

@@ -24,7 +24,7 @@ void TForm1::MonatslimitPruefen(double laufend, bool nachBuchung) {
     if (!eintrag || benutzer.Monat < 1 || benutzer.Monat > 12) return;
     // What Label1 shows after a booking, plus the running connection.
     const double kosten =
-        AufPfennig(Monatssumme(benutzer.Monate.at(benutzer.Monat)) + AktuellerTarif.Grundgebuehr) +
+        MonatsbetragAus(benutzer.Monate.at(benutzer.Monat), AktuellerTarif.Grundgebuehr).gesamt +
         laufend;
     // The thresholds belong to the month the bookings go to, which is the
     // month of the last start even after midnight at a month's end.

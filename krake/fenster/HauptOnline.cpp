@@ -16,12 +16,18 @@ namespace kk {
 
 void TForm1::InternetDetect1Connect(QObject*) {
     if (geschlossen_) return;
-    online_ = true;
     // Booked into the month in which it begins.
     MonatPruefen(false);
-    verbindung_ = VerbindungBeginnen(plattform().uhr->jetzt(), plattform().uhr->monotonMs());
-    JournalFortschreiben();
+    fuehrung_.beginnen(plattform().uhr->jetzt(), plattform().uhr->monotonMs(),
+                       plattform().link->linkIndex(), plattform().uhr->bootId());
     ZaehlerStarten();
+    JournalMeldungZeigen();
+}
+
+void TForm1::JournalMeldungZeigen() {
+    // Told after the tick: a box must not open inside it.
+    if (const QString text = fuehrung_.meldungAbholen(); !text.isEmpty())
+        QTimer::singleShot(0, this, [text] { plattform().dialoge->nachricht(text); });
 }
 
 void TForm1::ZaehlerStarten() {
@@ -32,34 +38,32 @@ void TForm1::ZaehlerStarten() {
 }
 
 void TForm1::Timer1Timer() {
-    VerbindungZaehlen(verbindung_, plattform().uhr->monotonMs());
-    const QString zeit = ZeitText(verbindung_.vergangenMs / kMillisekundenProTag);
-    if (kostenText_.isNull() || verbindung_.kosten != kostenWert_) {
-        kostenWert_ = verbindung_.kosten;
-        kostenText_ = GeldText(verbindung_.kosten);
+    if (!fuehrung_.online()) return;
+    fuehrung_.zaehlen(plattform().uhr->monotonMs());
+    const LaufendeVerbindung& v = fuehrung_.verbindung();
+    const QString zeit = ZeitText(v.vergangenMs / kMillisekundenProTag);
+    if (kostenText_.isNull() || v.kosten != kostenWert_) {
+        kostenWert_ = v.kosten;
+        kostenText_ = GeldText(v.kosten);
     }
     kostenZaehler_.setzen(KostenLabel, kostenText_);
     zeitZaehler_.setzen(ZeitLabel, zeit);
     if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + kostenText_);
-    MonatslimitPruefen(verbindung_.kosten, false);
-    if (verbindung_.vergangenMs - journalMs_ >= kJournalAbstandMs) JournalFortschreiben();
+    MonatslimitPruefen(v.kosten, false);
+    JournalMeldungZeigen();
 }
 
 void TForm1::InternetDetect1Disconnect(QObject*) {
-    if (geschlossen_ || !online_) return;
+    if (geschlossen_ || !fuehrung_.online()) return;
     const QString text = VerbindungBeenden();
-    if (DatenSpeichern().ok) JournalEntfernen();
+    fuehrung_.festschreiben(Melden::Einmal);
     MonatslimitPruefen(0, true);
     plattform().dialoge->nachricht(text);
 }
 
 QString TForm1::VerbindungBeenden() {
-    online_ = false;
     Timer1->stop();
-    InKraftSetzen(verbindung_);
-    const Abschluss a =
-        VerbindungAbschliessen(Daten, verbindung_, plattform().uhr->jetzt(),
-                               plattform().uhr->monotonMs() - verbindung_.beginnMonoton);
+    const Abschluss a = fuehrung_.beenden(plattform().uhr->jetzt(), plattform().uhr->monotonMs());
     ZeitLabel->setText(ZeitText(a.dauer));
     KostenLabel->setText(GeldText(a.kosten));
     Zaehlerlabel::freigeben(ZeitLabel);
@@ -70,7 +74,7 @@ QString TForm1::VerbindungBeenden() {
 
 void TForm1::SystemBeenden() {
     systemEnde_ = true;
-    if (online_ && !geschlossen_) VerbindungBeenden();
+    if (fuehrung_.online() && !geschlossen_) VerbindungBeenden();
     // Already closing (a box of the closing steps waits): a second close()
     // would be ignored. Ending every wait lets the closing steps finish.
     if (geschlossen_)

@@ -1,10 +1,12 @@
 #include "Jahresansicht.h"
 
 #include "Auswahldialoge.h"
+#include "BenutzerVerwaltung.h"
 #include "Drucken.h"
 #include "Exportformat.h"
 #include "Jahresgrafik.h"
 #include "LimitsDatei.h"
+#include "Monatsbericht.h"
 #include "Rtf.h"
 #include "Seams.h"
 #include "TabellenExport.h"
@@ -136,8 +138,10 @@ void TJahresansicht::JahrDruckenBtnClick() {
     // fit on one page.
     QFont schrift = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     schrift.setPointSize(9);
-    if (const auto fehler = ZeilenDrucken(*drucker_, JahrDruckzeilen(jahr_), schrift, auftrag,
-                                          QStringLiteral("Die Jahresübersicht")))
+    if (const auto fehler =
+            ZeilenDrucken(*drucker_, JahrDruckzeilen(jahr_), schrift, auftrag,
+                          Druckkopf(BenutzerName(Angemeldeter()), JahrUeberschrift(jahr_)),
+                          QStringLiteral("Die Jahresübersicht")))
         plattform().dialoge->ausnahme(*fehler);
 }
 
@@ -147,6 +151,7 @@ void TJahresansicht::JahrSichernBtnClick() {
         auswahldialoge()->speicherDatei(this, JahrAuftragsname(jahr_), JahrExportFilter(), &typ);
     if (datei.isEmpty()) return;
     const ExportZiel ziel = JahrExportZielFuer(datei, typ);
+    if (!ErsetzenErlaubt(ziel.pfad)) return;
     std::optional<QString> fehler;
     if (ziel.format == Exportformat::Ods) {
         QString grund;

@@ -10,18 +10,14 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <functional>
 
 namespace kk {
 
 namespace {
-constexpr int kLinks = 64; // room for the scale text
-constexpr int kRechts = 8;
-constexpr qreal kBalkenAnteil = 0.6;
-
 QString kurzname(int monat) {
     return MonatsNamen().value(monat - 1).left(3);
 }
+
 } // namespace
 
 TJahresgrafik::TJahresgrafik(QWidget* parent) : QWidget(parent) {
@@ -45,63 +41,6 @@ void TJahresgrafik::setzeJahr(const Jahresbericht& jahr) {
     update();
 }
 
-QRectF TJahresgrafik::flaeche() const {
-    const qreal zeile = fontMetrics().height();
-    // Legend above, two lines of month names below.
-    const qreal oben = zeile + 10;
-    const qreal unten = 2 * zeile + 4;
-    return QRectF(kLinks, oben, std::max(0, width() - kLinks - kRechts),
-                  std::max<qreal>(0, height() - oben - unten));
-}
-
-qreal TJahresgrafik::schritt() const {
-    return jahr_.monate.isEmpty() ? 0 : flaeche().width() / jahr_.monate.size();
-}
-
-double TJahresgrafik::hoechstwert() const {
-    double h = jahr_.limit;
-    for (const Jahresmonat& m : jahr_.monate)
-        h = std::max({h, m.gesamt, m.hochrechnung, m.grundgebuehr});
-    return h;
-}
-
-qreal TJahresgrafik::hoehe(double dm) const {
-    const double h = hoechstwert();
-    return h > 0 ? flaeche().height() * std::max(0.0, dm) / h : 0;
-}
-
-QRectF TJahresgrafik::stapel(int nr, double von, double bis) const {
-    if (nr < 0 || nr >= jahr_.monate.size() || !(bis > von)) return {};
-    const QRectF f = flaeche();
-    const qreal s = schritt();
-    const qreal unten = f.bottom() - hoehe(von);
-    const qreal oben = f.bottom() - hoehe(bis);
-    if (unten - oben <= 0) return {};
-    return QRectF(f.left() + nr * s + s * (1 - kBalkenAnteil) / 2, oben, s * kBalkenAnteil,
-                  unten - oben);
-}
-
-QRectF TJahresgrafik::grundgebuehrBalken(int nr) const {
-    if (nr < 0 || nr >= jahr_.monate.size()) return {};
-    return stapel(nr, 0, std::max(0.0, jahr_.monate.at(nr).grundgebuehr));
-}
-
-QRectF TJahresgrafik::verbindungsBalken(int nr) const {
-    if (nr < 0 || nr >= jahr_.monate.size()) return {};
-    const Jahresmonat& m = jahr_.monate.at(nr);
-    const double grund = std::max(0.0, m.grundgebuehr);
-    return stapel(nr, grund, grund + std::max(0.0, m.verbindungskosten));
-}
-
-QRectF TJahresgrafik::hochrechnungsRahmen(int nr) const {
-    if (nr < 0 || nr >= jahr_.monate.size()) return {};
-    return stapel(nr, 0, jahr_.monate.at(nr).hochrechnung);
-}
-
-qreal TJahresgrafik::limitHoehe() const {
-    return jahr_.limit > 0 ? flaeche().bottom() - hoehe(jahr_.limit) : -1;
-}
-
 void TJahresgrafik::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QPalette& pal = palette();
@@ -120,42 +59,37 @@ void TJahresgrafik::paintEvent(QPaintEvent*) {
                pal.color(QPalette::AlternateBase));
 
     // Legend.
-    qreal x = kLinks;
-    const auto legende = [&](const QString& name,
-                             const std::function<void(const QRectF&)>& zeichen) {
-        const QRectF feld(x, 4, zeile, zeile - 2);
-        zeichen(feld);
-        p.setPen(text);
-        const qreal breite = fontMetrics().horizontalAdvance(name);
-        p.drawText(QRectF(x + zeile + 4, 2, breite + 2, zeile), Qt::AlignVCenter, name);
-        x += zeile + 4 + breite + 16;
-    };
-    legende(QStringLiteral("Verbindungen"), [&](const QRectF& r) { p.fillRect(r, verbindungen); });
-    legende(QStringLiteral("Grundgebühr"), [&](const QRectF& r) { p.fillRect(r, grund); });
+    const QList<Beschriftung> eintraege = legende();
     const QPen rahmen(text, 1.5, Qt::DashLine);
-    legende(QStringLiteral("Hochrechnung"), [&](const QRectF& r) {
-        p.setPen(rahmen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(1, 1, -1, -1));
-    });
     const QPen limitStift(pal.color(QPalette::Link), 2);
-    if (jahr_.limit > 0)
-        legende(QStringLiteral("Monatslimit"), [&](const QRectF& r) {
+    for (int i = 0; i < eintraege.size(); ++i) {
+        const Beschriftung& e = eintraege.at(i);
+        const QRectF feld(e.feld.left() - zeile - 4, e.feld.top() + 2, zeile, zeile - 2);
+        if (i == 0) p.fillRect(feld, verbindungen);
+        if (i == 1) p.fillRect(feld, grund);
+        if (i == 2) {
+            p.setPen(rahmen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(feld.adjusted(1, 1, -1, -1));
+        }
+        if (i == 3) {
             p.setPen(limitStift);
-            p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
-        });
+            p.drawLine(QPointF(feld.left(), feld.center().y()),
+                       QPointF(feld.right(), feld.center().y()));
+        }
+        p.setPen(text);
+        p.drawText(e.feld, Qt::AlignVCenter, e.text);
+    }
 
     // Axes and scale.
     p.setPen(text);
     p.drawLine(f.bottomLeft(), f.bottomRight());
     p.drawLine(f.bottomLeft(), f.topLeft());
-    const double h = hoechstwert();
-    const auto skala = [&](qreal y, const QString& wert) {
-        p.drawText(QRectF(0, y - zeile / 2, kLinks - 6, zeile), Qt::AlignRight | Qt::AlignVCenter,
-                   wert);
-    };
-    skala(f.bottom(), QStringLiteral("0 DM"));
-    if (h > 0) skala(f.top(), GeldText(AufPfennig(h)));
+    for (const Beschriftung& marke : skala()) {
+        p.drawText(marke.feld, Qt::AlignRight | Qt::AlignVCenter, marke.text);
+        const qreal y = marke.feld.center().y();
+        p.drawLine(QPointF(f.left() - 3, y), QPointF(f.left(), y));
+    }
 
     for (int nr = 0; nr < jahr_.monate.size(); ++nr) {
         const QRectF g = grundgebuehrBalken(nr), v = verbindungsBalken(nr);
@@ -166,6 +100,12 @@ void TJahresgrafik::paintEvent(QPaintEvent*) {
             p.setPen(rahmen);
             p.setBrush(Qt::NoBrush);
             p.drawRect(prognose);
+        }
+        const Beschriftung wert = betrag(nr);
+        if (!wert.text.isEmpty()) {
+            p.setFont(betragsschrift(wert.text));
+            p.setPen(text);
+            p.drawText(wert.feld, Qt::AlignHCenter | Qt::AlignBottom, wert.text);
         }
         // Month names; the year under the first month and under January.
         const Jahresmonat& m = jahr_.monate.at(nr);
@@ -185,8 +125,6 @@ void TJahresgrafik::paintEvent(QPaintEvent*) {
         const qreal y = limitHoehe();
         p.setPen(limitStift);
         p.drawLine(QPointF(f.left(), y), QPointF(f.right(), y));
-        p.setPen(text);
-        skala(y, GeldText(jahr_.limit));
     }
 }
 

@@ -24,6 +24,18 @@ public:
     // Height of the limit line; negative without a limit.
     qreal limitHoehe() const;
 
+    // A label of the chart: where it is drawn and what it says.
+    struct Beschriftung {
+        QRectF feld;
+        QString text;
+    };
+    // The scale: whole DM from "0 DM" upward, evenly spaced, apart.
+    QList<Beschriftung> skala() const;
+    // The amount written at month `nr`'s bar; an empty text without bookings.
+    Beschriftung betrag(int nr) const;
+    // The rows of the legend, the limit with its amount among them.
+    QList<Beschriftung> legende() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -34,9 +46,18 @@ protected:
 private:
     QRectF flaeche() const;
     qreal schritt() const;
+    // The plot's top and height, which the scale is fitted to.
+    qreal obenRand() const;
+    qreal plotHoehe() const;
+    // DM between two scale marks and the scale's top, both whole.
+    double skalenschritt() const;
     double hoechstwert() const;
+    qreal linkerRand() const;
     qreal hoehe(double dm) const;
+    // Stretch of month `nr`'s bar so that a month with costs stays visible.
+    qreal streckung(int nr) const;
     QRectF stapel(int nr, double von, double bis) const;
+    QFont betragsschrift(const QString& text) const;
 
     Jahresbericht jahr_;
 };

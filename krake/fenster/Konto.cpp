@@ -2,6 +2,7 @@
 
 #include "Abrechnung.h"
 #include "Auswahldialoge.h"
+#include "BenutzerVerwaltung.h"
 #include "Drucken.h"
 #include "Exportformat.h"
 #include "KlickLabel.h"
@@ -174,8 +175,8 @@ void TForm4::MonatAnzeigen() {
     verbindungen_ = b.verbindungen;
     zeigen(bericht_);
     Label1->setText(Monatszeile(b, AktuellerTarif.Grundgebuehr));
-    Label1->adjustSize();
     HochrechnungZeigen(b);
+    SummenAnordnen();
     Tagesgrafik->setzeTage(GewaehlterMonat, QDate(jahr(), GewaehlterMonat, 1).daysInMonth(),
                            b.tage);
 }
@@ -189,7 +190,8 @@ void TForm4::Button1Click() {
     const QStringList druckform = Druckform(bericht_, Ueberschrift(GewaehlterMonat, j));
     zeigen(druckform);
     schriftgroesse(10);
-    if (const auto fehler = ZeilenDrucken(*drucker_, druckform, Memo1->font(), auftrag))
+    const QString kopf = Druckkopf(BenutzerName(Angemeldeter()), Ueberschrift(GewaehlterMonat, j));
+    if (const auto fehler = ZeilenDrucken(*drucker_, druckform, Memo1->font(), auftrag, kopf))
         plattform().dialoge->ausnahme(*fehler);
     // Also after a failed job, so the view does not keep the print form.
     Timer1->start();
@@ -208,6 +210,7 @@ void TForm4::Button2Click() {
                                                           ExportFilter(), &typ);
     if (datei.isEmpty()) return;
     const ExportZiel ziel = ExportZielFuer(datei, typ);
+    if (!ErsetzenErlaubt(ziel.pfad)) return;
     const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
     std::optional<QString> fehler;
     if (ziel.format == Exportformat::Ods) {

@@ -69,6 +69,9 @@ private:
     void schriftgroesse(int punkte);
     int jahr() const;
     void HochrechnungZeigen(const Monatsbericht& bericht);
+    // Places the month line and the forecast clear of the buttons, for the
+    // fonts they have now.
+    void SummenAnordnen();
     // Makes the two pages; returns the month view's, for its controls.
     QWidget* AnsichtenBauen();
 

@@ -1,4 +1,5 @@
-// The forecast line of the account view, under the month line.
+// The forecast line of the account view, under the month line, and where
+// the two lines stand beside the buttons.
 #include "Abrechnung.h"
 #include "Konto.h"
 #include "LimitsDatei.h"
@@ -9,6 +10,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -17,6 +19,7 @@ namespace kk {
 namespace {
 
 constexpr int kPanelHoehe = 121;
+constexpr int kSummeLinks = 125;
 
 } // namespace
 
@@ -38,11 +41,43 @@ void TForm4::HochrechnungZeigen(const Monatsbericht& bericht) {
     HochrechnungLabel->setText(zeile);
     HochrechnungLabel->setVisible(!zeile.isEmpty());
     HochrechnungLabel->adjustSize();
-    HochrechnungLabel->move(Label1->x(), Label1->y() + Label1->height());
-    // The panel grows by the line while it is shown.
-    Panel1->setFixedHeight(zeile.isEmpty()
-                               ? kPanelHoehe
-                               : std::max(kPanelHoehe, HochrechnungLabel->geometry().bottom() + 4));
+}
+
+void TForm4::SummenAnordnen() {
+    // The month line stands between the OK button and the print buttons
+    // where it fits there, else below the buttons; so does the forecast
+    // under it. The panel grows by what goes below.
+    const QRect knoepfe = BitBtn1->geometry() | Button1->geometry() | Button2->geometry();
+    const int frei = Button1->x() - 6;
+    // Below the buttons a line has the panel's width; wider, it wraps.
+    const auto setzen = [&](QLabel* l, int x, int y) {
+        l->setWordWrap(false);
+        l->adjustSize();
+        const int breite = std::max(1, Panel1->width() - x - 4);
+        if (l->width() > breite) {
+            l->setWordWrap(true);
+            l->resize(breite, l->heightForWidth(breite));
+        }
+        l->move(x, y);
+    };
+    const auto passt = [&](QLabel* l, int x) {
+        l->setWordWrap(false);
+        return x + l->sizeHint().width() <= frei;
+    };
+    int x = kSummeLinks, y = knoepfe.top() + 2;
+    if (!passt(Label1, x)) {
+        x = BitBtn1->x();
+        y = knoepfe.bottom() + 3;
+    }
+    setzen(Label1, x, y);
+    int unten = std::max(Label1->geometry().bottom(), knoepfe.bottom());
+    if (HochrechnungLabel && HochrechnungLabel->isVisibleTo(Panel1)) {
+        int hy = Label1->geometry().bottom() + 1;
+        if (!passt(HochrechnungLabel, x)) hy = std::max(hy, knoepfe.bottom() + 3);
+        setzen(HochrechnungLabel, x, hy);
+        unten = std::max(unten, HochrechnungLabel->geometry().bottom());
+    }
+    Panel1->setFixedHeight(std::max(kPanelHoehe, unten + 4));
 }
 
 } // namespace kk

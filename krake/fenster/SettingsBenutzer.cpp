@@ -24,10 +24,10 @@ namespace {
 void hauptfensterZuruecksetzen() {
     if (!Form1) return;
     Form1->Benutzerlabel->setText(BenutzerName(Angemeldeter()));
-    Form1->Label1->setText(QStringLiteral("Diesen Monat: 0,00 DM"));
+    Form1->MonatssummeZeigen();
     Form1->ZeitLabel->setText(QStringLiteral("00:00:00"));
     Form1->KostenLabel->setText(QStringLiteral("0,00 DM"));
-    for (QLabel* l : {Form1->Benutzerlabel, Form1->Label1, Form1->ZeitLabel, Form1->KostenLabel})
+    for (QLabel* l : {Form1->Benutzerlabel, Form1->ZeitLabel, Form1->KostenLabel})
         l->adjustSize();
 }
 
@@ -159,6 +159,8 @@ void TForm2::BenutzerwechselnBtnClick() {
 
     if (AktiverBenutzer == vorher) return;
     TarifAktivieren(Angemeldeter().Tarif);
+    // With the new user's base fee.
+    if (Form1) Form1->MonatssummeZeigen();
     if (Angemeldeter().Tarif == 0) {
         plattform().dialoge->nachricht(
             QStringLiteral("Es ist kein Tarif gewählt, bitte tun Sie dies nun."));

@@ -36,20 +36,18 @@ const QtOption* qtOption(const QString& name) {
     return nullptr;
 }
 
-QString hilfe(const QString& programm) {
-    return QStringLiteral(
-               "Aufruf: %1 [Optionen]\n"
-               "\n"
-               "Kostenkrake zeigt, wie lange die Wählverbindung besteht und was sie bisher\n"
-               "gekostet hat, und bucht jede Verbindung in ein Monatskonto je Benutzer.\n"
-               "\n"
-               "Optionen:\n"
-               "  -h, --help       zeigt diese Hilfe und endet\n"
-               "  -v, --version    zeigt die Version und endet\n"
-               "\n"
-               "Dazu nimmt das Programm die Optionen von Qt an, etwa -platform NAME,\n"
-               "-style NAME, -display ANZEIGE und -session SITZUNG.\n")
-        .arg(programm);
+QString hilfe(const QString& programm, const Programmtexte& texte) {
+    return QStringLiteral("Aufruf: %1 [Optionen]\n"
+                          "\n"
+                          "%2"
+                          "\n"
+                          "Optionen:\n"
+                          "  -h, --help       zeigt diese Hilfe und endet\n"
+                          "  -v, --version    zeigt die Version und endet\n"
+                          "\n"
+                          "Dazu nimmt das Programm die Optionen von Qt an, etwa -platform NAME,\n"
+                          "-style NAME, -display ANZEIGE und -session SITZUNG.\n")
+        .arg(programm, texte.zweck);
 }
 
 Befehlszeile fehler(const QString& text, const QString& programm) {
@@ -59,14 +57,41 @@ Befehlszeile fehler(const QString& text, const QString& programm) {
 
 } // namespace
 
-QString KeineAnzeigeText() {
+const Programmtexte& KrakeTexte() {
+    static const Programmtexte texte{
+        QStringLiteral("Kostenkrake"),
+        QStringLiteral(
+            "Kostenkrake zeigt, wie lange die Wählverbindung besteht und was sie bisher\n"
+            "gekostet hat, und bucht jede Verbindung in ein Monatskonto je Benutzer.\n")};
+    return texte;
+}
+
+const Programmtexte& SetupTexte() {
+    static const Programmtexte texte{
+        QStringLiteral("Kostenkrake-Setup"),
+        QStringLiteral("setup installiert Kostenkrake in ein Verzeichnis Ihrer Wahl, wandelt dort\n"
+                       "Datendateien der früheren Version um und legt einen Menüeintrag an.\n")};
+    return texte;
+}
+
+QString KeineAnzeigeText(const Programmtexte& texte) {
+    return QStringLiteral("%1 braucht eine grafische Oberfläche, hat aber keine Anzeige gefunden.\n"
+                          "Bitte starten Sie das Programm auf dem Desktop (X11 oder Wayland).\n")
+        .arg(texte.name);
+}
+
+QString UebergabeText(qint64 pid, const QString& verzeichnis) {
+    const QString wer = pid > 0 ? QStringLiteral(" (Prozess %1)").arg(pid) : QString();
     return QStringLiteral(
-        "Kostenkrake braucht eine grafische Oberfläche, hat aber keine Anzeige gefunden.\n"
-        "Bitte starten Sie das Programm auf dem Desktop (X11 oder Wayland).\n");
+               "Kostenkrake läuft schon%1 mit den Daten in „%2“ und wurde nach vorne geholt;\n"
+               "dieser Start endet hier. Soll Kostenkrake hier neu starten (etwa in einem\n"
+               "anderen Netzwerk-Namensraum), beenden Sie zuerst das laufende („Beenden“ im\n"
+               "Menü oder am Symbol).\n")
+        .arg(wer, verzeichnis);
 }
 
 Befehlszeile BefehlszeileLesen(const QStringList& argumente, const QProcessEnvironment& umgebung,
-                               const QString& version) {
+                               const QString& version, const Programmtexte& texte) {
     const QString programm =
         argumente.isEmpty() ? QStringLiteral("kostenkrake") : QFileInfo(argumente[0]).fileName();
     bool hilfeVerlangt = false;
@@ -107,15 +132,15 @@ Befehlszeile BefehlszeileLesen(const QStringList& argumente, const QProcessEnvir
         if (name == QLatin1String("platform") || name == QLatin1String("display"))
             anzeigeGenannt = true;
     }
-    if (hilfeVerlangt) return {Befehlszeile::Art::Hilfe, hilfe(programm), 0};
+    if (hilfeVerlangt) return {Befehlszeile::Art::Hilfe, hilfe(programm, texte), 0};
     if (versionVerlangt)
-        return {Befehlszeile::Art::Version, QStringLiteral("Kostenkrake %1\n").arg(version), 0};
+        return {Befehlszeile::Art::Version, QStringLiteral("%1 %2\n").arg(texte.name, version), 0};
     const auto gesetzt = [&](const char* variable) {
         return !umgebung.value(QLatin1String(variable)).isEmpty();
     };
     if (!anzeigeGenannt && !gesetzt("DISPLAY") && !gesetzt("WAYLAND_DISPLAY") &&
         !gesetzt("QT_QPA_PLATFORM"))
-        return {Befehlszeile::Art::KeineAnzeige, KeineAnzeigeText(), 1};
+        return {Befehlszeile::Art::KeineAnzeige, KeineAnzeigeText(texte), 1};
     return {};
 }
 

@@ -1,5 +1,8 @@
 #include "Exportformat.h"
 
+#include "Seams.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace kk {
@@ -46,6 +49,14 @@ ExportZiel JahrExportZielFuer(const QString& datei, const QString& typ) {
     if (endung == QLatin1String("txt") || endung == QLatin1String("rtf"))
         return {datei, jahrTyp == kOds ? Exportformat::Ods : Exportformat::Csv};
     return ExportZielFuer(datei, jahrTyp);
+}
+
+bool ErsetzenErlaubt(const QString& pfad) {
+    const QFileInfo info(pfad);
+    if (!info.exists() && !info.isSymLink()) return true;
+    return plattform().dialoge->warnung(
+        QStringLiteral("Die Datei \"%1\" gibt es bereits.\nMöchten Sie sie ersetzen?")
+            .arg(QDir::toNativeSeparators(pfad)));
 }
 
 } // namespace kk

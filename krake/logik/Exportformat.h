@@ -27,4 +27,9 @@ ExportZiel ExportZielFuer(const QString& datei, const QString& typ);
 // written as such, any other in the type chosen (CSV unless the table).
 ExportZiel JahrExportZielFuer(const QString& datei, const QString& typ);
 
+// Whether the file may be written: true where none of that name exists,
+// else the user is asked (warning box) whether to replace it. Asked for the
+// name as completed, since the dialog saw it without its extension.
+bool ErsetzenErlaubt(const QString& pfad);
+
 } // namespace kk

@@ -1,6 +1,7 @@
 #include "Jahresbericht.h"
 
 #include "DatumZeit.h"
+#include "Monat.h"
 #include "Monatsbericht.h"
 #include "Texte.h"
 
@@ -48,10 +49,10 @@ Jahresbericht JahrErstellen(const TBenutzer& benutzer, double grundgebuehr, doub
             const Monatsbericht b = BerichtErstellen(slot);
             m.verbindungen = b.verbindungen;
             m.dauer = b.dauer;
-            m.gesamt = Monatsbetrag(b, grundgebuehr);
-            m.grundgebuehr = AufPfennig(grundgebuehr);
-            m.verbindungskosten =
-                static_cast<double>(pfennig(m.gesamt) - pfennig(m.grundgebuehr)) / 100;
+            const Monatsbetrag betrag = MonatsbetragAus(b.kosten, grundgebuehr);
+            m.gesamt = betrag.gesamt;
+            m.grundgebuehr = betrag.grundgebuehr;
+            m.verbindungskosten = betrag.kosten;
             // The month view forecasts only while the slot is the one bookings go to.
             if (m.aktuell && benutzer.Monat == m.monat)
                 m.hochrechnung = Monatshochrechnung(b, grundgebuehr, heute);
@@ -72,8 +73,18 @@ Jahresbericht JahrErstellen(const TBenutzer& benutzer, double grundgebuehr, doub
     return j;
 }
 
+double DurchschnittPfennig(double summe, int monate) {
+    if (monate <= 0) return 0;
+    // Halves away from zero, as a spreadsheet's ROUND does, from whole
+    // Pfennige: the saved tables round their AVERAGE so.
+    const long long p = pfennig(summe);
+    const long long doppelt = 2 * (p < 0 ? -p : p) + monate;
+    const long long betrag = doppelt / (2LL * monate);
+    return static_cast<double>(p < 0 ? -betrag : betrag) / 100;
+}
+
 double DurchschnittBetrag(const Jahresbericht& j) {
-    return j.mitBuchungen > 0 ? AufPfennig(j.gesamt / j.mitBuchungen) : 0;
+    return DurchschnittPfennig(j.gesamt, j.mitBuchungen);
 }
 
 double DurchschnittVerbindungen(const Jahresbericht& j) {
@@ -122,13 +133,12 @@ Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j, const QString& dezima
     t.zeilen << QStringList{QStringLiteral("Summe"), QString::number(j.verbindungen),
                             ZeitText(j.dauer),       betrag(j.verbindungskosten),
                             betrag(j.grundgebuehr),  betrag(j.gesamt)};
-    const double n = std::max(1, j.mitBuchungen);
     t.zeilen << QStringList{
         QStringLiteral("Durchschnitt"),
         QString::number(DurchschnittVerbindungen(j), 'f', 1).replace(QLatin1Char('.'), dezimal),
         ZeitText(DurchschnittDauer(j)),
-        betrag(AufPfennig(j.verbindungskosten / n)),
-        betrag(AufPfennig(j.grundgebuehr / n)),
+        betrag(DurchschnittPfennig(j.verbindungskosten, j.mitBuchungen)),
+        betrag(DurchschnittPfennig(j.grundgebuehr, j.mitBuchungen)),
         betrag(DurchschnittBetrag(j))};
     if (j.teuerster >= 0) {
         const Jahresmonat& m = j.monate.at(j.teuerster);
@@ -174,11 +184,10 @@ QString JahrBeschreibung(const Jahresbericht& j) {
 
 QStringList JahrDruckzeilen(const Jahresbericht& j) {
     Jahrestabelle t = JahrTabelleErstellen(j);
-    // Short headers and the most expensive month on a line of its own keep
-    // the table within a portrait page.
-    t.kopf = {QStringLiteral("Monat"),       QStringLiteral("Anzahl"),
-              QStringLiteral("Onlinezeit"),  QStringLiteral("Verbindungen"),
-              QStringLiteral("Grundgebühr"), QStringLiteral("Gesamt")};
+    // The window's column names, their unit on a line of its own, and the
+    // most expensive month below the table keep it within a portrait page.
+    for (QString& name : t.kopf)
+        name.remove(QStringLiteral(" (DM)"));
     t.zeilen = t.zeilen.mid(0, j.monate.size() + 2);
     QList<qsizetype> breiten(t.kopf.size(), 0);
     const auto messen = [&](const QStringList& z) {

@@ -18,8 +18,8 @@ struct Jahresmonat {
     size_t verbindungen = 0;
     double dauer = 0;             // days
     double gesamt = 0;            // the month line's amount (base fee included), DM
-    double grundgebuehr = 0;      // DM; 0 for a month without bookings
-    double verbindungskosten = 0; // gesamt less the base fee, to the Pfennig
+    double grundgebuehr = 0;      // gesamt less verbindungskosten; 0 for a month without bookings
+    double verbindungskosten = 0; // the connections' sum, to the Pfennig
     double hochrechnung = 0;      // today's month with costs: the forecast; else 0
 };
 
@@ -44,7 +44,9 @@ struct Jahresbericht {
 Jahresbericht JahrErstellen(const TBenutzer& benutzer, double grundgebuehr, double heute,
                             double limit);
 
-// Averages over the months that count (zero without any).
+// Averages over the months that count (zero without any). Amounts to the
+// Pfennig, halves away from zero.
+double DurchschnittPfennig(double summe, int monate);
 double DurchschnittBetrag(const Jahresbericht& j);
 double DurchschnittVerbindungen(const Jahresbericht& j);
 double DurchschnittDauer(const Jahresbericht& j);

@@ -1,9 +1,13 @@
 #include "Journal.h"
 
+#include "Abrechnung.h"
+
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -11,6 +15,7 @@ namespace kk {
 namespace {
 
 const QString kFormat = QStringLiteral("format");
+constexpr int kFormatAktuell = 2;
 
 template <typename Kurz> QString text(const Kurz& s) {
     return QString::fromStdString(s.text());
@@ -30,12 +35,16 @@ bool ganzzahl(const QJsonObject& o, const char* name, qint64& wert, qint64 von, 
     return true;
 }
 
-} // namespace
+bool textFeld(const QJsonObject& o, const char* name, QString& wert) {
+    const QJsonValue v = o.value(QLatin1String(name));
+    if (!v.isString()) return false;
+    wert = v.toString();
+    return true;
+}
 
-QByteArray JournalText(const Journal& j) {
+QJsonObject laufendAlsJson(const Journal& j) {
     const LaufendeVerbindung& v = j.verbindung;
-    const QJsonObject o{
-        {kFormat, 1},
+    return {
         {QStringLiteral("benutzer"), int(v.benutzer)},
         {QStringLiteral("benutzerName"), j.benutzerName},
         {QStringLiteral("tarif"), v.tarifNummer},
@@ -50,10 +59,120 @@ QByteArray JournalText(const Journal& j) {
         {QStringLiteral("link"), j.linkIndex},
         {QStringLiteral("boot"), j.bootId},
     };
+}
+
+std::optional<Journal> laufendAusJson(const QJsonObject& o) {
+    Journal j;
+    LaufendeVerbindung& v = j.verbindung;
+    qint64 benutzer = 0, tarif = 0, link = 0;
+    QString tarifName;
+    if (!ganzzahl(o, "benutzer", benutzer, 1, kMaxBenutzer) ||
+        !ganzzahl(o, "tarif", tarif, 0, kMaxTarife) || !ganzzahl(o, "link", link, 0, INT32_MAX) ||
+        !ganzzahl(o, "beginnMonoton", v.beginnMonoton, INT64_MIN / 2, INT64_MAX / 2) ||
+        !ganzzahl(o, "vergangenMs", v.vergangenMs, 0, INT64_MAX / 2) ||
+        !zahl(o, "beginn", v.beginn) || !zahl(o, "preis", v.tarif.Preis) ||
+        !zahl(o, "einwahl", v.tarif.Einwahl) || !zahl(o, "grundgebuehr", v.tarif.Grundgebuehr) ||
+        !textFeld(o, "benutzerName", j.benutzerName) || !textFeld(o, "tarifName", tarifName) ||
+        !textFeld(o, "boot", j.bootId))
+        return std::nullopt;
+    // Journals that name no month: the month of the start.
+    qint64 monat = -1;
+    if (o.contains(QStringLiteral("monat")) && !ganzzahl(o, "monat", monat, -1, 12))
+        return std::nullopt;
+    v.monat = static_cast<int>(monat);
+    v.benutzer = static_cast<uint8_t>(benutzer);
+    v.tarifNummer = static_cast<int>(tarif);
+    v.tarif.Name.setzeText(tarifName.toStdString());
+    j.linkIndex = static_cast<int>(link);
+    return j;
+}
+
+QJsonObject buchungAlsJson(const JournalBuchung& b) {
+    return {
+        {QStringLiteral("benutzer"), int(b.benutzer)},
+        {QStringLiteral("benutzerName"), b.benutzerName},
+        {QStringLiteral("monat"), b.monat},
+        {QStringLiteral("eintrag"), b.eintrag},
+        {QStringLiteral("gesamtkostenVorher"), b.gesamtkostenVorher},
+        {QStringLiteral("gesamtdauerVorher"), b.gesamtdauerVorher},
+        {QStringLiteral("zeitpunkt"), b.zeitpunkt},
+        {QStringLiteral("dauer"), b.dauer},
+        {QStringLiteral("kosten"), b.kosten},
+        {QStringLiteral("tarifName"), b.tarifName},
+    };
+}
+
+std::optional<JournalBuchung> buchungAusJson(const QJsonObject& o) {
+    JournalBuchung b;
+    qint64 benutzer = 0, monat = 0, eintrag = 0;
+    if (!ganzzahl(o, "benutzer", benutzer, 1, kMaxBenutzer) ||
+        !ganzzahl(o, "monat", monat, 0, kMonate - 1) ||
+        !ganzzahl(o, "eintrag", eintrag, -1, kVerbindungenProMonat - 1) ||
+        !zahl(o, "gesamtkostenVorher", b.gesamtkostenVorher) ||
+        !zahl(o, "gesamtdauerVorher", b.gesamtdauerVorher) || !zahl(o, "zeitpunkt", b.zeitpunkt) ||
+        !zahl(o, "dauer", b.dauer) || !zahl(o, "kosten", b.kosten) ||
+        !textFeld(o, "benutzerName", b.benutzerName) || !textFeld(o, "tarifName", b.tarifName))
+        return std::nullopt;
+    b.benutzer = static_cast<uint8_t>(benutzer);
+    b.monat = static_cast<int>(monat);
+    b.eintrag = static_cast<int>(eintrag);
+    return b;
+}
+
+// CRC-32 (IEEE), for the records' checksums.
+quint32 crc32(const QByteArray& bytes) {
+    static const auto tabelle = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : bytes)
+        c = tabelle[(c ^ static_cast<uint8_t>(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// "KKJ2 <sequence, 16 hex> <length, 8 hex> " then the checksum (8 hex) and a
+// newline; the checksum covers the head before it and the text.
+constexpr qsizetype kKopfOhnePruefsumme = 31;
+constexpr qsizetype kKopf = kKopfOhnePruefsumme + 9;
+
+QByteArray hex(quint64 wert, int stellen) {
+    return QByteArray::number(wert, 16).rightJustified(stellen, '0');
+}
+
+std::optional<JournalGelesen> satzLesen(const QByteArray& satz) {
+    if (satz.size() < kKopf || !satz.startsWith("KKJ2 ") || satz[21] != ' ' || satz[30] != ' ' ||
+        satz[kKopf - 1] != '\n')
+        return std::nullopt;
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const quint64 folge = satz.mid(5, 16).toULongLong(&ok1, 16);
+    const qsizetype laenge = satz.mid(22, 8).toLongLong(&ok2, 16);
+    const quint32 summe = satz.mid(31, 8).toUInt(&ok3, 16);
+    if (!ok1 || !ok2 || !ok3 || laenge > satz.size() - kKopf) return std::nullopt;
+    const QByteArray text = satz.mid(kKopf, laenge);
+    if (crc32(satz.left(kKopfOhnePruefsumme) + text) != summe) return std::nullopt;
+    return JournalGelesen{text, folge, satz.size()};
+}
+
+} // namespace
+
+QByteArray JournalText(const JournalInhalt& inhalt) {
+    QJsonObject o{{kFormat, kFormatAktuell}};
+    if (inhalt.laufend) o.insert(QStringLiteral("laufend"), laufendAlsJson(*inhalt.laufend));
+    QJsonArray gebucht;
+    for (const JournalBuchung& b : inhalt.gebucht)
+        gebucht.append(buchungAlsJson(b));
+    o.insert(QStringLiteral("gebucht"), gebucht);
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
-std::optional<Journal> JournalAusText(const QByteArray& text, QString* grund) {
+std::optional<JournalInhalt> JournalAusText(const QByteArray& text, QString* grund) {
     auto nein = [grund](const QString& warum) {
         if (grund) *grund = warum;
         return std::nullopt;
@@ -63,38 +182,87 @@ std::optional<Journal> JournalAusText(const QByteArray& text, QString* grund) {
     if (fehler.error != QJsonParseError::NoError || !d.isObject())
         return nein(QStringLiteral("kein gültiges JSON-Objekt"));
     const QJsonObject o = d.object();
-    if (o.value(kFormat).toDouble() != 1) return nein(QStringLiteral("„format“ ist nicht 1"));
-    Journal j;
-    LaufendeVerbindung& v = j.verbindung;
-    qint64 benutzer = 0, tarif = 0, link = 0;
-    if (!ganzzahl(o, "benutzer", benutzer, 1, kMaxBenutzer) ||
-        !ganzzahl(o, "tarif", tarif, 0, kMaxTarife) || !ganzzahl(o, "link", link, 0, INT32_MAX) ||
-        !ganzzahl(o, "beginnMonoton", v.beginnMonoton, INT64_MIN / 2, INT64_MAX / 2) ||
-        !ganzzahl(o, "vergangenMs", v.vergangenMs, 0, INT64_MAX / 2) ||
-        !zahl(o, "beginn", v.beginn) || !zahl(o, "preis", v.tarif.Preis) ||
-        !zahl(o, "einwahl", v.tarif.Einwahl) || !zahl(o, "grundgebuehr", v.tarif.Grundgebuehr) ||
-        !o.value(QStringLiteral("benutzerName")).isString() ||
-        !o.value(QStringLiteral("tarifName")).isString() ||
-        !o.value(QStringLiteral("boot")).isString())
-        return nein(QStringLiteral(
-            "ein Wert fehlt oder ist keine gültige Zahl")); // Journals that name no month: the
-                                                            // month of the start.
-    qint64 monat = -1;
-    if (o.contains(QStringLiteral("monat")) && !ganzzahl(o, "monat", monat, -1, 12))
-        return nein(QStringLiteral("„monat“ ist keine Zahl von 0 bis 12"));
-    v.monat = static_cast<int>(monat);
-    v.benutzer = static_cast<uint8_t>(benutzer);
-    v.tarifNummer = static_cast<int>(tarif);
-    v.tarif.Name.setzeText(o.value(QStringLiteral("tarifName")).toString().toStdString());
-    j.benutzerName = o.value(QStringLiteral("benutzerName")).toString();
-    j.linkIndex = static_cast<int>(link);
-    j.bootId = o.value(QStringLiteral("boot")).toString();
-    return j;
+    const double format = o.value(kFormat).toDouble();
+    const QString wertFehlt = QStringLiteral("ein Wert fehlt oder ist keine gültige Zahl");
+    JournalInhalt inhalt;
+    if (format == 1) { // a running connection only, as earlier versions wrote it
+        inhalt.laufend = laufendAusJson(o);
+        if (!inhalt.laufend) return nein(wertFehlt);
+        return inhalt;
+    }
+    if (format != kFormatAktuell) return nein(QStringLiteral("„format“ ist nicht 1 oder 2"));
+    if (o.contains(QStringLiteral("laufend"))) {
+        inhalt.laufend = laufendAusJson(o.value(QStringLiteral("laufend")).toObject());
+        if (!inhalt.laufend) return nein(wertFehlt);
+    }
+    for (const QJsonValue& v : o.value(QStringLiteral("gebucht")).toArray()) {
+        auto b = buchungAusJson(v.toObject());
+        if (!b) return nein(wertFehlt);
+        inhalt.gebucht.push_back(*b);
+    }
+    return inhalt;
+}
+
+QByteArray JournalSatz(quint64 folge, const QByteArray& text) {
+    const QByteArray kopf = "KKJ2 " + hex(folge, 16) + ' ' + hex(quint64(text.size()), 8) + ' ';
+    return kopf + hex(crc32(kopf + text), 8) + '\n' + text;
+}
+
+std::optional<JournalGelesen> JournalAusDatei(const QByteArray& datei, QString* grund) {
+    if (datei.startsWith('{')) return JournalGelesen{datei, 0, 0};
+    const qsizetype satz = datei.size() / 2;
+    std::optional<JournalGelesen> neuester;
+    if (datei.size() % 2 == 0 && satz >= kKopf)
+        for (int i = 0; i < 2; ++i) {
+            auto s = satzLesen(datei.mid(i * satz, satz));
+            if (s && (!neuester || s->folge > neuester->folge)) neuester = s;
+        }
+    if (!neuester && grund) *grund = QStringLiteral("keiner ihrer beiden Einträge ist vollständig");
+    return neuester;
 }
 
 bool JournalGehoertZu(const Journal& j, const TDaten& daten) {
     const int nr = j.verbindung.benutzer;
     return nr >= 1 && nr <= daten.Anzahl && text(daten.benutzer(nr).Name) == j.benutzerName;
+}
+
+bool JournalGehoertZu(const JournalBuchung& b, const TDaten& daten) {
+    return b.benutzer >= 1 && b.benutzer <= daten.Anzahl &&
+           text(daten.benutzer(b.benutzer).Name) == b.benutzerName;
+}
+
+JournalBuchung BuchungsIdentitaet(const TDaten& daten, const LaufendeVerbindung& v,
+                                  const Abschluss& a) {
+    JournalBuchung b;
+    b.benutzer = v.benutzer >= 1 && v.benutzer <= kMaxBenutzer ? v.benutzer : 1;
+    b.benutzerName = text(daten.benutzer(b.benutzer).Name);
+    b.monat = a.monat;
+    b.eintrag = a.buchung.eintrag;
+    b.gesamtkostenVorher = a.gesamtkostenVorher;
+    b.gesamtdauerVorher = a.gesamtdauerVorher;
+    b.zeitpunkt = a.zeitpunkt;
+    b.dauer = a.dauer;
+    b.kosten = a.kosten;
+    const TMonat& slot = daten.benutzer(b.benutzer).Monate.at(static_cast<size_t>(b.monat));
+    b.tarifName = b.eintrag >= 0
+                      ? text(slot.Verbindungen.at(static_cast<size_t>(b.eintrag)).Tarifname)
+                      : text(v.tarif.Name);
+    return b;
+}
+
+bool BuchungVorhanden(const TDaten& daten, const JournalBuchung& b) {
+    const TMonat& slot = daten.benutzer(b.benutzer).Monate.at(static_cast<size_t>(b.monat));
+    if (b.eintrag < 0) // a full slot: its totals moved on from where they stood
+        return slot.Gesamtkosten != b.gesamtkostenVorher || slot.Gesamtdauer != b.gesamtdauerVorher;
+    const TVerbindung& e = slot.Verbindungen.at(static_cast<size_t>(b.eintrag));
+    return !e.frei() && e.Zeitpunkt == b.zeitpunkt && e.Dauer == b.dauer && e.Kosten == b.kosten;
+}
+
+void BuchungNachtragen(TDaten& daten, const JournalBuchung& b) {
+    TTarif tarif;
+    if (b.tarifName != QLatin1String(kOhneTarif)) tarif.Name.setzeText(b.tarifName.toStdString());
+    VerbindungBuchen(daten.benutzer(b.benutzer).Monate.at(static_cast<size_t>(b.monat)), tarif,
+                     b.kosten, b.dauer, b.zeitpunkt);
 }
 
 } // namespace kk

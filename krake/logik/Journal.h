@@ -1,19 +1,20 @@
 #pragma once
-// The journal of the running connection: what is needed to book it when the
-// program ends without booking it (a crash, a kill, a power cut). Written
-// beside the data at connect and then every few seconds; removed once the
-// booking is saved.
+// The journal of the running connection and of bookings not yet saved: what
+// is needed to book a connection exactly once when the program ends without
+// saving it (a crash, a kill, a power cut, a full disk).
 #include "Verbindung.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace kk {
 
-// How often the running connection is journaled.
-constexpr qint64 kJournalAbstandMs = 10000;
+// How often the running connection is journaled. Half the ten seconds a
+// crash may cost, so that a tick that comes late still keeps that promise.
+constexpr qint64 kJournalAbstandMs = 5000;
 
 struct Journal {
     LaufendeVerbindung verbindung; // its elapsed time as of the write
@@ -22,11 +23,60 @@ struct Journal {
     QString bootId;                // the boot whose monotonic clock `verbindung` counts on
 };
 
-QByteArray JournalText(const Journal& j);
-// Nothing, with `grund` saying why, when the text is not a journal.
-std::optional<Journal> JournalAusText(const QByteArray& text, QString* grund);
+// A booking made in memory whose save may not have reached the disk: its
+// identity in Daten.kkd. A start finds it there (entry, or for a full slot the
+// totals moved on) or books it once more, exactly as it was.
+struct JournalBuchung {
+    uint8_t benutzer = 1;
+    QString benutzerName;
+    int monat = 0;                 // slot
+    int eintrag = -1;              // entry, -1 for a full slot
+    double gesamtkostenVorher = 0; // the slot's totals before it
+    double gesamtdauerVorher = 0;
+    double zeitpunkt = 0;
+    double dauer = 0;
+    double kosten = 0;
+    QString tarifName; // as charged
+
+    bool operator==(const JournalBuchung&) const = default;
+};
+
+struct JournalInhalt {
+    std::optional<Journal> laufend;
+    std::vector<JournalBuchung> gebucht; // in booking order
+    bool leer() const { return !laufend && gebucht.empty(); }
+};
+
+// The journal as JSON; reads the current and the earlier format (a running
+// connection only). Nothing, with `grund` saying why, when the text is not a
+// journal.
+QByteArray JournalText(const JournalInhalt& inhalt);
+std::optional<JournalInhalt> JournalAusText(const QByteArray& text, QString* grund);
+
+// The file holds two records of equal size, written in turn, each with a
+// sequence number and a checksum: a write torn by a crash leaves the other
+// one whole. `satz` is one record's bytes at its offset.
+constexpr qsizetype kJournalSatzGroesse = 16384;
+QByteArray JournalSatz(quint64 folge, const QByteArray& text);
+// The newest whole record of a file (or the earlier format's plain JSON)
+// and its sequence number. Nothing, with `grund`, when none is whole.
+struct JournalGelesen {
+    QByteArray text;
+    quint64 folge = 0;
+    qsizetype satzGroesse = 0; // 0: the earlier format
+};
+std::optional<JournalGelesen> JournalAusDatei(const QByteArray& datei, QString* grund);
 
 // Whether the journal belongs to a user of `daten` (number and name).
 bool JournalGehoertZu(const Journal& j, const TDaten& daten);
+bool JournalGehoertZu(const JournalBuchung& b, const TDaten& daten);
+
+// The identity of a booking just made by VerbindungAbschliessen.
+JournalBuchung BuchungsIdentitaet(const TDaten& daten, const LaufendeVerbindung& v,
+                                  const Abschluss& a);
+// Whether `daten` already holds the booking.
+bool BuchungVorhanden(const TDaten& daten, const JournalBuchung& b);
+// Books it into `daten` exactly as it was booked before.
+void BuchungNachtragen(TDaten& daten, const JournalBuchung& b);
 
 } // namespace kk

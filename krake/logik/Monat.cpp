@@ -3,6 +3,7 @@
 #include "DatumZeit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kk {
 namespace {
@@ -59,6 +60,24 @@ double Monatssumme(const TMonat& monat) {
         summe += v.Kosten;
     }
     return summe;
+}
+
+Monatsbetrag MonatsbetragAus(double verbindungskosten, double grundgebuehr) {
+    // Whole Pfennige as AufPfennig rounds them (halves to even), each
+    // amount then the double nearest to its two decimals, so a cell holds
+    // exactly the figure it shows and the difference is not a hair off.
+    const auto pfennig = [](double dm) { return std::nearbyint(dm * 100); };
+    const double kosten = pfennig(verbindungskosten);
+    const double gesamt = pfennig(verbindungskosten + grundgebuehr);
+    Monatsbetrag b;
+    b.kosten = kosten / 100;
+    b.gesamt = gesamt / 100;
+    b.grundgebuehr = (gesamt - kosten) / 100;
+    return b;
+}
+
+Monatsbetrag MonatsbetragAus(const TMonat& monat, double grundgebuehr) {
+    return MonatsbetragAus(Monatssumme(monat), grundgebuehr);
 }
 
 int MonatVon(double datumZeit) {

@@ -19,6 +19,18 @@ double NeuesteBuchung(const TBenutzer& benutzer);
 // Sum of Kosten of the listed entries (up to the first free one, at most 600).
 double Monatssumme(const TMonat& monat);
 
+// A month's money columns, by one rule wherever they are shown (main window,
+// month and year view, exports, print, spoken texts), each to the Pfennig,
+// so a column's cells add up to what the month line says.
+struct Monatsbetrag {
+    double kosten = 0;       // the connections' sum
+    double grundgebuehr = 0; // gesamt less kosten
+    double gesamt = 0;       // the month line: connections plus base fee
+};
+Monatsbetrag MonatsbetragAus(double verbindungskosten, double grundgebuehr);
+// The same for the slot's listed entries.
+Monatsbetrag MonatsbetragAus(const TMonat& monat, double grundgebuehr);
+
 // Calendar month (1..12) of a date-time.
 int MonatVon(double datumZeit);
 

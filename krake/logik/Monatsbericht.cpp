@@ -1,6 +1,7 @@
 #include "Monatsbericht.h"
 
 #include "DatumZeit.h"
+#include "Monat.h"
 #include "Monatslimit.h"
 #include "Texte.h"
 
@@ -80,13 +81,10 @@ Monatsbericht BerichtErstellen(const TMonat& monat) {
     return b;
 }
 
-double Monatsbetrag(const Monatsbericht& bericht, double grundgebuehr) {
-    return AufPfennig(bericht.kosten + grundgebuehr);
-}
-
 QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr) {
-    return QStringLiteral("Im Monat: ") + GeldText(Monatsbetrag(bericht, grundgebuehr)) +
-           QStringLiteral(" - ") + ZeitText(bericht.dauer);
+    return QStringLiteral("Im Monat: ") +
+           GeldText(MonatsbetragAus(bericht.kosten, grundgebuehr).gesamt) + QStringLiteral(" - ") +
+           ZeitText(bericht.dauer);
 }
 
 double Monatshochrechnung(const Monatsbericht& bericht, double grundgebuehr, double heute) {
@@ -116,6 +114,10 @@ QString Ueberschrift(int monat, int jahr) {
 
 QString Auftragsname(int monat, int jahr) {
     return MonatsNamen().value(monat - 1) + QString::number(jahr);
+}
+
+QString Druckkopf(const QString& benutzer, const QString& zeitraum) {
+    return benutzer + QStringLiteral(" – ") + zeitraum;
 }
 
 QStringList Druckform(const QStringList& zeilen, const QString& ueberschrift) {

@@ -36,9 +36,6 @@ struct Monatsbericht {
 // Lists the entries up to the first free one, with a subtotal line per day.
 Monatsbericht BerichtErstellen(const TMonat& monat);
 
-// The month line's amount: the listed costs plus the base fee, to the Pfennig.
-double Monatsbetrag(const Monatsbericht& bericht, double grundgebuehr);
-
 // "Im Monat: <amount> DM - <duration>", the amount including the base fee.
 QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr);
 
@@ -60,6 +57,10 @@ int JahrDesMonats(double heute, int monat);
 QString Ueberschrift(int monat, int jahr);
 // "März2000": print job title and proposed file name.
 QString Auftragsname(int monat, int jahr);
+
+// Heads every printed page, so a loose sheet tells whose figures of which
+// period it holds: "Anna – März 2000".
+QString Druckkopf(const QString& benutzer, const QString& zeitraum);
 
 // The report as printed: empty line, heading, empty line, lines indented by two.
 QStringList Druckform(const QStringList& zeilen, const QString& ueberschrift);

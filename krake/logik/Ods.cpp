@@ -39,7 +39,7 @@ QString datumWert(double tage) {
         .arg(zweiStellen(dz.monat), zweiStellen(dz.tag));
 }
 
-// ISO 8601 duration of whole seconds, every hour counted: "PT25H00M00S".
+// Time of day as an ISO 8601 duration of whole seconds: "PT9H15M40S".
 QString zeitWert(double tage) {
     const long long s = std::max(0LL, dauerInMillisekunden(tage) / 1000);
     return QStringLiteral("PT%1H%2M%3S")
@@ -190,11 +190,13 @@ void zelle(QXmlStreamWriter& x, const OdsZelle& z) {
         x.writeAttribute(kOffice, QStringLiteral("date-value"), datumWert(z.wert));
         break;
     case OdsArt::Uhrzeit:
-    case OdsArt::Dauer:
         x.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("time"));
         x.writeAttribute(kOffice, QStringLiteral("time-value"), zeitWert(z.wert));
         break;
     default:
+        // A duration too: its exact days, shown by its time style. Some
+        // readers keep only whole seconds of a time-value, and then the
+        // rows no longer add up to their sum.
         x.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("float"));
         x.writeAttribute(kOffice, QStringLiteral("value"), zahl(z.wert));
         break;

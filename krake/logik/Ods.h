@@ -21,7 +21,7 @@ enum class OdsArt {
     Datum,     // date; the value counts days since 1899-12-30
     MonatJahr, // date shown as month name and year ("März 2000")
     Uhrzeit,   // time of day; the value is the fraction of a day
-    Dauer,     // duration in days, shown with all its hours (25:00:00)
+    Dauer,     // duration: exact days as a number, shown with all its hours (25:00:00)
 };
 
 struct OdsZelle {

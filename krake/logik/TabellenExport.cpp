@@ -1,8 +1,8 @@
 #include "TabellenExport.h"
 
 #include "DatumZeit.h"
+#include "Monat.h"
 #include "MonatCsv.h"
-#include "Monatsbericht.h"
 #include "Ods.h"
 #include "Rtf.h"
 #include "Texte.h"
@@ -60,10 +60,10 @@ std::optional<QByteArray> MonatAlsOds(const TMonat& monat, size_t hoechstens, do
         sekundenSumme += sekunden;
     }
     const int letzte = static_cast<int>(t.zeilen.size()) + 2; // the base fee's row
+    // The month's columns by the one rule; every cell holds what it shows.
+    const Monatsbetrag mb = MonatsbetragAus(kosten, grundgebuehr);
     t.zeilen << QList<OdsZelle>{
-        OdsText(QStringLiteral("Grundgebühr")), {}, {}, {}, betrag(grundgebuehr), {}};
-    Monatsbericht summe;
-    summe.kosten = kosten;
+        OdsText(QStringLiteral("Grundgebühr")), {}, {}, {}, betrag(mb.grundgebuehr), {}};
     t.zeilen << QList<OdsZelle>{
         OdsText(QStringLiteral("Im Monat")),
         {},
@@ -71,10 +71,8 @@ std::optional<QByteArray> MonatAlsOds(const TMonat& monat, size_t hoechstens, do
                   ZeitText(dauer)),
         OdsFormel(OdsArt::Anzahl, QStringLiteral("SUM(%1)").arg(OdsBereich(3, 2, letzte)),
                   static_cast<double>(sekundenSumme), QString::number(sekundenSumme)),
-        OdsFormel(OdsArt::Betrag, QStringLiteral("SUM(%1)").arg(OdsBereich(4, 2, letzte)),
-                  kosten + grundgebuehr,
-                  ZweiDezimalen(Monatsbetrag(summe, grundgebuehr))
-                      .replace(QLatin1Char('.'), QLatin1Char(','))),
+        OdsFormel(OdsArt::Betrag, QStringLiteral("ROUND(SUM(%1);2)").arg(OdsBereich(4, 2, letzte)),
+                  mb.gesamt, ZweiDezimalen(mb.gesamt).replace(QLatin1Char('.'), QLatin1Char(','))),
         {}};
     return OdsDokument(t, grund);
 }
@@ -121,8 +119,13 @@ std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund) 
         formel(QStringLiteral("SUM"), 4, OdsArt::Betrag, jahr.grundgebuehr, summe.at(4)),
         formel(QStringLiteral("SUM"), 5, OdsArt::Betrag, jahr.gesamt, summe.at(5))};
     // Empty months have empty cells, which an average leaves out: the
-    // average is over the months that count, as in the window.
-    const int n = std::max(1, jahr.mitBuchungen);
+    // average is over the months that count, as in the window, and holds
+    // the Pfennig it shows.
+    const auto gerundet = [&](int spalte, double wert, const QString& gezeigt) {
+        return OdsFormel(OdsArt::Betrag,
+                         QStringLiteral("ROUND(AVERAGE(%1);2)").arg(OdsBereich(spalte, 2, bis)),
+                         wert, gezeigt);
+    };
     if (jahr.mitBuchungen > 0)
         t.zeilen << QList<OdsZelle>{
             OdsText(schnitt.at(0)),
@@ -130,11 +133,10 @@ std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund) 
                    schnitt.at(1)),
             formel(QStringLiteral("AVERAGE"), 2, OdsArt::Dauer, DurchschnittDauer(jahr),
                    schnitt.at(2)),
-            formel(QStringLiteral("AVERAGE"), 3, OdsArt::Betrag, jahr.verbindungskosten / n,
-                   schnitt.at(3)),
-            formel(QStringLiteral("AVERAGE"), 4, OdsArt::Betrag, jahr.grundgebuehr / n,
-                   schnitt.at(4)),
-            formel(QStringLiteral("AVERAGE"), 5, OdsArt::Betrag, jahr.gesamt / n, schnitt.at(5))};
+            gerundet(3, DurchschnittPfennig(jahr.verbindungskosten, jahr.mitBuchungen),
+                     schnitt.at(3)),
+            gerundet(4, DurchschnittPfennig(jahr.grundgebuehr, jahr.mitBuchungen), schnitt.at(4)),
+            gerundet(5, DurchschnittBetrag(jahr), schnitt.at(5))};
     else
         t.zeilen << QList<OdsZelle>{OdsText(schnitt.at(0))};
     if (jahr.teuerster >= 0) {

@@ -49,9 +49,12 @@ Abschluss VerbindungAbschliessen(TDaten& daten, const LaufendeVerbindung& v, dou
     const int nr = v.benutzer >= 1 && v.benutzer <= kMaxBenutzer ? v.benutzer : 1;
     TBenutzer& benutzer = daten.benutzer(nr);
     const bool eigener = v.monat >= 0 && v.monat <= 12;
-    TMonat& slot = benutzer.Monate.at(eigener ? static_cast<size_t>(v.monat) : benutzer.Monat);
+    a.monat = eigener ? v.monat : benutzer.Monat;
+    TMonat& slot = benutzer.Monate.at(static_cast<size_t>(a.monat));
+    a.gesamtkostenVorher = slot.Gesamtkosten;
+    a.gesamtdauerVorher = slot.Gesamtdauer;
     a.buchung = VerbindungBuchen(slot, v.tarif, a.kosten, a.dauer, a.zeitpunkt);
-    a.monatssumme = AufPfennig(Monatssumme(slot) + v.tarif.Grundgebuehr);
+    a.monatssumme = MonatsbetragAus(slot, v.tarif.Grundgebuehr).gesamt;
     a.meldung = QStringLiteral("Die Verbindung kostete: ") + GeldText(a.kosten);
     if (a.buchung.listeVoll())
         a.meldung += QStringLiteral("\nDie Verbindungsliste dieses Monats ist voll (600 Einträge). "

@@ -38,10 +38,13 @@ void VerbindungZaehlen(LaufendeVerbindung& v, qint64 monotonMs);
 
 // What closing a connection did.
 struct Abschluss {
-    double kosten = 0;      // DM booked
-    double dauer = 0;       // days booked
-    double zeitpunkt = 0;   // wall-clock moment of the booking
-    Buchung buchung;        // the entry of the slot, or a full list
+    double kosten = 0;             // DM booked
+    double dauer = 0;              // days booked
+    double zeitpunkt = 0;          // wall-clock moment of the booking
+    Buchung buchung;               // the entry of the slot, or a full list
+    int monat = 0;                 // the slot booked into
+    double gesamtkostenVorher = 0; // the slot's totals before the booking
+    double gesamtdauerVorher = 0;
     double monatssumme = 0; // the month's connections plus the base fee, to the Pfennig
     QString meldung;        // what the user is told
 };

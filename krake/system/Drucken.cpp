@@ -57,9 +57,13 @@ void DruckerVorbereiten(QPrinter& drucker, const QString& auftrag) {
     }
 }
 
+QString Seitenzahl(int seite, int seiten) {
+    return QStringLiteral("Seite %1 von %2").arg(seite).arg(seiten);
+}
+
 std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeilen,
                                      const QFont& schrift, const QString& auftrag,
-                                     const QString& was) {
+                                     const QString& kopf, const QString& was) {
     const QString fehler = was + QStringLiteral(" konnte nicht gedruckt werden: ");
     drucker.setDocName(auftrag);
     // The printer's own margins stay: text never runs to the edge of the sheet.
@@ -74,8 +78,11 @@ std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeile
     dokument.setDefaultTextOption(option);
     dokument.setPlainText(zeilen.join(QLatin1Char('\n')));
 
-    const QRectF seite = drucker.pageRect(QPrinter::DevicePixel);
+    const QRectF blatt = drucker.pageRect(QPrinter::DevicePixel);
     const QFontMetricsF masse(schrift, &drucker);
+    // The heading line and one empty line above the text of every page.
+    const qreal kopfHoehe = 2 * masse.lineSpacing();
+    const QRectF seite(0, 0, blatt.width(), blatt.height() - kopfHoehe);
     if (seite.width() < masse.horizontalAdvance(QLatin1Char('W')) * 2 ||
         seite.height() < masse.lineSpacing())
         return fehler + QStringLiteral("Zwischen den Seitenrändern bleibt kein Platz für den "
@@ -97,6 +104,7 @@ std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeile
                             .arg(drucker.outputFileName().isEmpty() ? drucker.printerName()
                                                                     : drucker.outputFileName());
     maler.setPen(Qt::black);
+    maler.setFont(QFont(schrift, &drucker));
     for (int i = 0; i < folge.size(); ++i) {
         if (i > 0 && !drucker.newPage()) {
             maler.end();
@@ -105,6 +113,14 @@ std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeile
         // Line by line rather than a clipped view of the whole document: a
         // clipped-away line would still be in the file, as hidden text.
         const int nummer = folge.at(i) - 1;
+        const QString zahl = Seitenzahl(nummer + 1, seiten);
+        const qreal zahlBreite = masse.horizontalAdvance(zahl);
+        const QRectF kopfZeile(0, 0, seite.width(), masse.lineSpacing());
+        maler.drawText(kopfZeile, Qt::AlignRight | Qt::AlignTop, zahl);
+        maler.drawText(kopfZeile.adjusted(0, 0, -zahlBreite - masse.averageCharWidth() * 2, 0),
+                       Qt::AlignLeft | Qt::AlignTop,
+                       masse.elidedText(kopf, Qt::ElideRight,
+                                        seite.width() - zahlBreite - masse.averageCharWidth() * 2));
         for (QTextBlock block = dokument.begin(); block.isValid(); block = block.next()) {
             const QTextLayout* satz = block.layout();
             for (int z = 0; z < satz->lineCount(); ++z) {
@@ -112,7 +128,8 @@ std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeile
                 // The layout starts a line that does not fit on the next page.
                 const qreal oben = satz->position().y() + zeile.y();
                 if (static_cast<int>((oben + 1) / seite.height()) != nummer) continue;
-                zeile.draw(&maler, satz->position() - QPointF(0, nummer * seite.height()));
+                zeile.draw(&maler,
+                           satz->position() - QPointF(0, nummer * seite.height() - kopfHoehe));
             }
         }
     }

@@ -9,7 +9,7 @@
 
 namespace kk {
 
-std::unique_ptr<QLockFile> EinzelinstanzSichern(const QString& verzeichnis) {
+std::unique_ptr<QLockFile> EinzelinstanzSichern(const QString& verzeichnis, qint64* laufend) {
     const QString pfad = verzeichnis + QStringLiteral("/Krake.lock");
     auto sperre = std::make_unique<QLockFile>(pfad);
     if (sperre->tryLock(0)) {
@@ -23,6 +23,7 @@ std::unique_ptr<QLockFile> EinzelinstanzSichern(const QString& verzeichnis) {
     QString rechner, programm;
     if (sperre->getLockInfo(&pid, &rechner, &programm) && pid > 0)
         ::kill(static_cast<pid_t>(pid), SIGUSR1);
+    if (laufend) *laufend = pid;
     return nullptr;
 }
 

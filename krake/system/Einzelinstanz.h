@@ -8,7 +8,9 @@
 namespace kk {
 
 // Takes the lock in the data directory. When another instance holds it, asks
-// that one to come to the front and returns nullptr.
-std::unique_ptr<QLockFile> EinzelinstanzSichern(const QString& verzeichnis);
+// that one to come to the front, puts its process id into `laufend` (0 where
+// unknown) and returns nullptr.
+std::unique_ptr<QLockFile> EinzelinstanzSichern(const QString& verzeichnis,
+                                                qint64* laufend = nullptr);
 
 } // namespace kk

@@ -1,6 +1,7 @@
 #include "Plattform.h"
 
 #include "Dateien.h"
+#include "Datenort.h"
 #include "DatumZeit.h"
 
 #include <QApplication>
@@ -233,8 +234,7 @@ void DesktopLinkOeffner::oeffnen(const QString& adresse) {
 
 ProgrammDatenVerzeichnis::ProgrammDatenVerzeichnis() {
     const QString programm = QCoreApplication::applicationDirPath();
-    const QFileInfo info(programm);
-    if (info.isDir() && info.isWritable()) {
+    if (DatenNebenProgramm(programm)) {
         pfad_ = programm;
         return;
     }

@@ -46,8 +46,8 @@ public:
 // Web address handed to the desktop: a scheme is added where none is given.
 QString vollstaendigeAdresse(const QString& adresse);
 
-// The executable's directory, or the per-user data directory where that is
-// not writable.
+// The executable's directory where it is meant for the data
+// (DatenNebenProgramm), else the per-user data directory (XDG_DATA_HOME).
 class ProgrammDatenVerzeichnis : public DatenVerzeichnis {
 public:
     ProgrammDatenVerzeichnis();

@@ -1,6 +1,7 @@
 #include "copy.h"
 
 #include "Animation.h"
+#include "Datenort.h"
 #include "Haupt.h"
 #include "Haupt2.h"
 #include "Kopieren.h"
@@ -75,6 +76,7 @@ void TForm3::FormActivate() {
     if (DieselbeDatei(ProgrammQuelle, programm)) {
         // The target is where setup installs from: deleting the old program
         // there would delete the one to install.
+        DatenMarkeSetzen(Zielverzeichnis);
         Animate1->setActive(false);
         d.nachricht(QStringLiteral("Das Programm \"Krake\" liegt bereits in \"") + Zielverzeichnis +
                     QStringLiteral("\" und bleibt dort unverändert.") + hinweis);
@@ -98,7 +100,9 @@ void TForm3::FormActivate() {
         zeichnen();
     };
     kopiert_ = true;
-    const bool kopiert = DateiKopieren(ProgrammQuelle, programm, fortschritt);
+    // The mark makes the program keep its data here, beside it.
+    const bool kopiert =
+        DateiKopieren(ProgrammQuelle, programm, fortschritt) && DatenMarkeSetzen(Zielverzeichnis);
     kopiert_ = false;
     if (!kopiert) {
         Animate1->setActive(false);

@@ -45,19 +45,19 @@ modem down ppp0
 desktop_starten
 nachgebucht 2 30:70 20:60
 
-# 3. SIGKILL 20 s into a connection, a new start while the link is still up,
-#    the link down 10 s later: one booking of the whole connection with one
+# 3. SIGKILL 6 s into a connection, a new start while the link is still up,
+#    the link down 3 s later: one booking of the whole connection with one
 #    dial-in charge (real time: the monotonic clock is shared across starts).
 krake_starten "$ARBEIT"
 modem up ppp0 192.0.2.1 192.0.2.2
-sleep 20 # the simulated call so far
+sleep 6 # the simulated call so far
 kill -KILL "$KRAKE"
 wait "$KRAKE" 2>/dev/null || true
 krake_starten "$ARBEIT"
-sleep 10 # the rest of the simulated call
+sleep 3 # the rest of the simulated call
 modem down ppp0
 warte 20 buchungen_sind "$DATEN" 3 || scheitern "übernommene Verbindung nicht gebucht"
-dauern_pruefen "$DATEN" 30:70 20:60 28:40
+dauern_pruefen "$DATEN" 30:70 20:60 8:30
 "$BUILD/tools/kkdump" "$DATEN" | python3 -c '
 import json, sys, datetime
 d = json.load(sys.stdin)

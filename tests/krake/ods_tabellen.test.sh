@@ -18,8 +18,13 @@ trap 'rm -rf "$A"' EXIT
 
 # ssconvert would look for a display and write settings otherwise.
 export HOME="$A" DISPLAY=
+# Every formula worked out anew: the values the files hold (.csv) and what
+# the spreadsheet shows of them (_gezeigt.csv).
 for t in monat jahr; do
-    ssconvert --export-type=Gnumeric_stf:stf_csv "$A/$t.ods" "$A/$t.csv" 2>"$A/$t.log" || {
+    ssconvert --recalc --export-type=Gnumeric_stf:stf_csv "$A/$t.ods" "$A/$t.csv" \
+        2>"$A/$t.log" &&
+        ssconvert --recalc --export-type=Gnumeric_stf:stf_assistant -O 'format=preserve' \
+            "$A/$t.ods" "$A/${t}_gezeigt.csv" 2>>"$A/$t.log" || {
         cat "$A/$t.log" >&2
         echo "FEHLER: ssconvert liest $t.ods nicht" >&2
         exit 1
@@ -73,12 +78,13 @@ m = zeilen_xml("monat.ods")
 for z in m[1:]:
     pruefe(z[4][0] == "float" and re.fullmatch(r"-?\d+(\.\d+)?", z[4][1] or ""),
            f"monat.ods: Betrag keine Zahl: {z[4]}")
-pruefe(m[-1][4][2].startswith("of:=SUM("), f"monat.ods: Summe keine Formel: {m[-1][4]}")
+pruefe(m[-1][4][2].startswith("of:=ROUND(SUM("), f"monat.ods: Summe keine Formel: {m[-1][4]}")
+pruefe(m[-1][2][2].startswith("of:=SUM("), f"monat.ods: Dauer keine Formel: {m[-1][2]}")
 pruefe(m[1][5][3] == erwartet["tarif"], f"monat.ods: Tarif {m[1][5][3]!r}")
 mc = csv_zeilen("monat.csv")
 pruefe(mc[0][:2] == ["Datum", "Uhrzeit"], f"monat.csv: Kopf {mc[0]}")
 pruefe(mc[1][0] == "2000/03/05", f"Datum nicht als Datum gelesen: {mc[1][0]}")
-pruefe(mc[1][2] == "25:00:00", f"Dauer nicht als Zeit gelesen: {mc[1][2]}")
+pruefe(mc[1][2].startswith("25:00:00"), f"Dauer nicht als Zeit gelesen: {mc[1][2]}")
 pruefe(mc[1][5] == erwartet["tarif"], f"Umlaut verloren: {mc[1][5]!r}")
 for z in mc[1:]:
     try:
@@ -88,6 +94,35 @@ for z in mc[1:]:
 pruefe(mc[-1][0] == "Im Monat", f"monat.csv: letzte Zeile {mc[-1]}")
 pruefe(f"{float(mc[-1][4]):.2f}" == erwartet["monatszeile"],
        f"Summe {mc[-1][4]} statt Monatszeile {erwartet['monatszeile']}")
+
+def sekunden(text):
+    """A duration read back, to the second as the window cuts it."""
+    h, m, s = text.split(":")
+    ms = round(((int(h) * 60 + int(m)) * 60 + float(s)) * 1000)
+    s = ms // 1000
+    return f"{s // 3600:02d}:{s // 60 % 60:02d}:{s % 60:02d}"
+
+# Each row's exact duration and their sum, as the window has them.
+for i, soll in enumerate(erwartet["dauern"]):
+    pruefe(sekunden(mc[1 + i][2]) == soll, f"monat: Dauer {mc[1 + i][2]} statt {soll}")
+pruefe(sekunden(mc[-1][2]) == erwartet["monatsdauer"],
+       f"monat: Summe der Dauer {mc[-1][2]} statt {erwartet['monatsdauer']}")
+pruefe(f"{float(mc[-2][4]):.2f}" == erwartet["grundgebuehr"],
+       f"monat: Grundgebühr {mc[-2][4]} statt {erwartet['grundgebuehr']}")
+mg = csv_zeilen("monat_gezeigt.csv")
+pruefe(mg[-1][4] == erwartet["monatszeile"] and mg[-2][4] == erwartet["grundgebuehr"],
+       f"monat: gezeigt {mg[-2][4]}, {mg[-1][4]}")
+
+# The year as shown, every row and column against the window's table:
+# amounts and counts as shown, durations as held.
+jg = csv_zeilen("jahr_gezeigt.csv")
+for i, soll in enumerate(erwartet["jahrestabelle"]):
+    gezeigt, gelesen = jg[1 + i], csv_zeilen("jahr.csv")[1 + i]
+    for s in (1, 3, 4, 5):
+        wert = gezeigt[s] if s < len(gezeigt) else ""
+        pruefe(wert == soll[s], f"jahr {soll[0]}, Spalte {s}: {wert!r} statt {soll[s]!r}")
+    dauer = sekunden(gelesen[2]) if len(gelesen) > 2 and gelesen[2] else ""
+    pruefe(dauer == soll[2], f"jahr {soll[0]}: Onlinezeit {dauer!r} statt {soll[2]!r}")
 
 # The year: twelve months, each total equal to its month line.
 j = zeilen_xml("jahr.ods")

@@ -2,8 +2,8 @@
 # The Debian package: `cpack -G DEB` builds it from this build, lintian finds
 # no errors, it installs into a fresh root (its dependencies checked against
 # the packages of this machine), the installed `kostenkrake` starts for an
-# ordinary user and keeps that user's data in his home, and removing the
-# package leaves nothing behind but that data. The icon comes as SVG and in
+# ordinary user and for root and keeps each one's data in his home, and
+# removing the package leaves nothing behind but that data. The icon comes as SVG and in
 # the PNG sizes, the manual page in English (man1) and German (de/man1).
 source "${KK_SOURCE:?}/tests/support/desktop.sh"
 
@@ -25,7 +25,7 @@ deb=$(ls "$ARBEIT"/cpack/kostenkrake_*.deb)
 # maintainer, a description in both languages.
 feld() { dpkg-deb -f "$deb" "$1"; }
 abh=$(feld Depends)
-for p in libqt6widgets6 libqt6printsupport6 libsodium23 libquazip1-qt6-1 libc6; do
+for p in libqt6widgets6 libqt6printsupport6 libsodium23 libquazip1-qt6-1 libc6 qt6-translations-l10n; do
     grep -q "\b$p\b" <<<"$abh" || scheitern "Depends ohne $p: $abh"
 done
 [ "$(feld Section)" = net ] || scheitern "Section: $(feld Section)"
@@ -87,29 +87,40 @@ grep -q 'Online-Zeit und Kosten der Wählverbindung' <<<"$deutsch" ||
 grep -q -- '--version' <<<"$deutsch" || scheitern "die deutsche Seite nennt --version nicht"
 
 # The installed command, started as from the menu entry, by an ordinary user
-# whose home is in the work folder.
-heim="$ARBEIT/heim"
-mkdir -p "$heim"
-chown nobody: "$heim"
+# and by root, each with a home in the work folder: each keeps the data in
+# his own per-user folder, none in the program's folder (which root could
+# write, and which removing the package would take along).
 desktop_starten ohne-leiste
-env -i PATH="$wurzel/usr/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" HOME="$heim" LANG=C.UTF-8 \
-    QT_QPA_PLATFORM=xcb setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
-    kostenkrake >"$ARBEIT/krake.log" 2>&1 &
-KRAKE=$!
-PIDS+=($KRAKE)
-# A new user is first told that no tariff is chosen; the main window follows.
-warte 60 fenster_sind Kostenkrake 1 || scheitern "kostenkrake zeigt kein Fenster"
-hauptfenster_da || box_bestaetigen
-warte 30 hauptfenster_da || scheitern "Hauptfenster erscheint nicht"
-kill -TERM "$KRAKE"
-warte 30 krake_beendet || scheitern "kostenkrake endet nicht"
+als() { # user, home
+    local wer=(setpriv --reuid="$1" --regid="$(id -g "$1")" --clear-groups)
+    [ "$1" = root ] && wer=()
+    mkdir -p "$2"
+    chown "$1": "$2"
+    env -i PATH="$wurzel/usr/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" HOME="$2" LANG=C.UTF-8 \
+        QT_QPA_PLATFORM=xcb "${wer[@]}" kostenkrake >"$ARBEIT/krake.log" 2>&1 &
+    KRAKE=$!
+    PIDS+=($KRAKE)
+    # A new user is first told that no tariff is chosen; the main window follows.
+    warte 60 fenster_sind Kostenkrake 1 || scheitern "kostenkrake ($1) zeigt kein Fenster"
+    hauptfenster_da || box_bestaetigen
+    warte 30 hauptfenster_da || scheitern "Hauptfenster erscheint nicht ($1)"
+    kill -TERM "$KRAKE"
+    warte 30 krake_beendet || scheitern "kostenkrake ($1) endet nicht"
+    [ -f "$2/.local/share/Kostenkrake/Daten.kkd" ] ||
+        scheitern "keine Daten von $1 in $2/.local/share/Kostenkrake: $(ls -la "$2/.local/share/Kostenkrake" 2>&1)"
+}
+heim="$ARBEIT/heim"
 daten="$heim/.local/share/Kostenkrake"
-[ -f "$daten/Daten.kkd" ] || scheitern "keine Daten in $daten: $(ls -la "$daten" 2>&1)"
+als nobody "$heim"
+als root "$ARBEIT/root"
+programmordner=$(ls -A "$wurzel/usr/lib/kostenkrake" | tr '\n' ' ')
+[ "$programmordner" = "Krake setup " ] || scheitern "im Programmordner liegt: $programmordner"
 
 dpkg --root="$wurzel" --purge kostenkrake >>"$ARBEIT/dpkg.log" 2>&1 ||
     { cat "$ARBEIT/dpkg.log"; scheitern "dpkg --purge"; }
 rest=$(find "$wurzel" -mindepth 1 ! -path "$wurzel/var" ! -path "$wurzel/var/lib" \
     ! -path "$wurzel/var/lib/dpkg" ! -path "$wurzel/var/lib/dpkg/*")
 [ -z "$rest" ] || scheitern "nach dem Entfernen bleibt: $rest"
-[ -f "$daten/Daten.kkd" ] || scheitern "Daten des Benutzers weg"
+[ -f "$daten/Daten.kkd" ] && [ -f "$ARBEIT/root/.local/share/Kostenkrake/Daten.kkd" ] ||
+    scheitern "Daten der Benutzer weg"
 echo "Paket gebaut, geprüft, installiert, gestartet und entfernt"

@@ -102,6 +102,7 @@ fehler() { echo "FEHLER: $*" >&2; exit 1; }
 
 cmp "$ziel/Krake" "$KK_BUILD/setup/Krake" || fehler "Krake nicht installiert"
 [ -x "$ziel/Krake" ] || fehler "Krake nicht ausführbar"
+[ -f "$ziel/.kostenkrake-daten" ] || fehler "Ziel ohne die Marke, die die Daten dort hält"
 [ "$(groesse "$ziel/Daten.kkd")" = 2372360 ] || fehler "Daten.kkd nicht umgewandelt"
 [ "$(groesse "$ziel/Tarife.kkt")" = 7524 ] || fehler "Tarife.kkt nicht umgewandelt"
 cmp "$ziel/Daten.kkd.alt" "$tmp/Daten.vorher" || fehler "Daten.kkd.alt fehlt"

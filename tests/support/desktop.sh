@@ -57,6 +57,9 @@ aufraeumen() {
 arbeit_anlegen() {
     ARBEIT=$(mktemp -d)
     trap aufraeumen EXIT
+    # A program started without setup's mark keeps its data here, never in
+    # the real per-user folder.
+    export XDG_DATA_HOME="$ARBEIT/xdg-daten"
 }
 
 # Where process $1 stands: its state and what it waits in.
@@ -169,11 +172,13 @@ sys.exit(0 if unten in ids and oben in ids and ids.index(oben) > ids.index(unten
 fenster_zahl() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 fenster_sind() { [ "$(fenster_zahl "$1")" -eq "$2" ]; }
 
-# Starts the program from folder $1 (a copy of it lives there with the data).
+# Starts the program from folder $1 (a copy of it lives there with the data,
+# which setup's mark keeps there).
 KRAKE=""
 krake_starten() {
     local ordner=$1
     [ -x "$ordner/Krake" ] || cp "$BUILD/krake/Krake" "$ordner/Krake"
+    : >"$ordner/.kostenkrake-daten"
     LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb "$ordner/Krake" >"$ARBEIT/krake.log" 2>&1 &
     KRAKE=$!
     PIDS+=($KRAKE)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The fake modem runs in any private network namespace, also where it cannot
 # see who made it: a PID namespace of its own (its PID 1 shares its network)
-# and a maker that ended and left it to be re-parented. (That it refuses in
-# the machine's own network is tested with the detector.)
+# and a maker that ended and left it to be re-parented; where the device's
+# mode keeps a user out, it says so. (That it refuses in the machine's own
+# network is tested with the detector.)
 set -euo pipefail
 BUILD=${KK_BUILD:?}
 ueberspringen() { echo "ÜBERSPRUNGEN: $*"; exit 77; }
@@ -22,5 +23,18 @@ fi
 unshare -n sh -c "(sleep 0.5; '$MODEM' up ppp0 192.0.2.1 192.0.2.2; echo \$? >'$ARBEIT/ergebnis') &"
 for _ in $(seq 100); do [ -s "$ARBEIT/ergebnis" ] && break; sleep 0.1; done
 [ "$(cat "$ARBEIT/ergebnis" 2>/dev/null)" = 0 ] || { echo "FEHLER: verweigert nach Umhängen"; exit 1; }
+
+# Where /dev/net/tun is not open to everyone (no udev: containers, chroots),
+# an ordinary user in a user namespace of his own is told that the device's
+# mode is the cause, not missing rights.
+modus=$(stat -c %a /dev/net/tun)
+if [ $((8#$modus & 6)) -ne 6 ] && [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 &&
+    runuser -u nobody -- unshare -rn true 2>/dev/null; then
+    status=0
+    runuser -u nobody -- unshare -rn "$MODEM" up ppp0 192.0.2.1 192.0.2.2 2>"$ARBEIT/fehler" ||
+        status=$?
+    [ "$status" -eq 1 ] && grep -q "das Gerät hat die Rechte 0$modus" "$ARBEIT/fehler" ||
+        { echo "FEHLER: nennt die Rechte von /dev/net/tun nicht (Status $status): $(cat "$ARBEIT/fehler")"; exit 1; }
+fi
 
 echo OK

@@ -168,7 +168,10 @@ Gespeichert TarifeSpeichern(Melden melden) {
 }
 
 QString DatenAusProgrammordner(const QString& programm, const QString& eigener) {
-    const char* const namen[] = {"Daten.kkd", "Tarife.kkt", "Tarifzeiten.json", "Limits.json"};
+    // The journal of a connection not yet booked goes along with the account
+    // it belongs to; the start-up then books it once, in the new folder.
+    const char* const namen[] = {"Daten.kkd", "Tarife.kkt", "Tarifzeiten.json", "Limits.json",
+                                 "Verbindung.json"};
     for (const char* name : namen)
         if (QFileInfo::exists(eigener + QLatin1Char('/') + QLatin1String(name))) return {};
     QStringList kopiert, fremd;
@@ -177,6 +180,8 @@ QString DatenAusProgrammordner(const QString& programm, const QString& eigener) 
         struct stat st {};
         if (::stat(QFile::encodeName(quelle).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
+        const bool journal = QLatin1String(name) == QLatin1String("Verbindung.json");
+        if (journal && !kopiert.contains(QLatin1String("Daten.kkd"))) continue;
         if (st.st_uid != ::getuid()) {
             fremd << QLatin1String(name);
             continue;
@@ -188,9 +193,10 @@ QString DatenAusProgrammordner(const QString& programm, const QString& eigener) 
     }
     QString text;
     if (!kopiert.isEmpty())
-        text = QStringLiteral("Kostenkrake darf im Programmordner „%1“ nicht schreiben. Ihre Daten "
-                              "(%2) wurden deshalb nach „%3“ kopiert und werden ab jetzt dort "
-                              "geführt; die Dateien im Programmordner bleiben unverändert.")
+        text = QStringLiteral("Kostenkrake führt Ihre Daten ab jetzt in „%3“, nicht mehr im "
+                              "Programmordner „%1“. Die Dateien von dort (%2) wurden deshalb "
+                              "nach „%3“ kopiert; die Dateien im Programmordner bleiben "
+                              "unverändert.")
                    .arg(programm, kopiert.join(QStringLiteral(", ")), eigener);
     if (!fremd.isEmpty()) {
         if (!text.isEmpty()) text += QStringLiteral("\n\n");

@@ -5,11 +5,10 @@
 #include "Bereinigung.h"
 #include "Datei.h"
 #include "Gemeinsam.h"
-#include "Journal.h"
 
 #include <QString>
 
-#include <optional>
+#include <functional>
 
 namespace kk {
 
@@ -45,21 +44,15 @@ GemeinsamGespeichert EinstellungenSpeichern(Melden melden = Melden::Einmal);
 // leaves the old files, and its temporary files are removed.
 void SpeicherungVollenden();
 
-// Called after every save that carried Daten.kkd, alone or in a set.
+// Called after every save that carried Daten.kkd, alone or in a set; the
+// running connection's owner ends the journal entries of the bookings it
+// carried.
 void DatenGespeichert();
+void BeimDatenSpeichern(std::function<void()> folge);
 
-// The journal of the running connection (Journal.h). A write that fails is
-// not told: the booking itself is not at stake while the program runs.
-Gespeichert JournalSchreiben(const Journal& j);
-void JournalEntfernen();
-// The journal found at start-up; nothing when there is none. One that cannot
-// be read is kept as a copy, removed, and the user told.
-std::optional<Journal> JournalLaden();
-// Keeps the journal as a copy and removes it; the copy's path.
-QString JournalAufbewahren();
-
-// Data files beside a program that the user cannot write, found while the
-// per-user folder `eigener` holds none yet: the user's own are copied there;
+// Data files beside a program whose data lives in the per-user folder
+// `eigener` (Datenort.h), found while that folder holds none yet: the
+// user's own are copied there, a pending journal along with the account;
 // those of another account are not (they may hold other people's bookings
 // and password digests). What the user must be told, or empty.
 QString DatenAusProgrammordner(const QString& programm, const QString& eigener);

@@ -120,6 +120,21 @@ int DirektSchreiben(const QByteArray& ziel, const QByteArray& inhalt) {
     return fehler;
 }
 
+int AnStelleSchreiben(int fd, qint64 stelle, const QByteArray& inhalt) {
+    const char* daten = inhalt.constData();
+    size_t laenge = static_cast<size_t>(inhalt.size());
+    while (laenge > 0) {
+        const ssize_t n = ::pwrite(fd, daten, laenge, static_cast<off_t>(stelle));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        daten += n;
+        stelle += n;
+        laenge -= static_cast<size_t>(n);
+    }
+    return ::fdatasync(fd) == 0 ? 0 : errno;
+}
+
 namespace {
 
 // Opens a regular file without blocking; its descriptor, or -1 with the

@@ -36,6 +36,10 @@ bool IstTempVon(const QByteArray& temp, const QByteArray& ziel);
 // new file. 0 or the errno of the failure.
 int DirektSchreiben(const QByteArray& ziel, const QByteArray& inhalt);
 
+// Writes `inhalt` at `stelle` of the open file and waits until its data is
+// on the disk. 0 or the errno of the failure.
+int AnStelleSchreiben(int fd, qint64 stelle, const QByteArray& inhalt);
+
 // At most `hoechstens` bytes from the start of a regular file, opened without
 // blocking (a FIFO in its place must not stop the program), and the file's
 // size. 0, kKeineDatei for something that is not a regular file, or the

@@ -1,8 +1,23 @@
-// What follows a save that carried Daten.kkd.
 #include "Dateien.h"
 
-namespace kk {
+#include <utility>
 
-void DatenGespeichert() {}
+namespace kk {
+namespace {
+
+std::function<void()>& folge() {
+    static std::function<void()> f;
+    return f;
+}
+
+} // namespace
+
+void BeimDatenSpeichern(std::function<void()> f) {
+    folge() = std::move(f);
+}
+
+void DatenGespeichert() {
+    if (folge()) folge()();
+}
 
 } // namespace kk

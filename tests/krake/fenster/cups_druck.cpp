@@ -69,6 +69,7 @@ void TestCupsDruck::monatUeberDieWarteschlange() {
     TestPlattform plattform;
     plattform.uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
     Daten.Anzahl = 1;
+    Daten.benutzer(1).Name.setzeText("Jürgen");
     AktiverBenutzer = 1;
     // Umlauts in the tariff names and in the heading ("März"); enough lines
     // for more than one page.
@@ -110,12 +111,22 @@ void TestCupsDruck::monatUeberDieWarteschlange() {
     const auto seiten = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     QVERIFY2(seiten.captured(1).toInt() > 1, qPrintable(info));
 
-    // The heading and every line of the report, in order, umlauts intact.
+    // Each page's heading, the report's heading and every line of the
+    // report, in order, umlauts intact.
     const QString text = ausfuehren(QStringLiteral("pdftotext"),
                                     {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QStringList gedruckt;
+    const QStringList blaetter = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    for (int i = 0; i < seiten.captured(1).toInt(); ++i) {
+        const QStringList zeilen = gefaltet(blaetter.value(i).split(QLatin1Char('\n')));
+        QCOMPARE(zeilen.value(0), QStringLiteral("Jürgen – März 2000 Seite %1 von %2")
+                                      .arg(i + 1)
+                                      .arg(seiten.captured(1)));
+        gedruckt += zeilen.mid(1);
+    }
     QStringList erwartet = gefaltet(bericht.split(QLatin1Char('\n')));
     erwartet.prepend(QStringLiteral("März 2000"));
-    QCOMPARE(gefaltet(text.split(QLatin1Char('\n'))), erwartet);
+    QCOMPARE(gedruckt, erwartet);
     ZustandZuruecksetzen();
 }
 

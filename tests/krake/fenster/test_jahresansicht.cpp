@@ -106,6 +106,8 @@ private slots:
     void seitenUndZugang();
     void farbenAusPalette_data();
     void farbenAusPalette();
+    void grafikBeschriftung_data();
+    void grafikBeschriftung();
     void sichern_data();
     void sichern();
     void monatAlsTabelle();
@@ -127,6 +129,7 @@ void TestJahresansicht::init() {
     plattform_ = std::make_unique<TestPlattform>();
     plattform_->uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
     Daten.Anzahl = 1;
+    Daten.benutzer(1).Name.setzeText("Anna");
     AktiverBenutzer = 1;
     jahrFuellen();
     form = std::make_unique<TForm4>();
@@ -325,6 +328,110 @@ void TestJahresansicht::farbenAusPalette() {
     }
 }
 
+void TestJahresansicht::grafikBeschriftung_data() {
+    QTest::addColumn<int>("punkte");
+    QTest::newRow("wie entworfen") << 0;
+    QTest::newRow("14 pt") << 14;
+}
+
+// Over 1000 DM, one month far above the rest, at a larger font too: the
+// scale is whole amounts from 0 DM, evenly apart and uncut; the limit's
+// amount stands clear of it; every month with bookings shows its amount at
+// a bar of a few pixels at least.
+void TestJahresansicht::grafikBeschriftung() {
+    QFETCH(int, punkte);
+    SlotFuellen(Daten.benutzer(1).Monate.at(1), {am(2000, 1, 2, 61, 3824.98)});
+    AktuellerTarif.Grundgebuehr = 5;
+    Limits = {};
+    LimitSetzen(Limits, Daten, 1, 150);
+    jahrZeigen();
+    TJahresgrafik* g = form->Jahresansicht->Jahresgrafik;
+    if (punkte > 0) {
+        QFont f = g->font();
+        f.setPointSize(punkte);
+        g->setFont(f);
+    }
+    const QFontMetricsF masse(g->font());
+    const QImage bild = g->grab().toImage();
+    const int textgrau = qGray(g->palette().color(QPalette::Text).rgb());
+    // Pixels of about the text's colour within a label's field.
+    const auto tinte = [&](const QRectF& feld) {
+        int n = 0;
+        const QRect r = feld.toAlignedRect().intersected(bild.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qAbs(qGray(bild.pixel(x, y)) - textgrau) < 64) ++n;
+        return n;
+    };
+
+    const auto skala = g->skala();
+    QVERIFY(skala.size() >= 3);
+    static const QRegularExpression ganz(QStringLiteral("^(\\d+) DM$"));
+    QCOMPARE(skala.first().text, QStringLiteral("0 DM"));
+    const double schritt = ganz.match(skala.at(1).text).captured(1).toDouble();
+    for (int i = 0; i < skala.size(); ++i) {
+        const auto& marke = skala.at(i);
+        const auto treffer = ganz.match(marke.text);
+        QVERIFY2(treffer.hasMatch(), qPrintable(marke.text));
+        QCOMPARE(treffer.captured(1).toDouble(), i * schritt);
+        QVERIFY2(marke.feld.left() >= 0 &&
+                     masse.horizontalAdvance(marke.text) <= marke.feld.width() + 0.5,
+                 qPrintable(marke.text));
+        QVERIFY(tinte(marke.feld) > 5);
+        if (i > 0) QVERIFY(marke.feld.bottom() <= skala.at(i - 1).feld.top());
+    }
+    QVERIFY((skala.size() - 1) * schritt >= 3829.98);
+
+    const auto legende = g->legende();
+    QCOMPARE(legende.constLast().text, QStringLiteral("Monatslimit: 150 DM"));
+    for (int i = 0; i < legende.size(); ++i) {
+        QVERIFY(tinte(legende.at(i).feld) > 5);
+        QVERIFY(legende.at(i).feld.right() <= g->width());
+        for (int k = i + 1; k < legende.size(); ++k)
+            QVERIFY(!legende.at(i).feld.intersects(legende.at(k).feld));
+        for (const auto& marke : skala)
+            QVERIFY(!legende.at(i).feld.intersects(marke.feld));
+    }
+
+    int mitBuchungen = 0;
+    for (int nr = 0; nr < 12; ++nr) {
+        const Jahresmonat& m = g->jahr().monate.at(nr);
+        const auto wert = g->betrag(nr);
+        if (!m.gezaehlt) {
+            QVERIFY(wert.text.isEmpty());
+            continue;
+        }
+        ++mitBuchungen;
+        // The month line's amount, or whole DM where that is too wide.
+        QVERIFY2(wert.text + QStringLiteral(" DM") == GeldText(m.gesamt) ||
+                     wert.text == QString::number(std::llround(m.gesamt)),
+                 qPrintable(wert.text));
+        QVERIFY(wert.feld.top() >= 0);
+        QVERIFY2(tinte(wert.feld) > 3, qPrintable(wert.text));
+        if (nr < 11) QVERIFY(!wert.feld.intersects(g->betrag(nr + 1).feld));
+        const QRectF balken = g->grundgebuehrBalken(nr) | g->verbindungsBalken(nr);
+        QVERIFY(!wert.feld.intersects(balken));
+        QVERIFY2(balken.height() >= 3, qPrintable(QString::number(nr)));
+        // Drawn so: bar colours in the bar's middle column.
+        int punkteImBalken = 0;
+        for (int y = 0; y < bild.height(); ++y) {
+            const QRgb p = bild.pixel(qRound(balken.center().x()), y);
+            // The limit's line may run across a low bar.
+            if (p == g->palette().color(QPalette::Highlight).rgb() ||
+                p == g->palette().color(QPalette::Mid).rgb() ||
+                p == g->palette().color(QPalette::Link).rgb())
+                ++punkteImBalken;
+        }
+        QVERIFY2(punkteImBalken >= 3,
+                 qPrintable(QStringLiteral("%1: %2 Punkte, Balken %3 hoch, Bild %4")
+                                .arg(nr)
+                                .arg(punkteImBalken)
+                                .arg(balken.height())
+                                .arg(bild.height())));
+    }
+    QCOMPARE(mitBuchungen, 10);
+}
+
 void TestJahresansicht::sichern_data() {
     QTest::addColumn<QString>("typ");
     QTest::addColumn<QString>("name");
@@ -366,6 +473,17 @@ void TestJahresansicht::sichern() {
     plattform_->dialoge.antworten.push_back(QVariant());
     form->Jahresansicht->JahrSichernBtn->click();
     QCOMPARE(ordner.entryList(QDir::Files).size(), 1);
+
+    // Under the same name again: asked first, for the name as written.
+    const QByteArray vorher = lesen(ordner.filePath(datei));
+    plattform_->dialoge.gezeigt.clear();
+    plattform_->dialoge.antworten.push_back(ordner.filePath(name));
+    plattform_->dialoge.antworten.push_back(false);
+    form->Jahresansicht->JahrSichernBtn->click();
+    QCOMPARE(plattform_->dialoge.gezeigt.size(), 2);
+    QCOMPARE(plattform_->dialoge.gezeigt.at(1).art, QStringLiteral("warnung"));
+    QVERIFY(plattform_->dialoge.gezeigt.at(1).text.contains(ordner.filePath(datei)));
+    QCOMPARE(lesen(ordner.filePath(datei)), vorher);
 }
 
 // The month view's save dialog offers the table too, and its sum row shows
@@ -415,6 +533,19 @@ void TestJahresansicht::druckenAufEinerSeite() {
     QVERIFY2(info.contains(QStringLiteral("Jahresübersicht April1999-März2000")), qPrintable(info));
     const QString text = lauf(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(text.contains(QStringLiteral("Jahresübersicht April 1999 bis März 2000")));
+    // The page's heading: whose year, and the page's number.
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral(
+                 "Anna – Jahresübersicht April 1999 bis März 2000\\s+Seite 1 von 1"))),
+             qPrintable(text));
+    // The window's column names, the unit on a line of its own.
+    QStringList spalten;
+    for (int s = 0; s < form->Jahresansicht->JahrTabelle->columnCount(); ++s)
+        spalten << form->Jahresansicht->JahrTabelle->horizontalHeaderItem(s)->text().remove(
+            QStringLiteral(" (DM)"));
+    QCOMPARE(JahrDruckzeilen(form->Jahresansicht->jahr())
+                 .at(4)
+                 .split(QRegularExpression(QStringLiteral("\\s+"))),
+             spalten);
     QVERIFY(text.contains(QStringLiteral("Teuerster Monat: ")));
     // The printed table is the window's.
     const QStringList gedruckt = gefaltet(text.split(QLatin1Char('\n')));

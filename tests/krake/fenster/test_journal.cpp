@@ -1,7 +1,7 @@
 // The journal of the running connection: written while online, removed once
 // the booking is saved, and at the next start taken over or booked.
 #include "HauptTestHilfe.h"
-#include "Journal.h"
+#include "JournalDatei.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -16,7 +16,14 @@ class JournalTest : public QObject, HauptFenster {
 
     TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
     void starten() { QVERIFY(form->FormCreate()); }
-    std::optional<Journal> journal() { return JournalAusText(lesen(JournalPfad()), nullptr); }
+    std::optional<Journal> journal() {
+        const auto satz = JournalAusDatei(lesen(JournalPfad()), nullptr);
+        if (!satz) return std::nullopt;
+        const auto inhalt = JournalAusText(satz->text, nullptr);
+        return inhalt ? inhalt->laufend : std::nullopt;
+    }
+    // Leaves the journal as a program that died with it open.
+    static bool ablegen(const Journal& j) { return JournalDatei().schreiben({j, {}}).ok; }
     // A journal as a program that died 121 s into a connection left it.
     Journal verlassen(const char* benutzer = "Anna") {
         Journal j;
@@ -42,7 +49,7 @@ private slots:
     }
     void cleanup() { aufhoeren(); }
 
-    // Written at connect and every 10 s, with what booking it needs; gone
+    // Written at connect and every 5 s, with what booking it needs; gone
     // once the booking is saved.
     void waehrendDerVerbindung() {
         starten();
@@ -55,11 +62,11 @@ private slots:
         QCOMPARE(j->verbindung.tarif.Einwahl, 6.0);
         QCOMPARE(j->linkIndex, 7);
         QCOMPARE(j->bootId, QStringLiteral("boot-1"));
-        for (int s = 1; s <= 9; ++s)
+        for (int s = 1; s <= 4; ++s)
             weiter(1000);
         QCOMPARE(journal()->verbindung.vergangenMs, qint64(0)); // nothing written between
         weiter(1000);
-        QCOMPARE(journal()->verbindung.vergangenMs, qint64(10000));
+        QCOMPARE(journal()->verbindung.vergangenMs, qint64(5000));
         trennen();
         QVERIFY(!QFileInfo::exists(JournalPfad()));
     }
@@ -79,7 +86,7 @@ private slots:
         QFETCH(QString, ip);
         Journal j = verlassen();
         j.bootId = boot;
-        QVERIFY(JournalSchreiben(j).ok);
+        QVERIFY(ablegen(j));
         p->link.ip = ip;
         starten();
         QCOMPARE(maerz().anzahlBelegt(), size_t(1));
@@ -96,7 +103,7 @@ private slots:
     // The program died, the connection did not: the counter goes on from
     // the journal's start, and the connection is booked once at its end.
     void uebernommen() {
-        QVERIFY(JournalSchreiben(verlassen()).ok);
+        QVERIFY(ablegen(verlassen()));
         p->link.ip = QStringLiteral("192.0.2.1");
         starten();
         QVERIFY(form->Timer1->isActive());
@@ -127,7 +134,7 @@ private slots:
         Journal j = verlassen(fall == 1 ? "Berta" : "Anna");
         if (fall == 2) j.verbindung.benutzer = 3; // there are not three users
         const QByteArray text =
-            fall == 0 ? QByteArray("{\"format\": 1, \"benutzer\": ") : JournalText(j);
+            fall == 0 ? QByteArray("{\"format\": 1, \"benutzer\": ") : JournalText({j, {}});
         schreiben(JournalPfad(), text);
         starten();
         QCOMPARE(maerz().anzahlBelegt(), size_t(0));

@@ -108,7 +108,7 @@ private slots:
     void druckFehler();
     void speichern_data();
     void speichern();
-    void speichernErsetztOhneFrage();
+    void speichernErsetztNachFrage();
     void speichernAbgebrochen();
     void speichernNichtMoeglich();
 
@@ -130,6 +130,7 @@ void TestKontoDruck::init() {
     plattform_ = std::make_unique<TestPlattform>();
     plattform_->uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
     Daten.Anzahl = 1;
+    Daten.benutzer(1).Name.setzeText("Anna");
     AktiverBenutzer = 1;
     SlotFuellen(slot(3), Beispielmonat());
     form = std::make_unique<TForm4>();
@@ -176,7 +177,18 @@ void TestKontoDruck::druckenInPdf() {
     const QString text = werkzeug(QStringLiteral("pdftotext"),
                                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (text.isNull()) QSKIP("pdftotext (poppler-utils) is not installed");
-    const QStringList gedruckt = gefaltet(text.split(QLatin1Char('\n')));
+    // Every page headed by whose month it is and its number.
+    QStringList seiten = text.split(QLatin1Char('\f'));
+    if (seiten.last().trimmed().isEmpty()) seiten.removeLast();
+    QVERIFY(seiten.size() > 1);
+    QStringList gedruckt;
+    for (int i = 0; i < seiten.size(); ++i) {
+        QStringList zeilen = gefaltet(seiten.at(i).split(QLatin1Char('\n')));
+        QCOMPARE(
+            zeilen.value(0),
+            QStringLiteral("Anna – November 1999 Seite %1 von %2").arg(i + 1).arg(seiten.size()));
+        gedruckt += zeilen.mid(1);
+    }
     QStringList erwartet = gefaltet(vorher.split(QLatin1Char('\n')));
     erwartet.prepend(QStringLiteral("November 1999"));
     QCOMPARE(gedruckt, erwartet);
@@ -184,8 +196,8 @@ void TestKontoDruck::druckenInPdf() {
     const QString info = werkzeug(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+November1999\\n"))),
              qPrintable(info));
-    const auto seiten = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    QVERIFY(seiten.captured(1).toInt() > 1);
+    const auto anzahl = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    QCOMPARE(anzahl.captured(1).toInt(), int(seiten.size()));
 }
 
 void TestKontoDruck::vorschlagJeMonat() {
@@ -430,7 +442,9 @@ void TestKontoDruck::seitenbereich() {
     if (info.isNull()) QSKIP("pdfinfo (poppler-utils) is not installed");
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     const QString text = werkzeug(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(!text.contains(QStringLiteral("März 2000")));
+    // Page 2 alone: its own heading, not the report's first lines.
+    QVERIFY(text.contains(QStringLiteral("Seite 2 von ")));
+    QVERIFY(!text.contains(QStringLiteral("\nMärz 2000\n")));
     QVERIFY(text.contains(QStringLiteral("Datum:")));
 }
 
@@ -525,21 +539,32 @@ void TestKontoDruck::speichern() {
     QCOMPARE(f.readAll(), RtfDokument(zeilen));
 }
 
-void TestKontoDruck::speichernErsetztOhneFrage() {
+// An existing file is replaced only when the user says so, asked for the
+// name as written, with the extension the dialog did not show.
+void TestKontoDruck::speichernErsetztNachFrage() {
     const QString pfad = dir().filePath(QStringLiteral("alt.txt"));
+    const QByteArray alt(50000, 'x');
     {
-        QFile alt(pfad);
-        QVERIFY(alt.open(QIODevice::WriteOnly));
-        alt.write(QByteArray(50000, 'x'));
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(alt);
     }
-    plattform_->dialoge.antworten.push_back(pfad);
-    form->Button2->click();
-    QCOMPARE(plattform_->dialoge.gezeigt.size(), 1);
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray inhalt = f.readAll();
-    QVERIFY(inhalt.startsWith("{\\rtf1"));
-    QVERIFY(!inhalt.contains('x' + QByteArray("xxxx")));
+    const auto lesen = [&] {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const bool ersetzen : {false, true}) {
+        plattform_->dialoge.gezeigt.clear();
+        plattform_->dialoge.antworten.push_back(dir().filePath(QStringLiteral("alt")));
+        plattform_->dialoge.antworten.push_back(ersetzen);
+        form->Button2->click();
+        QCOMPARE(plattform_->dialoge.gezeigt.size(), 2);
+        const Gezeigt& frage = plattform_->dialoge.gezeigt.at(1);
+        QCOMPARE(frage.art, QStringLiteral("warnung"));
+        QVERIFY2(frage.text.contains(QStringLiteral("\"%1\"").arg(pfad)), qPrintable(frage.text));
+        QCOMPARE(lesen() == alt, !ersetzen);
+    }
+    QVERIFY(lesen().startsWith("{\\rtf1"));
 }
 
 void TestKontoDruck::speichernAbgebrochen() {

@@ -73,6 +73,50 @@ private slots:
                  QStringLiteral("Hochrechnung bis Monatsende: 12,71 DM    Limit: 30 DM"));
     }
 
+    // Month line and forecast "… Limit: 150 DM" stand clear of the buttons
+    // and inside the panel, whatever the size of their fonts.
+    void nichtsUeberdecktDieZeilen_data() {
+        QTest::addColumn<int>("punkte");
+        QTest::newRow("wie entworfen") << 0;
+        QTest::newRow("12 pt") << 12;
+        QTest::newRow("20 pt") << 20;
+    }
+    void nichtsUeberdecktDieZeilen() {
+        QFETCH(int, punkte);
+        LimitSetzen(Limits, Daten, 1, 150);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        if (punkte > 0) {
+            for (QLabel* l : {form->Label1, form->HochrechnungLabel}) {
+                QFont f = l->font();
+                f.setPointSize(punkte);
+                l->setFont(f);
+            }
+            form->MonatAnzeigen();
+        }
+        QVERIFY(hochrechnung().endsWith(QStringLiteral("Limit: 150 DM")));
+        const QList<QWidget*> knoepfe{form->BitBtn1, form->Button1, form->Button2};
+        for (QLabel* l : {form->Label1, form->HochrechnungLabel}) {
+            // The whole text: on one line, or wrapped within the panel.
+            QVERIFY2(l->wordWrap() ? l->height() >= l->heightForWidth(l->width())
+                                   : l->width() >= l->sizeHint().width(),
+                     qPrintable(l->text()));
+            for (QWidget* k : knoepfe)
+                QVERIFY2(!l->geometry().intersects(k->geometry()),
+                         qPrintable(QStringLiteral("%1 unter %2").arg(l->text(), k->objectName())));
+            QVERIFY(form->Panel1->rect().contains(l->geometry()));
+        }
+        QVERIFY(!form->Label1->geometry().intersects(form->HochrechnungLabel->geometry()));
+        // And it is drawn there: dark text pixels in the forecast's place.
+        const QImage bild = form->Panel1->grab().toImage();
+        const QRect r = form->HochrechnungLabel->geometry();
+        int text = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(bild.pixel(x, y)) < 96) ++text;
+        QVERIFY(text > 20);
+    }
+
     void keineHochrechnung_data() {
         QTest::addColumn<int>("gebuchterMonat"); // the month bookings go to
         QTest::addColumn<bool>("mitKosten");

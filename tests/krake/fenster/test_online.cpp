@@ -175,7 +175,8 @@ private slots:
         QVERIFY(pruefer->isActive());
         QVERIFY(QMetaObject::invokeMethod(pruefer, "timeout", Qt::DirectConnection));
         QCOMPARE(int(Daten.benutzer(1).Monat), 4);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 0 DM"));
+        // The new month's line: its base fee alone.
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 15 DM"));
     }
 
     void ohneTarif() {

@@ -374,6 +374,21 @@ private slots:
         QCOMPARE(d->BenutzerList->count(), 4);
     }
 
+    // After a switch "Diesen Monat" is the new user's month line, with the
+    // base fee of the new tariff, as after a booking.
+    void wechselZeigtMonatszeile() {
+        tarifAnlegen(5, "Fuenf", 1.5, 6, 9.995);
+        benutzerAnlegen(1, "A");
+        benutzerAnlegen(2, "B", 5);
+        Daten.benutzer(2).Monat = 3;
+        buchen(Daten.benutzer(2), 3, 1.5);
+        starten();
+        klicken(1);
+        d->BenutzerwechselnBtn->click();
+        QCOMPARE(int(AktiverBenutzer), 2);
+        QCOMPARE(e->haupt->Label1->text(), QStringLiteral("Diesen Monat: 11,5 DM"));
+    }
+
     void wechselZuBenutzerOhneTarif() {
         tarifAnlegen(5, "Fuenf");
         benutzerAnlegen(1, "A", 5);
@@ -398,7 +413,8 @@ private slots:
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
         QCOMPARE(d->TreeView1->currentItem(), d->TreeView1->topLevelItem(0));
         QCOMPARE(e->haupt->Benutzerlabel->text(), QStringLiteral("B"));
-        QCOMPARE(e->haupt->Label1->text(), QStringLiteral("Diesen Monat: 0,00 DM"));
+        // B's month line (slot 0 is B's month here), without a base fee.
+        QCOMPARE(e->haupt->Label1->text(), QStringLiteral("Diesen Monat: 9,5 DM"));
         QCOMPARE(e->haupt->ZeitLabel->text(), QStringLiteral("00:00:00"));
         QCOMPARE(e->haupt->KostenLabel->text(), QStringLiteral("0,00 DM"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Einstellungen - B"));

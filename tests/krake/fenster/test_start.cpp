@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(int(Daten.benutzer(1).Monat), 3);
     }
 
-    void gleicherMonatSummeOhneGrundgebuehr() {
+    void gleicherMonatSummeMitGrundgebuehr() {
         d->Anzahl = 1;
         d->Startbenutzer = 1;
         d->benutzer(1).Name.setzeText("Anna");
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(form->FormCreate());
         QVERIFY(p->dialoge.gezeigt.isEmpty());
         QCOMPARE(form->Benutzerlabel->text(), QStringLiteral("Anna"));
-        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 12,3 DM"));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 27,3 DM"));
         QCOMPARE(QString::fromStdString(AktuellerTarif.Name.text()), QStringLiteral("Abend"));
         QCOMPARE(AktuellerTarif.Preis, 2.9);
         QCOMPARE(AktuellerTarif.Grundgebuehr, 15.0);
@@ -108,7 +108,8 @@ private slots:
         }
         QVERIFY(!Daten.benutzer(4).Monate[3].Verbindungen[0].frei());
         QCOMPARE(int(Daten.benutzer(4).Monat), 11);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 0 DM"));
+        // The empty month's line: its base fee, as the account view has it.
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 15 DM"));
     }
 
     // A start with the clock far behind the newest booking (a dead CMOS
@@ -131,7 +132,7 @@ private slots:
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("10.03.2000")));
         QCOMPARE(int(Daten.benutzer(1).Monat), 3);
         QCOMPARE(Daten.benutzer(1).Monate[3].anzahlBelegt(), size_t(3));
-        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 3 DM"));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 18 DM"));
         auto* pruefer = form->findChild<QTimer*>(QStringLiteral("MonatsTimer"));
         QVERIFY(QMetaObject::invokeMethod(pruefer, "timeout", Qt::DirectConnection));
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
@@ -146,7 +147,7 @@ private slots:
             buchen(d->benutzer(1).Monate[3], j, "Abend", 0.01);
         dateienAblegen();
         QVERIFY(form->FormCreate());
-        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 6 DM"));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 21 DM"));
     }
 
     void tarifAufFreiemPlatz() {

@@ -2,6 +2,7 @@
 // with what a spreadsheet must read from them, for krake/ods_tabellen.test.sh.
 #include "Jahresbericht.h"
 #include "KontoTestHilfe.h"
+#include "Monat.h"
 #include "Monatsbericht.h"
 #include "TabellenExport.h"
 #include "Texte.h"
@@ -50,13 +51,20 @@ int main(int argc, char** argv) {
     auto b = std::make_unique<TBenutzer>();
     b->Monat = 3;
     const QString koeln = QStringLiteral("Köln");
+    // Durations to the millisecond, as the monotonic clock books them:
+    // their fractions add up to more than a second.
+    const double s = 1.0 / 86400;
     SlotFuellen(b->Monate.at(3),
-                {{koeln, Zeitpunkt(2000, 3, 5, 9, 15, 40), Minuten(25 * 60), 43.59},
+                {{koeln, Zeitpunkt(2000, 3, 5, 9, 15, 40), Minuten(25 * 60) + 0.7 * s, 43.59},
                  {QStringLiteral("Düsseldorf; \"Nacht\""), Zeitpunkt(2000, 3, 6, 0, 0, 0),
-                  Minuten(10), 0.73},
-                 {koeln, Zeitpunkt(2000, 3, 7, 23, 59, 59), Minuten(1), 1234.56}});
-    SlotFuellen(b->Monate.at(4), {{koeln, Zeitpunkt(1999, 4, 2, 20, 0, 0), Minuten(30), 1.5}});
-    SlotFuellen(b->Monate.at(12), {{koeln, Zeitpunkt(1999, 12, 31, 23, 0, 0), Minuten(90), 7.77}});
+                  Minuten(10) + 0.6 * s, 0.73},
+                 {koeln, Zeitpunkt(2000, 3, 7, 23, 59, 59), Minuten(1) + 0.4 * s, 1234.56}});
+    SlotFuellen(b->Monate.at(4),
+                {{koeln, Zeitpunkt(1999, 4, 2, 20, 0, 0), Minuten(30) + 0.8 * s, 1.5}});
+    SlotFuellen(b->Monate.at(12),
+                {{koeln, Zeitpunkt(1999, 12, 31, 23, 0, 0), Minuten(90) + 0.3 * s, 7.77}});
+    // Four months whose averages lie on half a Pfennig.
+    SlotFuellen(b->Monate.at(1), {{koeln, Zeitpunkt(2000, 1, 9, 8, 0, 0), Minuten(7), 2.03}});
     // Still May 1998: not this year's.
     SlotFuellen(b->Monate.at(5), {{koeln, Zeitpunkt(1998, 5, 2, 20, 0, 0), Minuten(30), 99}});
 
@@ -79,9 +87,21 @@ int main(int argc, char** argv) {
                        : QString();
         monate.append(zeile.isEmpty() ? QJsonValue() : QJsonValue(betragDer(zeile)));
     }
+    // What the windows show: the month's list and line, the year's table.
+    const Monatsbericht bericht = BerichtErstellen(maerz);
+    QJsonArray dauern;
+    for (const TVerbindung& v : maerz.belegt())
+        dauern.append(ZeitText(v.Dauer));
+    QJsonArray tabelle;
+    for (const QStringList& zeile : JahrTabelleErstellen(jahr, QStringLiteral(".")).zeilen)
+        tabelle.append(QJsonArray::fromStringList(zeile));
     const QJsonObject erwartet{
-        {QStringLiteral("monatszeile"),
-         betragDer(Monatszeile(BerichtErstellen(maerz), grundgebuehr))},
+        {QStringLiteral("monatszeile"), betragDer(Monatszeile(bericht, grundgebuehr))},
+        {QStringLiteral("monatsdauer"), ZeitText(bericht.dauer)},
+        {QStringLiteral("grundgebuehr"),
+         QString::number(MonatsbetragAus(maerz, grundgebuehr).grundgebuehr, 'f', 2)},
+        {QStringLiteral("dauern"), dauern},
+        {QStringLiteral("jahrestabelle"), tabelle},
         {QStringLiteral("monate"), monate},
         {QStringLiteral("jahressumme"), QString::number(jahr.gesamt, 'f', 2)},
         {QStringLiteral("tarif"), koeln},

@@ -3,9 +3,11 @@
 #include "Exportformat.h"
 #include "Jahresbericht.h"
 #include "KontoTestHilfe.h"
+#include "Monat.h"
 #include "Monatsbericht.h"
 #include "OdsLesen.h"
 #include "TabellenExport.h"
+#include "Texte.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -47,6 +49,8 @@ private slots:
     void jahrCsv();
     void ziel_data();
     void ziel();
+    void betraegeUeberall_data();
+    void betraegeUeberall();
 };
 
 // What ODF asks of the package: "mimetype" first, stored, no extra field.
@@ -91,10 +95,18 @@ void TestTabellenExport::monat() {
     QCOMPARE(spalte(zeilen, 1, &OdsZelleGelesen::typ),
              (QStringList{QStringLiteral("string"), QStringLiteral("time"), QStringLiteral("time"),
                           QStringLiteral("time"), QString(), QString()}));
-    // Durations keep every hour.
-    QCOMPARE(spalte(zeilen, 2, &OdsZelleGelesen::wert),
-             (QStringList{QString(), QStringLiteral("PT25H00M00S"), QStringLiteral("PT0H10M00S"),
-                          QStringLiteral("PT0H00M01S"), QString(), QStringLiteral("PT25H10M01S")}));
+    // Durations are the exact days booked, shown with every hour; the sum
+    // is over them.
+    QCOMPARE(
+        spalte(zeilen, 2, &OdsZelleGelesen::typ),
+        (QStringList{QStringLiteral("string"), QStringLiteral("float"), QStringLiteral("float"),
+                     QStringLiteral("float"), QString(), QStringLiteral("float")}));
+    QCOMPARE(zeilen.at(1).at(2).wert.toDouble(), Minuten(25 * 60));
+    QCOMPARE(zeilen.at(3).at(2).wert.toDouble(), 1.0 / 86400);
+    QCOMPARE(zeilen.at(5).at(2).wert.toDouble(), Minuten(25 * 60) + Minuten(10) + 1.0 / 86400);
+    QCOMPARE(spalte(zeilen, 2, &OdsZelleGelesen::text).mid(1),
+             (QStringList{QStringLiteral("25:00:00"), QStringLiteral("00:10:00"),
+                          QStringLiteral("00:00:01"), QString(), QStringLiteral("25:10:01")}));
     QCOMPARE(zeilen.at(1).at(2).stil, QStringLiteral("ceDauer"));
     QCOMPARE(spalte(zeilen, 3, &OdsZelleGelesen::wert),
              (QStringList{QString(), QStringLiteral("90000"), QStringLiteral("600"),
@@ -114,7 +126,7 @@ void TestTabellenExport::monat() {
     // The sum is a formula over the connections and the base fee, and it
     // shows the month line's amount.
     const OdsZelleGelesen& summe = zeilen.at(5).at(4);
-    QCOMPARE(summe.formel, QStringLiteral("of:=SUM([.E2:.E5])"));
+    QCOMPARE(summe.formel, QStringLiteral("of:=ROUND(SUM([.E2:.E5]);2)"));
     QCOMPARE(zeilen.at(5).at(2).formel, QStringLiteral("of:=SUM([.C2:.C5])"));
     QCOMPARE(zeilen.at(5).at(3).formel, QStringLiteral("of:=SUM([.D2:.D5])"));
     const QString monatszeile = Monatszeile(BerichtErstellen(*slot), 5);
@@ -137,7 +149,7 @@ void TestTabellenExport::leererMonat() {
     auto slot = std::make_unique<TMonat>();
     const auto zeilen = zellenVon(MonatAlsOds(*slot, kVerbindungenProMonat, 5));
     QCOMPARE(zeilen.size(), 3);
-    QCOMPARE(zeilen.at(2).at(4).formel, QStringLiteral("of:=SUM([.E2:.E2])"));
+    QCOMPARE(zeilen.at(2).at(4).formel, QStringLiteral("of:=ROUND(SUM([.E2:.E2]);2)"));
     QCOMPARE(zeilen.at(2).at(4).text, QStringLiteral("5,00"));
 }
 
@@ -167,10 +179,10 @@ void TestTabellenExport::jahr() {
         werte << z.wert;
     }
     QCOMPARE(typen, (QStringList{QStringLiteral("date"), QStringLiteral("float"),
-                                 QStringLiteral("time"), QStringLiteral("float"),
+                                 QStringLiteral("float"), QStringLiteral("float"),
                                  QStringLiteral("float"), QStringLiteral("float")}));
     QCOMPARE(werte, (QStringList{QStringLiteral("2000-03-01"), QStringLiteral("1"),
-                                 QStringLiteral("PT25H00M00S"), QStringLiteral("10"),
+                                 QString::number(Minuten(25 * 60), 'g', 17), QStringLiteral("10"),
                                  QStringLiteral("5"), QStringLiteral("15")}));
     QCOMPARE(zeilen.at(2).size(), 1);
     // The closing rows are formulas over the months.
@@ -183,7 +195,7 @@ void TestTabellenExport::jahr() {
         (QStringList{QStringLiteral("of:=SUM([.B2:.B13])"), QStringLiteral("of:=SUM([.C2:.C13])"),
                      QStringLiteral("of:=SUM([.D2:.D13])"), QStringLiteral("of:=SUM([.E2:.E13])"),
                      QStringLiteral("of:=SUM([.F2:.F13])")}));
-    QCOMPARE(formeln.at(9), QStringLiteral("of:=AVERAGE([.F2:.F13])"));
+    QCOMPARE(formeln.at(9), QStringLiteral("of:=ROUND(AVERAGE([.F2:.F13]);2)"));
     QCOMPARE(formeln.at(14), QStringLiteral("of:=[.F13]"));
     QCOMPARE(zeilen.at(13).at(5).text, QStringLiteral("21,50"));
     QCOMPARE(zeilen.at(14).at(5).text, QStringLiteral("10,75"));
@@ -254,6 +266,81 @@ void TestTabellenExport::ziel() {
     QCOMPARE(int(z.format), format);
     QVERIFY(ExportFilter().endsWith(QStringLiteral(";;OpenDocument-Tabelle (*.ods)")));
     QCOMPARE(JahrExportFilter(), QStringLiteral("CSV-Datei (*.csv);;OpenDocument-Tabelle (*.ods)"));
+}
+
+// One rule for a month's money columns wherever they are read: "Kosten" the
+// connections to the Pfennig, "Gesamt" the month line, "Grundgebühr" the
+// difference; each cell holds the figure it shows.
+void TestTabellenExport::betraegeUeberall_data() {
+    QTest::addColumn<double>("grundgebuehr");
+    QTest::addColumn<QList<double>>("kosten");
+    QTest::addColumn<QString>("verbindungen");
+    QTest::addColumn<QString>("grund");
+    QTest::addColumn<QString>("gesamt");
+    QTest::newRow("halber Pfennig, aufwärts")
+        << 9.995 << QList<double>{1.50} << QStringLiteral("1,50") << QStringLiteral("10,00")
+        << QStringLiteral("11,50");
+    QTest::newRow("halber Pfennig, abwärts")
+        << 9.995 << QList<double>{1.49} << QStringLiteral("1,49") << QStringLiteral("9,99")
+        << QStringLiteral("11,48");
+    QTest::newRow("halber Pfennig, drei Verbindungen")
+        << 9.995 << QList<double>{0.73, 1.23, 2.50} << QStringLiteral("4,46")
+        << QStringLiteral("9,99") << QStringLiteral("14,45");
+    QTest::newRow("ganze Pfennige, Gutschrift")
+        << 5.0 << QList<double>{3.10, -1.25} << QStringLiteral("1,85") << QStringLiteral("5,00")
+        << QStringLiteral("6,85");
+    QTest::newRow("Gebühr unter einem Groschen")
+        << 0.125 << QList<double>{0.01} << QStringLiteral("0,01") << QStringLiteral("0,13")
+        << QStringLiteral("0,14");
+    QTest::newRow("volle Liste") << 9.995 << QList<double>(kVerbindungenProMonat, 0.07)
+                                 << QStringLiteral("42,00") << QStringLiteral("10,00")
+                                 << QStringLiteral("52,00");
+}
+
+void TestTabellenExport::betraegeUeberall() {
+    QFETCH(double, grundgebuehr);
+    QFETCH(QList<double>, kosten);
+    QFETCH(QString, verbindungen);
+    QFETCH(QString, grund);
+    QFETCH(QString, gesamt);
+    auto b = std::make_unique<TBenutzer>();
+    b->Monat = 3;
+    QList<Eintrag> eintraege;
+    for (int i = 0; i < kosten.size(); ++i)
+        eintraege << Eintrag{QStringLiteral("T"), Zeitpunkt(2000, 3, 1 + i % 14, 10, i % 60, 0),
+                             Minuten(3), kosten.at(i)};
+    SlotFuellen(b->Monate.at(3), eintraege);
+    const TMonat& slot = b->Monate.at(3);
+    const auto zahl = [](QString text) { return text.replace(QLatin1Char(','), u'.').toDouble(); };
+    const QStringList soll{verbindungen, grund, gesamt};
+
+    // The month line of the account view and of the main window.
+    const QString monatszeile = Monatszeile(BerichtErstellen(slot), grundgebuehr);
+    QCOMPARE(monatszeile.section(QLatin1Char(' '), 2, 2),
+             GeldText(zahl(gesamt)).section(QLatin1Char(' '), 0, 0));
+    QCOMPARE(MonatsbetragAus(slot, grundgebuehr).gesamt, zahl(gesamt));
+
+    // The year view's row, its CSV line and its ODS cells.
+    const Jahresbericht j = JahrErstellen(*b, grundgebuehr, Zeitpunkt(2000, 3, 15, 12, 0, 0), 0);
+    const Jahresmonat& m = j.monate.constLast();
+    QCOMPARE((QList<double>{m.verbindungskosten, m.grundgebuehr, m.gesamt}),
+             (QList<double>{zahl(verbindungen), zahl(grund), zahl(gesamt)}));
+    QCOMPARE(JahrTabelleErstellen(j, QStringLiteral(",")).zeilen.at(11).mid(3), soll);
+    const QStringList csv = QString::fromUtf8(JahrAlsCsv(j).mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(csv.at(12).split(QLatin1Char(';')).mid(3), soll);
+    const auto jahr = zellenVon(JahrAlsOds(j));
+    for (int s = 3; s < 6; ++s) {
+        QCOMPARE(jahr.at(12).at(s).text, soll.at(s - 3));
+        QCOMPARE(jahr.at(12).at(s).wert.toDouble(), zahl(soll.at(s - 3)));
+    }
+
+    // The month's ODS: the base fee's row and the month's sum.
+    const auto monat = zellenVon(MonatAlsOds(slot, kVerbindungenProMonat, grundgebuehr));
+    const OdsZelleGelesen& g = monat.at(monat.size() - 2).at(4);
+    const OdsZelleGelesen& summe = monat.constLast().at(4);
+    QCOMPARE((QStringList{g.text, summe.text}), (QStringList{grund, gesamt}));
+    QCOMPARE(g.wert.toDouble(), zahl(grund));
+    QCOMPARE(summe.wert.toDouble(), zahl(gesamt));
 }
 
 QTEST_GUILESS_MAIN(TestTabellenExport)

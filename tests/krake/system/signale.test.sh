@@ -7,6 +7,8 @@ BUILD=${KK_BUILD:?}
 ARBEIT=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$ARBEIT"' EXIT
 cp "$BUILD/krake/Krake" "$ARBEIT/Krake"
+# setup's mark: the data lives beside this copy, not in the user's own folder.
+: >"$ARBEIT/.kostenkrake-daten"
 export QT_QPA_PLATFORM=offscreen
 
 warte() { # seconds, condition...
@@ -26,8 +28,10 @@ for signal in TERM INT HUP; do
     warte 20 laeuft || { cat "$ARBEIT/log"; echo "Programm startet nicht"; exit 1; }
 
     if [ "$signal" = TERM ]; then
-        # A second start ends by itself and leaves the first one running.
-        timeout 20 "$ARBEIT/Krake" >/dev/null 2>&1 || { echo "zweiter Start endet nicht sauber"; exit 1; }
+        # A second start ends by itself, says so, and leaves the first one running.
+        timeout 20 "$ARBEIT/Krake" >/dev/null 2>"$ARBEIT/zweiter" || { echo "zweiter Start endet nicht sauber"; exit 1; }
+        grep -q "läuft schon (Prozess $pid) mit den Daten in „$ARBEIT“" "$ARBEIT/zweiter" ||
+            { echo "zweiter Start sagt nicht, dass er übergibt: $(cat "$ARBEIT/zweiter")"; exit 1; }
         kill -0 "$pid"
     fi
 

@@ -1,5 +1,6 @@
 // The copy step and the flow through the three windows.
 #include "Animation.h"
+#include "Datenort.h"
 #include "Haupt.h"
 #include "Haupt2.h"
 #include "Kopieren.h"
@@ -66,6 +67,8 @@ private slots:
         QCOMPARE(p.dialoge.texte(), QStringList{kErfolg});
         QCOMPARE(lesen(ziel() + "/Krake"), lesen(quelle()));
         QVERIFY(QFileInfo(ziel() + "/Krake").isExecutable());
+        // The installed program keeps its data beside it.
+        QVERIFY(DatenNebenProgramm(ziel()));
         QVERIFY(!f.Animate1->Active());
         QCOMPARE(f.Animate1->Frame(), 0);
         QVERIFY(!SetupBeendet);
@@ -277,6 +280,7 @@ private slots:
         QCOMPARE(lesen(quelle), vorher);
         QVERIFY(QFileInfo(quelle).isExecutable());
         QVERIFY(DieselbeDatei(quelle, Zielverzeichnis + "/Krake"));
+        QVERIFY(DatenNebenProgramm(Zielverzeichnis));
         QCOMPARE(QFileInfo(Zielverzeichnis + "/Tarife.kkt").size(), 7524);
         QCOMPARE(p.dialoge.texte(),
                  (QStringList{"Das Programm \"Krake\" liegt bereits in \"" + Zielverzeichnis +

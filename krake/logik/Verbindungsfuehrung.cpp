@@ -1,0 +1,171 @@
+#include "Verbindungsfuehrung.h"
+
+#include "Abrechnung.h"
+#include "Dateien.h"
+#include "DatumZeit.h"
+#include "Monat.h"
+#include "Texte.h"
+#include "Zustand.h"
+
+#include <utility>
+
+namespace kk {
+namespace {
+
+QString nachgebucht(double beginn, double dauer, double kosten) {
+    return QStringLiteral("Die Verbindung vom %1 wurde nach einem unerwarteten Programmende "
+                          "nachgebucht: %2, %3")
+        .arg(DatumZeitText(beginn), ZeitText(dauer), GeldText(kosten));
+}
+
+QString benutzerName(int nr) {
+    return QString::fromStdString(Daten.benutzer(nr).Name.text());
+}
+
+} // namespace
+
+Verbindungsfuehrung::Verbindungsfuehrung() {
+    BeimDatenSpeichern([this] { gespeichert(); });
+}
+
+Verbindungsfuehrung::~Verbindungsfuehrung() {
+    BeimDatenSpeichern({});
+}
+
+void Verbindungsfuehrung::schreiben() {
+    if (inhalt_.laufend) {
+        Journal& j = *inhalt_.laufend;
+        j.benutzerName = benutzerName(j.verbindung.benutzer);
+    }
+    const Gespeichert g = datei_.schreiben(inhalt_);
+    journalOk_ = g.ok;
+    if (g.ok) {
+        if (inhalt_.laufend) journalMs_ = inhalt_.laufend->verbindung.vergangenMs;
+        gemeldet_ = false;
+        return;
+    }
+    if (gemeldet_) return;
+    gemeldet_ = true;
+    meldung_ = QStringLiteral("Die Aufzeichnung der laufenden Verbindung („%1“) konnte nicht "
+                              "geschrieben werden: %2\n\nKostenkrake versucht es jede Sekunde "
+                              "erneut. Endet das Programm unerwartet, bevor es gelingt, fehlt "
+                              "diese Verbindung im Konto.")
+                   .arg(JournalPfad(), g.grund);
+}
+
+QString Verbindungsfuehrung::meldungAbholen() {
+    return std::exchange(meldung_, QString());
+}
+
+void Verbindungsfuehrung::beginnen(double jetzt, qint64 monotonMs, int linkIndex,
+                                   const QString& bootId) {
+    Journal j;
+    j.verbindung = VerbindungBeginnen(jetzt, monotonMs);
+    j.linkIndex = linkIndex;
+    j.bootId = bootId;
+    inhalt_.laufend = j;
+    schreiben();
+}
+
+void Verbindungsfuehrung::zaehlen(qint64 monotonMs) {
+    if (!inhalt_.laufend) return;
+    LaufendeVerbindung& v = inhalt_.laufend->verbindung;
+    VerbindungZaehlen(v, monotonMs);
+    if (!journalOk_ || v.vergangenMs - journalMs_ >= kJournalAbstandMs) schreiben();
+}
+
+Abschluss Verbindungsfuehrung::beenden(double jetzt, qint64 monotonMs) {
+    LaufendeVerbindung v = inhalt_.laufend->verbindung;
+    InKraftSetzen(v);
+    const Abschluss a = VerbindungAbschliessen(Daten, v, jetzt, monotonMs - v.beginnMonoton);
+    inhalt_.gebucht.push_back(BuchungsIdentitaet(Daten, v, a));
+    inhalt_.laufend.reset();
+    schreiben();
+    return a;
+}
+
+Gespeichert Verbindungsfuehrung::festschreiben(Melden melden) {
+    return DatenSpeichern(melden);
+}
+
+void Verbindungsfuehrung::gespeichert() {
+    // Every booking in the journal is in memory, so a save carries them all.
+    if (inhalt_.gebucht.empty()) return;
+    inhalt_.gebucht.clear();
+    if (inhalt_.leer())
+        datei_.entfernen();
+    else
+        schreiben();
+}
+
+QString Verbindungsfuehrung::fremdAufbewahren(const QString& name) {
+    const QString kopie = datei_.aufbewahren();
+    return QStringLiteral("Eine Verbindung, die bei einem unerwarteten Programmende lief, gehört "
+                          "zum Benutzer „%1“, den es so nicht mehr gibt. Sie wurde nicht "
+                          "gebucht%2.")
+        .arg(name, kopie.isEmpty()
+                       ? QString()
+                       : QStringLiteral("; ihre Aufzeichnung ist als „%1“ aufbewahrt").arg(kopie));
+}
+
+Verbindungsfuehrung::Nachholung Verbindungsfuehrung::nachholen(int linkIndex,
+                                                               const QString& bootId) {
+    Nachholung n;
+    std::optional<JournalInhalt> gefunden = datei_.laden();
+    if (!gefunden) return n;
+    bool aufbewahrt = false;
+    auto fremd = [&](const QString& name) {
+        // One copy of the whole journal keeps every part that is not booked.
+        if (!aufbewahrt) n.meldungen << fremdAufbewahren(name);
+        aufbewahrt = true;
+    };
+
+    // Booked before, but perhaps not saved: the file tells.
+    for (const JournalBuchung& b : gefunden->gebucht) {
+        if (!JournalGehoertZu(b, Daten)) {
+            fremd(b.benutzerName);
+            continue;
+        }
+        if (BuchungVorhanden(Daten, b)) continue;
+        BuchungNachtragen(Daten, b);
+        inhalt_.gebucht.push_back(b);
+        n.meldungen << nachgebucht(b.zeitpunkt - b.dauer, b.dauer, b.kosten);
+    }
+
+    if (gefunden->laufend && !JournalGehoertZu(*gefunden->laufend, Daten)) {
+        fremd(gefunden->laufend->benutzerName);
+    } else if (Journal* j = gefunden->laufend ? &*gefunden->laufend : nullptr) {
+        LaufendeVerbindung& v = j->verbindung;
+        // The bands of its tariff, where that slot still holds it.
+        const int t = v.tarifNummer;
+        if (t >= 1 && t <= static_cast<int>(kMaxTarife) &&
+            Tarife.tarif(t).Name.bytes() == v.tarif.Name.bytes())
+            v.zeiten = Tarifzeiten.zu(t);
+        if (!j->bootId.isEmpty() && j->bootId == bootId && linkIndex != 0 &&
+            linkIndex == j->linkIndex) {
+            // The program died, the connection did not: the counter goes on.
+            inhalt_.laufend = *j;
+            journalMs_ = v.vergangenMs;
+            n.uebernommen = true;
+        } else {
+            // Booked as if it had ended at its last journaled moment.
+            const double ende =
+                v.beginn + static_cast<double>(v.vergangenMs) / kMillisekundenProTag;
+            if (v.monat < 0) v.monat = MonatVon(v.beginn);
+            const Abschluss a = VerbindungAbschliessen(Daten, v, ende, v.vergangenMs);
+            inhalt_.gebucht.push_back(BuchungsIdentitaet(Daten, v, a));
+            n.meldungen << nachgebucht(v.beginn, a.dauer, a.kosten);
+        }
+    }
+
+    n.gebucht = !inhalt_.gebucht.empty();
+    if (inhalt_.leer()) {
+        if (!aufbewahrt) datei_.entfernen();
+        return n;
+    }
+    schreiben();
+    if (n.gebucht) festschreiben(Melden::Einmal);
+    return n;
+}
+
+} // namespace kk

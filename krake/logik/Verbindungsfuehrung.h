@@ -1,0 +1,67 @@
+#pragma once
+// The running connection's one owner: its start, ticks and end, its journal
+// on its cadence, the decision at start-up about a journal that an
+// unexpected end left, and the commit of every booking: journaled with its
+// identity before Daten.kkd is written, and ended in the journal by the save
+// that carries it. The window shows what it is told.
+#include "Datei.h"
+#include "JournalDatei.h"
+#include "Verbindung.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kk {
+
+class Verbindungsfuehrung {
+public:
+    Verbindungsfuehrung();
+    Verbindungsfuehrung(const Verbindungsfuehrung&) = delete;
+    Verbindungsfuehrung& operator=(const Verbindungsfuehrung&) = delete;
+    ~Verbindungsfuehrung();
+
+    bool online() const { return inhalt_.laufend.has_value(); }
+    // The running connection as of its latest tick (only while online).
+    const LaufendeVerbindung& verbindung() const { return inhalt_.laufend->verbindung; }
+
+    // The link `linkIndex` came up in the boot `bootId`: a connection for the
+    // signed-in user with the tariff in force, journaled at once.
+    void beginnen(double jetzt, qint64 monotonMs, int linkIndex, const QString& bootId);
+    // One tick: counted afresh from the start; journaled when due, and at
+    // every tick after a write that failed.
+    void zaehlen(qint64 monotonMs);
+    // Books the running connection as of `jetzt` into memory and journals the
+    // booking; it stays journaled until a save carries it.
+    Abschluss beenden(double jetzt, qint64 monotonMs);
+    // Saves Daten.kkd with every booking made.
+    Gespeichert festschreiben(Melden melden);
+
+    // What start-up found in a journal left behind.
+    struct Nachholung {
+        bool uebernommen = false; // its link is still up: the connection runs on
+        bool gebucht = false;     // bookings were made: the month line changed
+        QStringList meldungen;    // what the user is told, in this order
+    };
+    // After the month change of start-up: bookings a save did not carry are
+    // booked once; a running connection whose link is still up in this boot
+    // is taken over, otherwise booked as of its last journaled moment.
+    Nachholung nachholen(int linkIndex, const QString& bootId);
+
+    // A journal that could not be written is told once, until a write works
+    // again; empty otherwise. Taken by the window, which tells it.
+    QString meldungAbholen();
+
+private:
+    void schreiben();
+    void gespeichert();
+    QString fremdAufbewahren(const QString& benutzerName);
+
+    JournalDatei datei_;
+    JournalInhalt inhalt_;
+    qint64 journalMs_ = 0; // elapsed time of the last write that worked
+    bool journalOk_ = false;
+    bool gemeldet_ = false;
+    QString meldung_;
+};
+
+} // namespace kk

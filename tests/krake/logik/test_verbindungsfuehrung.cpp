@@ -1,0 +1,253 @@
+// The running connection's owner without any window: the journal's cadence
+// on the clock seam, a booking that knows itself across a kill at any moment
+// of its commit, a full disk, and a journal torn by a crash.
+#include "DateiTestHilfe.h"
+#include "TarifTestHilfe.h"
+#include "Verbindungsfuehrung.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTest>
+
+#include <memory>
+
+using namespace kk;
+using namespace kk::test;
+
+class VerbindungsfuehrungTest : public QObject, FrischeDateien {
+    Q_OBJECT
+
+    std::unique_ptr<Verbindungsfuehrung> f;
+
+    TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
+    JournalInhalt journal() {
+        const auto satz = JournalAusDatei(lesen(JournalPfad()), nullptr);
+        if (!satz) return {};
+        return JournalAusText(satz->text, nullptr).value_or(JournalInhalt{});
+    }
+    qint64 journaliert() {
+        const JournalInhalt j = journal();
+        return j.laufend ? j.laufend->verbindung.vergangenMs : -1;
+    }
+    void beginnen() { f->beginnen(p->uhr.wand, p->uhr.mono, p->link.linkIndex(), p->uhr.boot); }
+    void ticken(qint64 ms) {
+        p->uhr.weiter(ms);
+        f->zaehlen(p->uhr.mono);
+    }
+    Abschluss beenden() { return f->beenden(p->uhr.wand, p->uhr.mono); }
+    // The program ends here without a word: what is on disk is what the next
+    // start finds.
+    void neuerStart() {
+        f.reset();
+        ZustandZuruecksetzen();
+        DatenLaden();
+        TarifeLaden();
+        AktiverBenutzer = 1;
+        TarifAktivieren(2);
+        f = std::make_unique<Verbindungsfuehrung>();
+    }
+    Verbindungsfuehrung::Nachholung nachholen() {
+        return f->nachholen(p->link.linkIndex(), p->uhr.boot);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init() {
+        FrischeDateien::anfangen();
+        p->uhr.wand = Zeitpunkt(2000, 3, 15, 20, 0, 0);
+        p->link.ip = QStringLiteral("192.0.2.1");
+        Daten.Anzahl = 1;
+        Daten.benutzer(1).Name.setzeText("Anna");
+        Daten.benutzer(1).Monat = 3;
+        Daten.benutzer(1).Tarif = 2;
+        Tarife.tarif(2) = Tarif("Abend", 2.9, 6, 0);
+        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(TarifeSpeichern().ok);
+        neuerStart();
+    }
+    void cleanup() {
+        f.reset();
+        aufhoeren();
+    }
+
+    // Whatever the ticks do, the journal is never more than five seconds
+    // behind the tick just made; a late tick writes at once.
+    void kadenz_data() {
+        QTest::addColumn<QList<int>>("takte"); // ms between ticks
+        QTest::newRow("jede Sekunde") << QList<int>(30, 1000);
+        QTest::newRow("ungleichmäßig") << QList<int>{900,  1100, 1300, 700,  1000, 1999, 2,
+                                                     1000, 1000, 1000, 1000, 1000, 4999, 1};
+        QTest::newRow("verspätet") << QList<int>{1000, 1000, 7500, 1000, 12000, 300};
+    }
+    void kadenz() {
+        QFETCH(QList<int>, takte);
+        beginnen();
+        QCOMPARE(journaliert(), qint64(0));
+        qint64 jetzt = 0;
+        for (const int ms : takte) {
+            ticken(ms);
+            jetzt += ms;
+            const qint64 stand = journaliert();
+            QVERIFY2(jetzt - stand < kJournalAbstandMs,
+                     qPrintable(QStringLiteral("bei %1 ms: %2").arg(jetzt).arg(stand)));
+        }
+    }
+
+    // The connection ends, its booking is journaled with its identity, then
+    // saved. A kill at any point of that books it exactly once.
+    void einmalGebucht_data() {
+        QTest::addColumn<bool>("gespeichert"); // the save reached the disk
+        QTest::addColumn<bool>("voll");        // the month's list is full
+        QTest::newRow("vor dem Speichern") << false << false;
+        QTest::newRow("nach dem Speichern") << true << false;
+        QTest::newRow("volle Liste, vor dem Speichern") << false << true;
+        QTest::newRow("volle Liste, nach dem Speichern") << true << true;
+    }
+    void einmalGebucht() {
+        QFETCH(bool, gespeichert);
+        QFETCH(bool, voll);
+        if (voll) {
+            for (TVerbindung& e : maerz().Verbindungen) {
+                e.Tarifname.setzeText("Abend");
+                e.Kosten = 0.01;
+            }
+            maerz().Gesamtkosten = 6;
+            QVERIFY(DatenSpeichern().ok);
+        }
+        beginnen();
+        ticken(1000);
+        ticken(60500);
+        p->link.ip.clear();
+        const Abschluss a = beenden();
+        QCOMPARE(a.kosten, 0.12); // two started minutes at 2,9 Pf and 6 Pf dial-in
+        const JournalInhalt j = journal();
+        QVERIFY(!j.laufend);
+        QCOMPARE(j.gebucht.size(), size_t(1));
+        QCOMPARE(j.gebucht[0].eintrag, voll ? -1 : 0);
+        QCOMPARE(j.gebucht[0].kosten, a.kosten);
+        QCOMPARE(j.gebucht[0].zeitpunkt, a.zeitpunkt);
+        const QByteArray vorDemSpeichern = lesen(JournalPfad());
+        if (gespeichert) {
+            QVERIFY(f->festschreiben(Melden::Einmal).ok);
+            QVERIFY(!QFileInfo::exists(JournalPfad()));
+            // Killed before the journal's removal reached the disk.
+            schreiben(JournalPfad(), vorDemSpeichern);
+        }
+
+        neuerStart();
+        const auto n = nachholen();
+        QCOMPARE(n.meldungen.size(), gespeichert ? 0 : 1);
+        QCOMPARE(maerz().Gesamtkosten, (voll ? 6 : 0) + 0.12);
+        QCOMPARE(maerz().anzahlBelegt(), size_t(voll ? 600 : 1));
+        if (!voll) {
+            QCOMPARE(maerz().Verbindungen[0].Kosten, a.kosten);
+            QCOMPARE(maerz().Verbindungen[0].Dauer, a.dauer);
+            QCOMPARE(maerz().Verbindungen[0].Zeitpunkt, a.zeitpunkt);
+        }
+        QVERIFY(!QFileInfo::exists(JournalPfad()));
+        // And a second start finds nothing more to do.
+        neuerStart();
+        QVERIFY(nachholen().meldungen.isEmpty());
+        QCOMPARE(maerz().Gesamtkosten, (voll ? 6 : 0) + 0.12);
+    }
+
+    // A full disk: the booking waits in memory and in the journal, beside the
+    // next connection, until a save carries it; a kill then books nothing
+    // twice.
+    void volleFestplatte() {
+        beginnen();
+        ticken(30000);
+        {
+            Dateigrenze grenze(64 * 1024); // the journal's room, not Daten.kkd
+            p->link.ip.clear();
+            beenden();
+            QVERIFY(!f->festschreiben(Melden::Nicht).ok);
+            QCOMPARE(journal().gebucht.size(), size_t(1));
+            p->link.ip = QStringLiteral("192.0.2.1");
+            beginnen();
+            ticken(24000);
+            const JournalInhalt j = journal();
+            QCOMPARE(j.gebucht.size(), size_t(1));
+            QVERIFY(j.laufend);
+            QCOMPARE(j.laufend->verbindung.vergangenMs, qint64(24000));
+        }
+        // Space again; the settings' close saves Daten.kkd.
+        QVERIFY(DatenSpeichern().ok);
+        QCOMPARE(journal().gebucht.size(), size_t(0));
+        QVERIFY(journal().laufend);
+
+        neuerStart(); // killed while the second connection runs on
+        const auto n = nachholen();
+        QVERIFY(n.uebernommen);
+        QVERIFY(n.meldungen.isEmpty());
+        QCOMPARE(maerz().anzahlBelegt(), size_t(1));
+        ticken(1000);
+        p->link.ip.clear();
+        beenden();
+        QVERIFY(f->festschreiben(Melden::Einmal).ok);
+        QCOMPARE(maerz().anzahlBelegt(), size_t(2));
+        QVERIFY(!QFileInfo::exists(JournalPfad()));
+    }
+
+    // A journal that cannot be written is retried at the next tick, and told
+    // once.
+    void schreibfehler() {
+        {
+            Dateigrenze grenze(1024);
+            beginnen();
+            ticken(1000);
+            ticken(1000);
+            QVERIFY(!QFileInfo::exists(JournalPfad()));
+        }
+        const QString text = f->meldungAbholen();
+        QVERIFY2(text.contains(QStringLiteral("nicht genug Platz")), qPrintable(text));
+        QVERIFY(f->meldungAbholen().isEmpty());
+        ticken(500); // not due by the cadence, but the last write failed
+        QCOMPARE(journaliert(), qint64(2500));
+    }
+
+    // The file holds two records; a write torn by a crash leaves the other.
+    void zerrissen() {
+        beginnen();
+        ticken(5000);
+        ticken(5000);
+        QCOMPARE(journaliert(), qint64(10000));
+        QByteArray datei = lesen(JournalPfad());
+        QCOMPARE(datei.size(), 2 * kJournalSatzGroesse);
+        // The newer record (sequence 3, in the second half) half overwritten.
+        const qsizetype neuer = kJournalSatzGroesse;
+        datei.replace(neuer + 100, 50, QByteArray(50, 'x'));
+        schreiben(JournalPfad(), datei);
+        QCOMPARE(journaliert(), qint64(5000));
+        datei.replace(100, 50, QByteArray(50, 'x'));
+        QString grund;
+        QVERIFY(!JournalAusDatei(datei, &grund));
+        QVERIFY(!grund.isEmpty());
+    }
+
+    // A journal of the earlier format (plain JSON, a running connection
+    // only) is still booked.
+    void frueheresFormat() {
+        Journal j;
+        j.verbindung.benutzer = 1;
+        j.verbindung.tarifNummer = 2;
+        j.verbindung.tarif = Tarif("Abend", 2.9, 6, 0);
+        j.verbindung.beginn = Zeitpunkt(2000, 3, 15, 19, 0, 0);
+        j.verbindung.vergangenMs = 121000;
+        j.benutzerName = QStringLiteral("Anna");
+        j.bootId = QStringLiteral("boot-0");
+        // The earlier format had the connection's fields at the top level.
+        QJsonObject flach =
+            alsObjekt(JournalText({j, {}})).value(QStringLiteral("laufend")).toObject();
+        flach.insert(QStringLiteral("format"), 1);
+        schreiben(JournalPfad(), QJsonDocument(flach).toJson());
+        const auto n = nachholen();
+        QCOMPARE(n.meldungen.size(), 1);
+        QCOMPARE(maerz().Verbindungen[0].Kosten, 0.15);
+        QVERIFY(!QFileInfo::exists(JournalPfad()));
+    }
+};
+
+QTEST_GUILESS_MAIN(VerbindungsfuehrungTest)
+#include "test_verbindungsfuehrung.moc"
