@@ -132,6 +132,7 @@ bool TForm1::Anmelden() {
 bool TForm1::FormCreate() {
     if (const QString hinweis = plattform().verzeichnis->hinweis(); !hinweis.isEmpty())
         plattform().dialoge->nachricht(hinweis);
+    SpeicherungVollenden();
     DatenLaden();
     TarifeLaden();
     TarifzeitenLaden();
@@ -227,29 +228,15 @@ void TForm1::FormClose() {
 }
 
 bool TForm1::SpeichernBeimBeenden() {
-    // The bands after the tariffs: they name them.
-    struct Datei {
-        Gespeichert (*speichern)(Melden);
-        QString (*pfad)();
-        bool ok = false;
-    } dateien[] = {{&DatenSpeichern, &DatenPfad},
-                   {&TarifeSpeichern, &TarifePfad},
-                   {&TarifzeitenSpeichern, &TarifzeitenPfad},
-                   {&LimitsSpeichern, &LimitsPfad}};
+    // All files together, as the settings write them: never half of them.
     for (;;) {
-        QStringList fehler;
-        for (Datei& d : dateien) {
-            if (d.ok) continue;
-            const Gespeichert g = d.speichern(Melden::Nicht);
-            d.ok = g.ok;
-            if (!g.ok) fehler << QStringLiteral("„%1“: %2").arg(d.pfad(), g.grund);
-        }
-        if (fehler.isEmpty()) return true;
+        const GemeinsamGespeichert g = EinstellungenSpeichern(Melden::Nicht);
+        if (g.ok) return true;
         const QString text =
-            QStringLiteral("Beim Beenden konnte nicht gespeichert werden:\n") +
-            fehler.join(QLatin1Char('\n')) +
-            QStringLiteral("\n\nBeenden Sie ohne Speichern, gehen alle Änderungen seit dem "
-                           "letzten gelungenen Speichern dieser Datei verloren.");
+            QStringLiteral("Beim Beenden konnte nicht gespeichert werden:\n„%1“: %2\n\n"
+                           "Beenden Sie ohne Speichern, gehen alle Änderungen seit dem letzten "
+                           "gelungenen Speichern verloren.")
+                .arg(g.pfad, g.grund);
         // Nobody may be there to answer: the session's log gets the reason.
         if (systemEnde_) {
             std::fprintf(stderr, "Kostenkrake: %s\n", text.toUtf8().constData());

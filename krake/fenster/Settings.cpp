@@ -103,12 +103,8 @@ void TForm2::FormActivate() {
 void TForm2::FormClose() {
     // A limit typed and not yet taken over counts, or is refused, now.
     if (EMonatslimit && EMonatslimit->isModified()) LimitBtnClick();
-    // Every file the dialog touches, so that they never disagree; the bands
-    // after the tariffs they name.
-    DatenSpeichern();
-    TarifeSpeichern();
-    TarifzeitenSpeichern();
-    LimitsSpeichern();
+    // Every file the dialog touches, together, so that they never disagree.
+    EinstellungenSpeichern();
 }
 
 void TForm2::done(int ergebnis) {

@@ -2,6 +2,8 @@
 # End to end: the real program with a faked clock (libfaketime moves the wall
 # clock and the monotonic clock together) books a connection across the start
 # of an evening band: one minute at the tariff's own price, one in the band.
+# Then the tariff and its bands, killed while the settings' close renames
+# them into place, are found both old or both new at the next start.
 source "${KK_SOURCE:?}/tests/support/desktop.sh"
 
 LIBFAKETIME=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
@@ -68,4 +70,53 @@ assert z["kommentar"] == "bleibt erhalten", z
 assert z["tarife"][0]["zeiten"][0]["von"] == "18:00", z
 print("Buchung geprüft:", e)
 PY
+
+# The settings' files change together. On disk both files name the tariff
+# "Alttarif1" while the program holds "Testtarif"; closing the settings
+# writes both as one set. A debugger holds the program between the durable
+# commit record and the renames, and there it is killed: the next start
+# finishes the set. Never one name in one file and the other in the other.
+command -v gdb >/dev/null || ueberspringen "gdb fehlt (die Tageszeit ist geprüft)"
+namen() {
+    "$BUILD/tools/kkdump" "$ARBEIT/Tarife.kkt" | python3 -c '
+import json, sys
+t = json.load(sys.stdin)["Tarife"][0]["Name"]
+z = json.load(open(sys.argv[1]))["tarife"][0]["name"]
+print(t, z)' "$ARBEIT/Tarifzeiten.json"
+}
+krake_starten "$ARBEIT"
+mkfifo "$ARBEIT/weiter"
+gdb -nx -p "$KRAKE" -batch -iex 'set auto-solib-add off' -ex 'break kk::ProtokollAusfuehren' \
+    -ex continue -ex "shell touch '$ARBEIT/angehalten'" -ex "shell cat '$ARBEIT/weiter' >/dev/null" \
+    >"$ARBEIT/gdb.log" 2>&1 &
+GDB=$!
+PIDS+=($GDB)
+python3 - "$ARBEIT" <<'PY'
+import sys
+pfad = sys.argv[1] + "/Tarife.kkt"
+b = bytearray(open(pfad, "rb").read())
+assert b[1:10] == b"Testtarif", b[:10]
+b[1:10] = b"Alttarif1"
+open(pfad, "wb").write(b)
+pfad = sys.argv[1] + "/Tarifzeiten.json"
+t = open(pfad).read()
+assert '"Testtarif"' in t, t
+open(pfad, "w").write(t.replace('"Testtarif"', '"Alttarif1"'))
+PY
+warte 30 grep -q '^Breakpoint 1 at' "$ARBEIT/gdb.log" ||
+    scheitern "gdb hält nicht an: $(cat "$ARBEIT/gdb.log")"
+einstellungen_oeffnen
+taste Escape
+warte 20 test -e "$ARBEIT/angehalten" || scheitern "Umbenennen nicht erreicht: $(cat "$ARBEIT/gdb.log")"
+[ -s "$ARBEIT/Speicherung.kkc" ] || scheitern "kein Protokoll vor dem Umbenennen"
+[ "$(namen)" = "Alttarif1 Alttarif1" ] || scheitern "vor dem Umbenennen schon verändert: $(namen)"
+kill -KILL "$KRAKE"
+echo >"$ARBEIT/weiter"
+wait "$GDB" 2>/dev/null || true
+krake_starten "$ARBEIT"
+[ "$(namen)" = "Testtarif Testtarif" ] || scheitern "nach dem Neustart: $(namen)"
+[ -e "$ARBEIT/Speicherung.kkc" ] && scheitern "Protokoll nach dem Neustart noch da"
+ls -A "$ARBEIT" | grep -q '\.neu' && scheitern "temporäre Dateien übrig: $(ls -A "$ARBEIT")"
+kill -TERM "$KRAKE"
+warte 20 krake_beendet || scheitern "Programm endet nicht auf SIGTERM"
 echo "OK"

@@ -1,5 +1,6 @@
 #include "Datei.h"
 
+#include "DateiIntern.h"
 #include "Dateisystem.h"
 #include "Seams.h"
 
@@ -124,45 +125,56 @@ void BeschaedigtVergessen(const QString& pfad) {
     beschaedigt().erase(pfad);
 }
 
-Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt, const Schreibart& art) {
-    const QByteArray ziel = SchreibZiel(kodiert(pfad));
-    mode_t modus = art.neuModus == kModusNachUmask ? modusNachUmask() : art.neuModus;
-    QByteArray bytes = inhalt;
+std::optional<Vorbereitet> ErsetzenVorbereiten(const QString& pfad, const QByteArray& inhalt,
+                                               const Schreibart& art, QString& grund) {
+    Vorbereitet v;
+    v.ziel = SchreibZiel(kodiert(pfad));
+    v.modus = art.neuModus == kModusNachUmask ? modusNachUmask() : art.neuModus;
+    v.bytes = inhalt;
     struct stat st {};
-    const bool vorhanden = ::stat(ziel.constData(), &st) == 0;
-    if (vorhanden) {
-        if (const QString grund = hindernis(st); !grund.isEmpty()) return {false, grund};
-        modus = st.st_mode & 07777;
-        if (art.pruefen && !BeschaedigtBekannt(pfad)) art.pruefen(st.st_size);
-        const auto schaden = beschaedigt().find(pfad);
-        if (schaden != beschaedigt().end() && !schaden->second) {
-            if (KopieBehalten(pfad).isEmpty())
-                return {false, QStringLiteral("Die vorhandene Datei konnte nicht gesichert werden "
-                                              "und wird nicht überschrieben.")};
-            schaden->second = true;
+    v.vorhanden = ::stat(v.ziel.constData(), &st) == 0;
+    if (!v.vorhanden) return v;
+    grund = hindernis(st);
+    if (!grund.isEmpty()) return std::nullopt;
+    v.modus = st.st_mode & 07777;
+    if (art.pruefen && !BeschaedigtBekannt(pfad)) art.pruefen(st.st_size);
+    const auto schaden = beschaedigt().find(pfad);
+    if (schaden != beschaedigt().end() && !schaden->second) {
+        if (KopieBehalten(pfad).isEmpty()) {
+            grund = QStringLiteral("Die vorhandene Datei konnte nicht gesichert werden und wird "
+                                   "nicht überschrieben.");
+            return std::nullopt;
         }
-        if (art.restBehalten && st.st_size > inhalt.size()) {
-            Gelesen alt;
-            if (const int fehler = Lesen(ziel, st.st_size, alt.bytes, alt.groesse))
-                return {false, SystemGrund(fehler)};
-            if (alt.bytes.size() != st.st_size)
-                return {false, QStringLiteral("Das Dateiende konnte nicht gelesen werden.")};
-            bytes += alt.bytes.mid(inhalt.size());
-        }
+        schaden->second = true;
     }
-    int fehler = AtomarErsetzen(ziel, bytes, modus);
-    if ((fehler == EACCES || fehler == EPERM) && vorhanden && art.direktErlaubt)
-        fehler = DirektSchreiben(ziel, bytes);
+    if (art.restBehalten && st.st_size > inhalt.size()) {
+        Gelesen alt;
+        if (const int fehler = Lesen(v.ziel, st.st_size, alt.bytes, alt.groesse)) {
+            grund = SystemGrund(fehler);
+            return std::nullopt;
+        }
+        if (alt.bytes.size() != st.st_size) {
+            grund = QStringLiteral("Das Dateiende konnte nicht gelesen werden.");
+            return std::nullopt;
+        }
+        v.bytes += alt.bytes.mid(inhalt.size());
+    }
+    return v;
+}
+
+Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt, const Schreibart& art) {
+    QString grund;
+    const auto v = ErsetzenVorbereiten(pfad, inhalt, art, grund);
+    if (!v) return {false, grund};
+    int fehler = AtomarErsetzen(v->ziel, v->bytes, v->modus);
+    if ((fehler == EACCES || fehler == EPERM) && v->vorhanden && art.direktErlaubt)
+        fehler = DirektSchreiben(v->ziel, v->bytes);
     if (fehler != 0) return {false, SystemGrund(fehler)};
     beschaedigt().erase(pfad);
     return {};
 }
 
-Gespeichert DateiSpeichern(const QString& pfad, const QByteArray& inhalt, Melden melden,
-                           const Schreibart& art) {
-    Schreibart eigene = art;
-    eigene.neuModus = ProgrammModus();
-    Gespeichert g = DateiErsetzen(pfad, inhalt, eigene);
+void SpeichernMelden(const QString& pfad, const Gespeichert& g, Melden melden) {
     if (g.ok)
         gemeldet().erase(pfad);
     else if (melden == Melden::Einmal && gemeldet().insert(pfad).second)
@@ -171,6 +183,14 @@ Gespeichert DateiSpeichern(const QString& pfad, const QByteArray& inhalt, Melden
                              "Speichern erneut geschrieben. Gelingt auch das Speichern beim "
                              "Beenden nicht, werden Sie gefragt, was geschehen soll.")
                   .arg(pfad, g.grund));
+}
+
+Gespeichert DateiSpeichern(const QString& pfad, const QByteArray& inhalt, Melden melden,
+                           const Schreibart& art) {
+    Schreibart eigene = art;
+    eigene.neuModus = ProgrammModus();
+    const Gespeichert g = DateiErsetzen(pfad, inhalt, eigene);
+    SpeichernMelden(pfad, g, melden);
     return g;
 }
 

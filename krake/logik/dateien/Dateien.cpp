@@ -3,6 +3,7 @@
 
 #include "Codec.h"
 #include "Dateisystem.h"
+#include "Fassungen.h"
 #include "Kennwort.h"
 #include "Seams.h"
 #include "Zustand.h"
@@ -76,14 +77,18 @@ bool lade(const QString& pfad, size_t groesse,
     return true;
 }
 
-// Writes the record over the start of the file, keeping what lies beyond it.
-Gespeichert speichere(const QString& pfad, const QByteArray& satz, Melden melden) {
-    Schreibart art;
-    art.restBehalten = true;
-    art.pruefen = [&](qint64 groesse) {
-        if (groesse > 0 && groesse < satz.size()) kurzeDateiAufbewahren(pfad, groesse, false);
+// The record over the start of the file, keeping what lies beyond it.
+Neufassung satzFassung(const QString& pfad, const QByteArray& satz) {
+    Neufassung f{pfad, satz, {}};
+    f.art.restBehalten = true;
+    f.art.pruefen = [pfad, groesse = satz.size()](qint64 alt) {
+        if (alt > 0 && alt < groesse) kurzeDateiAufbewahren(pfad, alt, false);
     };
-    return DateiSpeichern(pfad, satz, melden, art);
+    return f;
+}
+
+Gespeichert speichere(const Neufassung& f, Melden melden) {
+    return DateiSpeichern(f.pfad, f.inhalt, melden, f.art);
 }
 
 template <typename Satz>
@@ -127,6 +132,9 @@ QString LimitsPfad() {
 QString JournalPfad() {
     return pfadVon("Verbindung.json");
 }
+QString SpeicherungPfad() {
+    return pfadVon("Speicherung.kkc");
+}
 
 void DatenLaden() {
     lade(DatenPfad(), kDatenGroesse, [](const uint8_t* bytes) { dekodiereDaten(bytes, Daten); });
@@ -139,17 +147,24 @@ void TarifeLaden() {
     zahlenSchaden(TarifePfad(), TarifeBereinigen(Tarife), QStringLiteral("unter „Einstellungen“"));
 }
 
-Gespeichert DatenSpeichern(Melden melden) {
+Neufassung DatenFassung() {
     for (auto& b : Daten.Benutzer)
         KennwortAufDigestBringen(b.Kennwort);
-    const Gespeichert g =
-        speichere(DatenPfad(), kodiert(Daten, kDatenGroesse, kodiereDaten), melden);
+    return satzFassung(DatenPfad(), kodiert(Daten, kDatenGroesse, kodiereDaten));
+}
+
+Neufassung TarifeFassung() {
+    return satzFassung(TarifePfad(), kodiert(Tarife, kTarifeGroesse, kodiereTarife));
+}
+
+Gespeichert DatenSpeichern(Melden melden) {
+    const Gespeichert g = speichere(DatenFassung(), melden);
     if (g.ok) DatenGespeichert();
     return g;
 }
 
 Gespeichert TarifeSpeichern(Melden melden) {
-    return speichere(TarifePfad(), kodiert(Tarife, kTarifeGroesse, kodiereTarife), melden);
+    return speichere(TarifeFassung(), melden);
 }
 
 QString DatenAusProgrammordner(const QString& programm, const QString& eigener) {

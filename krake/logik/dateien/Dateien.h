@@ -4,6 +4,7 @@
 // through the file module (Datei.h).
 #include "Bereinigung.h"
 #include "Datei.h"
+#include "Gemeinsam.h"
 
 #include <QString>
 
@@ -32,8 +33,20 @@ void LimitsLaden();
 // is not created.
 Gespeichert LimitsSpeichern(Melden melden = Melden::Einmal);
 
-// Called after every save that carried Daten.kkd; the running connection's
-// owner ends the journal entries of the bookings it carried.
+// Every file the settings change (Daten.kkd, Tarife.kkt and the side files
+// that have something to hold) as one set, all or nothing: they never
+// disagree. A failure names the file that stopped it and is told as
+// DatenSpeichern tells it.
+GemeinsamGespeichert EinstellungenSpeichern(Melden melden = Melden::Einmal);
+
+// At start, before any data file is read: a set whose save was interrupted
+// after its commit record was durable is finished; one interrupted before
+// leaves the old files, and its temporary files are removed.
+void SpeicherungVollenden();
+
+// Called after every save that carried Daten.kkd, alone or in a set; the
+// running connection's owner ends the journal entries of the bookings it
+// carried.
 void DatenGespeichert();
 void BeimDatenSpeichern(std::function<void()> folge);
 
@@ -49,6 +62,8 @@ QString TarifePfad();
 QString TarifzeitenPfad();
 QString LimitsPfad();
 QString JournalPfad();
+// The commit record of a set while its files are renamed.
+QString SpeicherungPfad();
 
 // Forgets which failures were already told and which copies were kept (for
 // tests).

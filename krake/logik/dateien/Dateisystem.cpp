@@ -67,8 +67,9 @@ QByteArray SchreibZiel(const QByteArray& pfad) {
     return ziel;
 }
 
-int AtomarErsetzen(const QByteArray& ziel, const QByteArray& inhalt, mode_t modus) {
-    QByteArray temp = ziel + kTempEndung + "-XXXXXX";
+int TempSchreiben(const QByteArray& ziel, const QByteArray& inhalt, mode_t modus,
+                  QByteArray& temp) {
+    temp = ziel + kTempEndung + "-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
     int fehler = 0;
@@ -77,17 +78,34 @@ int AtomarErsetzen(const QByteArray& ziel, const QByteArray& inhalt, mode_t modu
         ::fsync(fd) != 0)
         fehler = errno;
     if (::close(fd) != 0 && fehler == 0) fehler = errno;
-    if (fehler == 0 && ::rename(temp.constData(), ziel.constData()) != 0) fehler = errno;
-    if (fehler != 0) {
+    if (fehler != 0) ::unlink(temp.constData());
+    return fehler;
+}
+
+bool IstTempVon(const QByteArray& temp, const QByteArray& ziel) {
+    const QByteArray basis = ziel + kTempEndung;
+    return temp != basis && temp.startsWith(basis) && !temp.mid(basis.size()).contains('/') &&
+           istUnserRest(nameVon(temp), nameVon(basis));
+}
+
+int OrdnerSichern(const QByteArray& pfad) {
+    const int dfd = ::open(verzeichnisVon(pfad).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return errno;
+    const int fehler = ::fsync(dfd) == 0 ? 0 : errno;
+    ::close(dfd);
+    return fehler;
+}
+
+int AtomarErsetzen(const QByteArray& ziel, const QByteArray& inhalt, mode_t modus) {
+    QByteArray temp;
+    if (const int fehler = TempSchreiben(ziel, inhalt, modus, temp)) return fehler;
+    if (::rename(temp.constData(), ziel.constData()) != 0) {
+        const int fehler = errno;
         ::unlink(temp.constData());
         return fehler;
     }
     // The rename itself reaches the disk only with its directory.
-    const int dfd = ::open(verzeichnisVon(ziel).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    OrdnerSichern(ziel);
     return 0;
 }
 

@@ -20,6 +20,18 @@ QByteArray SchreibZiel(const QByteArray& pfad);
 // `ziel` is then untouched and no temporary file is left.
 int AtomarErsetzen(const QByteArray& ziel, const QByteArray& inhalt, mode_t modus);
 
+// Writes `inhalt` to a new, uniquely named file beside `ziel` (the name
+// AtomarErsetzen uses), with `modus`, and flushes it; its path in `temp`.
+// 0 or the errno of the failure; then no temporary file is left.
+int TempSchreiben(const QByteArray& ziel, const QByteArray& inhalt, mode_t modus, QByteArray& temp);
+
+// Flushes the directory that holds `pfad`: renames and removals in it reach
+// the disk. 0 or the errno of the failure.
+int OrdnerSichern(const QByteArray& pfad);
+
+// Whether `temp` is a name TempSchreiben gives for `ziel`.
+bool IstTempVon(const QByteArray& temp, const QByteArray& ziel);
+
 // Writes `inhalt` over the existing file itself, for a folder that takes no
 // new file. 0 or the errno of the failure.
 int DirektSchreiben(const QByteArray& ziel, const QByteArray& inhalt);

@@ -1,6 +1,7 @@
 // The JSON side files beside the data files: Tarifzeiten.json and
 // Limits.json.
 #include "Dateien.h"
+#include "Fassungen.h"
 #include "LimitsDatei.h"
 #include "TarifzeitenDatei.h"
 #include "Zustand.h"
@@ -60,11 +61,16 @@ void laden(const Nebendatei& datei) {
                             datei.folgeBisDahin});
 }
 
-// Writes the text; a missing file is created only when `zuSchreiben`.
-Gespeichert speichern(const QString& pfad, bool zuSchreiben,
-                      const std::function<QByteArray()>& kodieren, Melden melden) {
-    if (!zuSchreiben && !QFileInfo::exists(pfad)) return {};
-    return DateiSpeichern(pfad, kodieren(), melden);
+// The text; a missing file is created only when `zuSchreiben`.
+std::optional<Neufassung> fassung(const QString& pfad, bool zuSchreiben,
+                                  const std::function<QByteArray()>& kodieren) {
+    if (!zuSchreiben && !QFileInfo::exists(pfad)) return std::nullopt;
+    return Neufassung{pfad, kodieren(), {}};
+}
+
+Gespeichert speichern(const std::optional<Neufassung>& f, Melden melden) {
+    if (!f) return {};
+    return DateiSpeichern(f->pfad, f->inhalt, melden, f->art);
 }
 
 } // namespace
@@ -84,10 +90,13 @@ void TarifzeitenLaden() {
            QStringLiteral("Tarif")});
 }
 
+std::optional<Neufassung> TarifzeitenFassung() {
+    return fassung(TarifzeitenPfad(), TarifzeitenZuSchreiben(Tarifzeiten, Tarife),
+                   [] { return TarifzeitenKodieren(Tarifzeiten, Tarife); });
+}
+
 Gespeichert TarifzeitenSpeichern(Melden melden) {
-    return speichern(
-        TarifzeitenPfad(), TarifzeitenZuSchreiben(Tarifzeiten, Tarife),
-        [] { return TarifzeitenKodieren(Tarifzeiten, Tarife); }, melden);
+    return speichern(TarifzeitenFassung(), melden);
 }
 
 void LimitsLaden() {
@@ -103,10 +112,13 @@ void LimitsLaden() {
            QStringLiteral("Bis dahin gilt kein Monatslimit."), QStringLiteral("Benutzer")});
 }
 
+std::optional<Neufassung> LimitsFassung() {
+    return fassung(LimitsPfad(), LimitsZuSchreiben(Limits, Daten),
+                   [] { return LimitsKodieren(Limits, Daten); });
+}
+
 Gespeichert LimitsSpeichern(Melden melden) {
-    return speichern(
-        LimitsPfad(), LimitsZuSchreiben(Limits, Daten),
-        [] { return LimitsKodieren(Limits, Daten); }, melden);
+    return speichern(LimitsFassung(), melden);
 }
 
 } // namespace kk

@@ -310,7 +310,6 @@ private slots:
         for (const Gezeigt& g : p->dialoge.gezeigt) {
             QCOMPARE(g.art, QStringLiteral("wiederholen"));
             QVERIFY(g.text.contains(DatenPfad()));
-            QVERIFY(g.text.contains(TarifePfad()));
             QVERIFY(g.text.contains(QStringLiteral("verloren")));
         }
         QCOMPARE(aufDerPlatte()->benutzer(1).Monate[3].anzahlBelegt(), size_t(gespeichert));
