@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kk {
 namespace {
@@ -156,6 +157,11 @@ Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt, const S
     if (fehler != 0) return {false, SystemGrund(fehler)};
     beschaedigt().erase(pfad);
     return {};
+}
+
+Gespeichert DateiEntfernen(const QString& pfad) {
+    if (::unlink(kodiert(pfad).constData()) == 0 || errno == ENOENT) return {};
+    return {false, SystemGrund(errno)};
 }
 
 Gespeichert DateiSpeichern(const QString& pfad, const QByteArray& inhalt, Melden melden,
