@@ -14,10 +14,15 @@ double leuchtdichte(const QColor& c) {
     return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
 }
 
+double kontrast(const QColor& a, const QColor& b) {
+    const double la = leuchtdichte(a), lb = leuchtdichte(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 double kleinsterKontrast(const QColor& farbe, std::initializer_list<QColor> gruende) {
     double k = 21;
     for (const QColor& g : gruende)
-        k = std::min(k, Kontrast(farbe, g));
+        k = std::min(k, kontrast(farbe, g));
     return k;
 }
 
@@ -29,11 +34,6 @@ QColor gemischt(const QColor& a, const QColor& b, double anteilB) {
 }
 
 } // namespace
-
-double Kontrast(const QColor& a, const QColor& b) {
-    const double la = leuchtdichte(a), lb = leuchtdichte(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QColor Abgehoben(const QColor& wunsch, const QColor& text, std::initializer_list<QColor> gruende) {
     const QColor rein = wunsch.toRgb();

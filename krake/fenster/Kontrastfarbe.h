@@ -8,10 +8,8 @@
 
 namespace kk {
 
-// The contrast ratio of two colours, from 1 (alike) to 21.
-double Kontrast(const QColor& a, const QColor& b);
-
-// The smallest contrast a bar or a swatch needs against what it stands on.
+// The smallest contrast ratio (1: alike, 21: black on white) a bar or a
+// swatch needs against what it stands on.
 constexpr double kFlaechenKontrast = 3.0;
 
 // `wunsch` where it stands out by kFlaechenKontrast from every colour of

@@ -1,7 +1,9 @@
 #include "Wertlabel.h"
 
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -44,8 +46,29 @@ public:
         return w.mid(anfang, ende - anfang);
     }
     int characterCount() const override { return static_cast<int>(wert().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // On screen, where the label draws it: a review places the text by it.
+    QRect characterRect(int stelle) const override {
+        const auto* label = static_cast<const QLabel*>(widget());
+        const QString w = wert();
+        if (stelle < 0 || stelle >= w.size()) return {};
+        const QFontMetrics fm(label->font());
+        const QRect zeile = QStyle::alignedRect(
+            label->layoutDirection(),
+            QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+            QSize(fm.horizontalAdvance(w), fm.height()), label->contentsRect());
+        // A wrapped text is placed as a whole.
+        if (zeile.width() > label->contentsRect().width())
+            return QRect(label->mapToGlobal(label->contentsRect().topLeft()),
+                         label->contentsRect().size());
+        const int x = zeile.left() + fm.horizontalAdvance(w.left(stelle));
+        return QRect(label->mapToGlobal(QPoint(x, zeile.top())),
+                     QSize(fm.horizontalAdvance(w.at(stelle)), fm.height()));
+    }
+    int offsetAtPoint(const QPoint& punkt) const override {
+        for (int i = 0; i < characterCount(); ++i)
+            if (characterRect(i).contains(punkt)) return i;
+        return -1;
+    }
     void scrollToSubstring(int, int) override {}
     QString attributes(int stelle, int* anfang, int* ende) const override {
         *anfang = *ende = stelle;

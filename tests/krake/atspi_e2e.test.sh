@@ -48,11 +48,14 @@ while time.time() < ende:
     for name, wert in (("Onlinezeit", "00:00:00"), ("Onlinekosten", "0,00 DM")):
         k = namen.get(name)
         try:
-            text = k.queryText().getText(0, -1) if k is not None else None
+            t = k.queryText() if k is not None else None
+            text = t.getText(0, -1) if t else None
+            # Where it stands on screen: a review shows only what lies there.
+            breite = t.getRangeExtents(0, len(wert), pyatspi.DESKTOP_COORDS)[2] if t else 0
         except NotImplementedError:
-            text = None
-        if k is None or k.description != wert or text != wert:
-            fehlt.append(f"{name} = {wert} (Text {text!r})")
+            text, breite = None, 0
+        if k is None or k.description != wert or text != wert or breite <= 0:
+            fehlt.append(f"{name} = {wert} (Text {text!r}, Breite {breite})")
     link = namen.get("Homepage")
     if link is None or not link.getState().contains(pyatspi.STATE_FOCUSABLE):
         fehlt.append("Homepage fokussierbar")

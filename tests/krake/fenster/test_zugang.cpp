@@ -131,6 +131,12 @@ private slots:
         QVERIFY(!meldungen().contains(e.haupt->KostenLabel));
         QCOMPARE(text(e.haupt->ZeitLabel), QStringLiteral("00:01:05"));
         QCOMPARE(text(e.haupt->KostenLabel), QStringLiteral("0,12 DM"));
+        // Placed where the label shows it: a review shows what lies on screen.
+        QLabel* zeit = e.haupt->ZeitLabel;
+        const QRect erstes =
+            QAccessible::queryAccessibleInterface(zeit)->textInterface()->characterRect(0);
+        QVERIFY(!erstes.isEmpty());
+        QVERIFY(QRect(zeit->mapToGlobal(QPoint(0, 0)), zeit->size()).contains(erstes));
         QCOMPARE(QAccessible::queryAccessibleInterface(e.haupt->ZeitLabel)
                      ->text(QAccessible::Description),
                  QStringLiteral("00:01:05"));
