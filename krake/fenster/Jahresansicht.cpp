@@ -10,6 +10,7 @@
 #include "Rtf.h"
 #include "Seams.h"
 #include "TabellenExport.h"
+#include "Wertlabel.h"
 #include "Zustand.h"
 
 #include <QBoxLayout>
@@ -46,6 +47,8 @@ TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
     JahrTabelle->setObjectName(QStringLiteral("JahrTabelle"));
     JahrTabelle->setAccessibleName(QStringLiteral("Monate der Jahresübersicht"));
     JahrTabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move within the table; Tab goes on to the buttons.
+    JahrTabelle->setTabKeyNavigation(false);
     JahrTabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
     JahrTabelle->verticalHeader()->hide();
     JahrTabelle->setWordWrap(false);
@@ -55,7 +58,7 @@ TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
 
     JahrLabel = new QLabel(this);
     JahrLabel->setObjectName(QStringLiteral("JahrLabel"));
-    JahrLabel->setAccessibleName(QStringLiteral("Summe der zwölf Monate"));
+    AlsWertBenennen(JahrLabel, QStringLiteral("Summe der zwölf Monate"));
     JahrLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     JahrLabel->setWordWrap(true);
     QFont fett = JahrLabel->font();

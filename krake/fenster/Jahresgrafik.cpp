@@ -1,6 +1,7 @@
 #include "Jahresgrafik.h"
 
 #include "Balkenhinweis.h"
+#include "Kontrastfarbe.h"
 #include "Monatsbericht.h"
 #include "Texte.h"
 
@@ -48,20 +49,22 @@ void TJahresgrafik::paintEvent(QPaintEvent*) {
     const QRectF f = flaeche();
     if (jahr_.monate.isEmpty() || f.isEmpty()) return;
     const QColor text = pal.color(QPalette::Text);
-    const QColor verbindungen = pal.color(QPalette::Highlight);
-    const QColor grund = pal.color(QPalette::Mid);
+    // The bars stand on the base and on today's band; where the theme's
+    // colours are too close to those, they are moved towards the text.
+    const QColor base = pal.color(QPalette::Base), band = pal.color(QPalette::AlternateBase);
+    const QColor verbindungen = Abgehoben(pal.color(QPalette::Highlight), text, {base, band});
+    const QColor grund = Abgehoben(pal.color(QPalette::Mid), text, {base, band});
     const qreal zeile = fontMetrics().height();
     const qreal s = schritt();
 
     // Today's month stands on a band of its own.
     const int heute = static_cast<int>(jahr_.monate.size()) - 1;
-    p.fillRect(QRectF(f.left() + heute * s, f.top(), s, f.height()),
-               pal.color(QPalette::AlternateBase));
+    p.fillRect(QRectF(f.left() + heute * s, f.top(), s, f.height()), band);
 
     // Legend.
     const QList<Beschriftung> eintraege = legende();
     const QPen rahmen(text, 1.5, Qt::DashLine);
-    const QPen limitStift(pal.color(QPalette::Link), 2);
+    const QPen limitStift(Abgehoben(pal.color(QPalette::Link), text, {base}), 2);
     for (int i = 0; i < eintraege.size(); ++i) {
         const Beschriftung& e = eintraege.at(i);
         const QRectF feld(e.feld.left() - zeile - 4, e.feld.top() + 2, zeile, zeile - 2);

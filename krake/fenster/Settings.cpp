@@ -188,6 +188,7 @@ void TForm2::TreeView1Change(QTreeWidgetItem* knoten) {
         StartbenutzerAnzeigen();
         CheckBox1->setChecked(Daten.ImVordergrund == 3);
         MiniStartBox->setChecked(Daten.MinimiertStarten != 0);
+        AutostartAnzeigen();
         break;
     case 2:
         SeitenZeigen({TabBenutzer}, TabBenutzer);

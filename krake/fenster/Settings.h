@@ -79,6 +79,9 @@ public:
     // Programm page.
     QCheckBox* CheckBox1 = nullptr;
     QCheckBox* MiniStartBox = nullptr;
+    // Whether the desktop session starts the program; read from the
+    // autostart folder each time the page is shown.
+    QCheckBox* AutostartBox = nullptr;
     QLabel* Label8 = nullptr;
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
@@ -93,6 +96,7 @@ public:
     void FormClose();
 
     void StartbenutzerAnzeigen();
+    void AutostartAnzeigen();
     // Removes user k and refills the list; false when refused.
     bool BenutzerEntfernen(int k);
 
@@ -130,6 +134,7 @@ public slots:
 
     void CheckBox1Click();
     void MiniStartBoxClick();
+    void AutostartBoxClick();
     void RadioButton1Click();
     void RadioButton2Click();
     void RadioButton3Click();

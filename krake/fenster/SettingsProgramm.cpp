@@ -2,6 +2,7 @@
 #include "Settings.h"
 
 #include "Arbeitsumgebung.h"
+#include "Autostart.h"
 #include "BenutzerVerwaltung.h"
 #include "Haupt.h"
 #include "LinkLabel.h"
@@ -9,6 +10,7 @@
 #include "Zustand.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -73,6 +75,9 @@ void TForm2::ProgrammSeiteAufbauen() {
     RadioButton3 = new QRadioButton(QStringLiteral("Benutzer 3"), TabProgramm);
     RadioButton4 = new QRadioButton(QStringLiteral("Benutzer 4"), TabProgramm);
     RadioButton1->setChecked(true);
+    // Last of the options, below the start user; Tab reaches it there too.
+    AutostartBox = new QCheckBox(QStringLiteral("Mit der Arbeitsumgebung starten"), TabProgramm);
+    AutostartBox->setObjectName(QStringLiteral("AutostartBox"));
     SchliessenBtn3 = new QPushButton(QStringLiteral("&Schließen"), TabProgramm);
     SchliessenBtn3->setObjectName(QStringLiteral("SchliessenBtn3"));
     SchliessenBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -87,16 +92,19 @@ void TForm2::ProgrammSeiteAufbauen() {
         knoepfe[static_cast<size_t>(i)]->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         raster->addWidget(knoepfe[static_cast<size_t>(i)], i + 1, 1);
     }
-    raster->addWidget(SchliessenBtn3, 5, 1, Qt::AlignRight | Qt::AlignBottom);
-    raster->setRowStretch(5, 1);
+    raster->addWidget(AutostartBox, 5, 0, 1, 2);
+    raster->addWidget(SchliessenBtn3, 6, 1, Qt::AlignRight | Qt::AlignBottom);
+    raster->setRowStretch(6, 1);
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TForm2::CheckBox1Click);
     connect(MiniStartBox, &QCheckBox::clicked, this, &TForm2::MiniStartBoxClick);
+    connect(AutostartBox, &QCheckBox::clicked, this, &TForm2::AutostartBoxClick);
     connect(RadioButton1, &QRadioButton::clicked, this, &TForm2::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TForm2::RadioButton2Click);
     connect(RadioButton3, &QRadioButton::clicked, this, &TForm2::RadioButton3Click);
     connect(RadioButton4, &QRadioButton::clicked, this, &TForm2::RadioButton4Click);
     connect(SchliessenBtn3, &QPushButton::clicked, this, &TForm2::SchliessenBtn3Click);
+    AutostartAnzeigen();
 }
 
 void TForm2::StartbenutzerAnzeigen() {
@@ -127,6 +135,32 @@ void TForm2::CheckBox1Click() {
 
 void TForm2::MiniStartBoxClick() {
     Daten.MinimiertStarten = MiniStartBox->isChecked() ? 1 : 0;
+}
+
+// An entry that starts another program (a moved or another build) shows half
+// ticked; the next click ticks the box and writes the entry anew.
+void TForm2::AutostartAnzeigen() {
+    QString befehl;
+    const Autostart stand = AutostartLesen(QCoreApplication::applicationFilePath(), &befehl);
+    AutostartBox->setTristate(stand == Autostart::Veraltet);
+    AutostartBox->setCheckState(stand == Autostart::Aktuell    ? Qt::Checked
+                                : stand == Autostart::Veraltet ? Qt::PartiallyChecked
+                                                               : Qt::Unchecked);
+    AutostartBox->setToolTip(
+        stand == Autostart::Veraltet
+            ? QStringLiteral("Beim Anmelden wird ein anderes Programm gestartet: %1").arg(befehl)
+            : QStringLiteral("Kostenkrake beim Anmelden starten, damit keine Verbindung "
+                             "ungezählt bleibt"));
+}
+
+void TForm2::AutostartBoxClick() {
+    const Gespeichert g =
+        AutostartSetzen(QCoreApplication::applicationFilePath(), AutostartBox->isChecked());
+    if (!g.ok)
+        plattform().dialoge->nachricht(
+            QStringLiteral("Der Autostart-Eintrag „%1“ konnte nicht geändert werden: %2")
+                .arg(AutostartPfad(), g.grund));
+    AutostartAnzeigen();
 }
 
 void TForm2::StartbenutzerSetzen(int nr) {

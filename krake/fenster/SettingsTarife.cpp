@@ -115,6 +115,16 @@ void TForm2::TarifSeitenAufbauen() {
     TageszeitenBtn = knopf(TabNewTarif, "TageszeitenBtn", QStringLiteral("Tageszeiten …"));
     for (QLineEdit* e : {EName, EPreis, EEinwahl, EGrundpreis})
         e->installEventFilter(this);
+    // A screen reader names each field with its label and unit, not only its
+    // number.
+    EName->setAccessibleName(QStringLiteral("Name des Tarifs"));
+    EPreis->setAccessibleName(QStringLiteral("Preis pro Minute in Pfennig"));
+    EEinwahl->setAccessibleName(QStringLiteral("Einwahlkosten in Pfennig"));
+    EGrundpreis->setAccessibleName(QStringLiteral("Grundgebühr pro Monat in DM"));
+    TarifNameLabel->setBuddy(EName);
+    Label1->setBuddy(EPreis);
+    Label2->setBuddy(EEinwahl);
+    Label3->setBuddy(EGrundpreis);
     // Tab follows the page from top to bottom: the bands before OK.
     QWidget::setTabOrder(EGrundpreis, TageszeitenBtn);
     QWidget::setTabOrder(TageszeitenBtn, OKBtn);

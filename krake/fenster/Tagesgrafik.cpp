@@ -1,6 +1,7 @@
 #include "Tagesgrafik.h"
 
 #include "Balkenhinweis.h"
+#include "Kontrastfarbe.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -144,9 +145,12 @@ void TTagesgrafik::paintEvent(QPaintEvent*) {
           QStringLiteral("0.00"));
     if (tiefstwert() < 0) skala(f.bottom() - zeile, Qt::AlignBottom, betragVon(tiefstwert()));
 
+    const QColor balkenfarbe =
+        Abgehoben(palette().color(QPalette::Highlight), palette().color(QPalette::Text),
+                  {palette().color(QPalette::Base)});
     for (int nr = 0; nr < tage_.size(); ++nr) {
         const QRectF b = balken(nr);
-        if (!b.isEmpty()) p.fillRect(b, palette().color(QPalette::Highlight));
+        if (!b.isEmpty()) p.fillRect(b, balkenfarbe);
     }
 
     // Day lines are named first; the days between them where room is left.

@@ -73,6 +73,8 @@ arbeit_anlegen() {
     # A program started without setup's mark keeps its data here, never in
     # the real per-user folder.
     export XDG_DATA_HOME="$ARBEIT/xdg-daten"
+    # Nor its autostart entry: the settings read that folder.
+    export XDG_CONFIG_HOME="$ARBEIT/xdg-konfig"
 }
 
 # Where process $1 stands: its state and what it waits in.

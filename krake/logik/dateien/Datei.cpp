@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kk {
 namespace {
@@ -172,6 +173,11 @@ Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt, const S
     if (fehler != 0) return {false, SystemGrund(fehler)};
     beschaedigt().erase(pfad);
     return {};
+}
+
+Gespeichert DateiEntfernen(const QString& pfad) {
+    if (::unlink(kodiert(pfad).constData()) == 0 || errno == ENOENT) return {};
+    return {false, SystemGrund(errno)};
 }
 
 void SpeichernMelden(const QString& pfad, const Gespeichert& g, Melden melden) {

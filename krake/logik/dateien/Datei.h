@@ -54,6 +54,10 @@ struct Schreibart {
 Gespeichert DateiErsetzen(const QString& pfad, const QByteArray& inhalt,
                           const Schreibart& art = {});
 
+// Removes the file at `pfad` (a link itself, not what it leads to). A file
+// that is not there counts as removed.
+Gespeichert DateiEntfernen(const QString& pfad);
+
 // Whether a failed save of the program's own files tells the user itself
 // (once, until a save of that file works again) or leaves that to the
 // caller, as the closing steps do.

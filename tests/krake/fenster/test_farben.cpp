@@ -6,6 +6,7 @@
 #include "Konto.h"
 #include "KontoTestHilfe.h"
 #include "LinkLabel.h"
+#include "Paletten.h"
 #include "Tagesgrafik.h"
 #include "Zustand.h"
 
@@ -24,18 +25,6 @@ using namespace kk;
 using namespace kk::test;
 
 namespace {
-
-double leuchtdichte(const QColor& c) {
-    const auto kanal = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
-}
-
-double kontrast(const QColor& a, const QColor& b) {
-    const double la = leuchtdichte(a), lb = leuchtdichte(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The picture's most frequent colour, its background.
 QColor hintergrund(const QImage& bild) {
@@ -67,25 +56,6 @@ bool enthaelt(const QImage& bild, const QColor& farbe) {
     return false;
 }
 
-// A dark scheme as desktops ship them: light text, a light link colour.
-QPalette dunkel() {
-    QPalette p;
-    const QColor fenster(53, 53, 53), grund(35, 35, 35), text(238, 238, 238);
-    p.setColor(QPalette::Window, fenster);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, grund);
-    p.setColor(QPalette::AlternateBase, fenster);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, fenster);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::Link, QColor(120, 180, 255));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
-    return p;
-}
-
 } // namespace
 
 class TestFarben : public QObject {
@@ -110,16 +80,18 @@ private slots:
     }
 
     void themen_data() {
-        QTest::addColumn<bool>("istDunkel");
-        QTest::newRow("hell") << false;
-        QTest::newRow("dunkel") << true;
+        QTest::addColumn<int>("thema");
+        QTest::newRow("hell") << 0;
+        QTest::newRow("KDE dunkel") << 1;
+        QTest::newRow("GTK dunkel") << 2;
     }
+    QPalette thema(int nr) const { return nr == 1 ? kdeDunkel() : nr == 2 ? gtkDunkel() : hell_; }
 
     // The report and the chart: the palette's background, text that reads.
     void kontoLesbar_data() { themen_data(); }
     void kontoLesbar() {
-        QFETCH(bool, istDunkel);
-        const QPalette palette = istDunkel ? dunkel() : hell_;
+        QFETCH(int, thema);
+        const QPalette palette = this->thema(thema);
         QApplication::setPalette(palette);
         TForm4 konto;
         konto.show();
@@ -137,7 +109,15 @@ private slots:
 
         const QImage grafik = konto.Tagesgrafik->grab().toImage();
         QCOMPARE(hintergrund(grafik), palette.color(QPalette::Base));
-        QVERIFY(enthaelt(grafik, palette.color(QPalette::Highlight))); // the bars
+        // The bars stand out from the background; in the palette's highlight
+        // where that does.
+        const QRectF balken = konto.Tagesgrafik->balken(0);
+        QVERIFY(!balken.isEmpty());
+        const QColor balkenfarbe = grafik.pixelColor(balken.center().toPoint());
+        QVERIFY2(kontrast(balkenfarbe, palette.color(QPalette::Base)) >= 3,
+                 qPrintable(balkenfarbe.name()));
+        if (kontrast(palette.color(QPalette::Highlight), palette.color(QPalette::Base)) >= 3)
+            QCOMPARE(balkenfarbe, palette.color(QPalette::Highlight));
         // The scale's amounts, left of the chart.
         const QColor skala =
             schrift(grafik, palette.color(QPalette::Base), QRect(0, 0, 40, grafik.height()));
@@ -147,8 +127,8 @@ private slots:
     // The about box's links in the palette's link colour, underlined.
     void linksInLinkfarbe_data() { themen_data(); }
     void linksInLinkfarbe() {
-        QFETCH(bool, istDunkel);
-        const QPalette palette = istDunkel ? dunkel() : hell_;
+        QFETCH(int, thema);
+        const QPalette palette = this->thema(thema);
         QApplication::setPalette(palette);
         TForm3 info;
         info.show();
@@ -168,9 +148,9 @@ private slots:
         link.show();
         QVERIFY(QTest::qWaitForWindowExposed(&link));
         QCOMPARE(link.palette().color(QPalette::WindowText), hell_.color(QPalette::Link));
-        QApplication::setPalette(dunkel());
-        QTRY_COMPARE(link.palette().color(QPalette::WindowText), dunkel().color(QPalette::Link));
-        QVERIFY(enthaelt(link.grab().toImage(), dunkel().color(QPalette::Link)));
+        QApplication::setPalette(kdeDunkel());
+        QTRY_COMPARE(link.palette().color(QPalette::WindowText), kdeDunkel().color(QPalette::Link));
+        QVERIFY(enthaelt(link.grab().toImage(), kdeDunkel().color(QPalette::Link)));
     }
 
 private:

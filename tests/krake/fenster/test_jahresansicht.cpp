@@ -7,6 +7,7 @@
 #include "KontoTestHilfe.h"
 #include "LimitsDatei.h"
 #include "OdsLesen.h"
+#include "Paletten.h"
 #include "TabellenExport.h"
 #include "Texte.h"
 #include "Zustand.h"
@@ -75,20 +76,12 @@ std::pair<QString, QString> monatszeileTeile(const QString& zeile) {
     return {ZweiDezimalen(betrag).replace(QLatin1Char('.'), QLatin1Char(',')), m.captured(2)};
 }
 
-QPalette dunklePalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
-    p.setColor(QPalette::AlternateBase, QColor(0x30, 0x30, 0x38));
-    p.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
-    p.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
-    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xe0));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::Mid, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Link, QColor(0xff, 0xa0, 0x40));
-    return p;
+// The colour of legend entry `eintrag`'s swatch, as drawn.
+QRgb feldfarbe(const TJahresgrafik* g, const QImage& bild, int eintrag) {
+    const qreal zeile = g->fontMetrics().height();
+    const QRectF e = g->legende().at(eintrag).feld;
+    return bild.pixel(
+        QRectF(e.left() - zeile - 4, e.top() + 2, zeile, zeile - 2).center().toPoint());
 }
 
 } // namespace
@@ -252,18 +245,18 @@ void TestJahresansicht::seitenUndZugang() {
 }
 
 void TestJahresansicht::farbenAusPalette_data() {
-    QTest::addColumn<bool>("dunkel");
-    QTest::newRow("hell") << false;
-    QTest::newRow("dunkel") << true;
+    QTest::addColumn<int>("thema");
+    QTest::newRow("hell") << 0;
+    QTest::newRow("KDE dunkel") << 1;
+    QTest::newRow("GTK dunkel") << 2;
 }
 
 // Nothing in the chart has a colour of its own: background, bars, outline
 // and text come from the palette, so a dark theme stays readable. With
 // KK_BILDER set, the window is kept as a picture there.
 void TestJahresansicht::farbenAusPalette() {
-    QFETCH(bool, dunkel);
-    QPalette pal = QApplication::palette();
-    if (dunkel) pal = dunklePalette();
+    QFETCH(int, thema);
+    QPalette pal = thema == 1 ? kdeDunkel() : thema == 2 ? gtkDunkel() : QApplication::palette();
     pal.setColor(QPalette::Link, QColor(0xc0, 0x20, 0xc0)); // the limit line, easy to find
     QApplication::setPalette(pal);
     AktuellerTarif.Grundgebuehr = 5;
@@ -283,9 +276,23 @@ void TestJahresansicht::farbenAusPalette() {
     };
 
     QCOMPARE(farbe(QPointF(g->width() - 3, g->height() / 2)), pal.color(QPalette::Base).rgb());
-    // April: base fee below, connections above.
-    QCOMPARE(farbe(g->grundgebuehrBalken(0).center()), pal.color(QPalette::Mid).rgb());
-    QCOMPARE(farbe(g->verbindungsBalken(0).center()), pal.color(QPalette::Highlight).rgb());
+    // April: base fee below, connections above. Each bar and its legend
+    // swatch stand out from the base and from today's band, in the palette's
+    // colour where that does; the two parts apart from each other.
+    const QColor base = pal.color(QPalette::Base), band = pal.color(QPalette::AlternateBase);
+    const auto gesehen = [&](const QColor& c) {
+        return std::min(kontrast(c, base), kontrast(c, band)) >= 3;
+    };
+    const QColor grund = QColor(farbe(g->grundgebuehrBalken(0).center()));
+    const QColor verbindungen = QColor(farbe(g->verbindungsBalken(0).center()));
+    for (const auto& [teil, rolle, legende] :
+         {std::tuple{grund, QPalette::Mid, 1}, std::tuple{verbindungen, QPalette::Highlight, 0}}) {
+        QVERIFY2(gesehen(teil), qPrintable(teil.name()));
+        QCOMPARE(QColor(feldfarbe(g, bild, legende)), teil);
+        if (gesehen(pal.color(rolle))) QCOMPARE(teil, pal.color(rolle));
+    }
+    QVERIFY(kontrast(grund, verbindungen) > 1.2 || grund.hue() != verbindungen.hue());
+    QCOMPARE(QColor(farbe(g->grundgebuehrBalken(11).center())), grund); // on today's band
     QVERIFY(g->verbindungsBalken(0).bottom() <= g->grundgebuehrBalken(0).top() + 0.5);
     // Empty months have no bar.
     QVERIFY(g->grundgebuehrBalken(1).isEmpty() && g->verbindungsBalken(1).isEmpty());
@@ -321,8 +328,9 @@ void TestJahresansicht::farbenAusPalette() {
                               : form->grab();
         QVERIFY(!fenster.isNull());
         const QString datei =
-            QDir(ordner).filePath(dunkel ? QStringLiteral("jahresansicht-dunkel.png")
-                                         : QStringLiteral("jahresansicht-hell.png"));
+            QDir(ordner).filePath(thema == 2   ? QStringLiteral("jahresansicht-dunkel.png")
+                                  : thema == 1 ? QStringLiteral("jahresansicht-kde-dunkel.png")
+                                               : QStringLiteral("jahresansicht-hell.png"));
         QVERIFY(fenster.save(datei));
         qInfo("Bild: %s", qPrintable(datei));
     }
@@ -417,8 +425,7 @@ void TestJahresansicht::grafikBeschriftung() {
         for (int y = 0; y < bild.height(); ++y) {
             const QRgb p = bild.pixel(qRound(balken.center().x()), y);
             // The limit's line may run across a low bar.
-            if (p == g->palette().color(QPalette::Highlight).rgb() ||
-                p == g->palette().color(QPalette::Mid).rgb() ||
+            if (p == feldfarbe(g, bild, 0) || p == feldfarbe(g, bild, 1) ||
                 p == g->palette().color(QPalette::Link).rgb())
                 ++punkteImBalken;
         }

@@ -1,14 +1,17 @@
 // The settings dialog's frame: opening, navigation, closing and saving, the
 // Programm page and the Update page.
 #include "Arbeitsumgebung.h"
+#include "Autostart.h"
 #include "SettingsTestHilfe.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 using namespace kk;
 using namespace kk::test;
@@ -17,9 +20,15 @@ class SettingsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Einstellungen> e;
+    QTemporaryDir konfig_;
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // The Programm page reads the autostart folder: never the real one.
+        QVERIFY(konfig_.isValid());
+        qputenv("XDG_CONFIG_HOME", konfig_.path().toUtf8());
+    }
     void init() { e = std::make_unique<Einstellungen>(); }
     void cleanup() { e.reset(); }
 
@@ -200,6 +209,33 @@ private slots:
         e->dlg->MiniStartBox->click();
         QCOMPARE(int(Daten.MinimiertStarten), 0);
         QVERIFY(!e->haupt->isMinimized()); // acts at the next start only
+    }
+
+    // The box shows the entry as it is on disk; a stale entry shows half
+    // ticked, and a click replaces it; unticking removes it.
+    void autostart() {
+        const QString programm = QCoreApplication::applicationFilePath();
+        e->starten();
+        e->oeffnen();
+        e->knoten(1);
+        QCheckBox* box = e->dlg->AutostartBox;
+        QCOMPARE(box->checkState(), Qt::Unchecked);
+        box->click();
+        QCOMPARE(AutostartLesen(programm), Autostart::Aktuell);
+
+        QVERIFY(AutostartSetzen(QStringLiteral("/woanders/Krake"), true).ok);
+        e->knoten(0);
+        e->knoten(1);
+        QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+        QVERIFY(box->toolTip().contains(QStringLiteral("/woanders/Krake")));
+        box->click();
+        QCOMPARE(box->checkState(), Qt::Checked);
+        QCOMPARE(AutostartLesen(programm), Autostart::Aktuell);
+
+        box->click();
+        QCOMPARE(box->checkState(), Qt::Unchecked);
+        QVERIFY(!QFileInfo::exists(AutostartPfad()));
+        QVERIFY(e->texte().isEmpty());
     }
 
     void startbenutzerKnoepfe() {

@@ -2,6 +2,9 @@
 // (top to bottom, left to right within a line), and the control that has the
 // focus always shows it.
 #include "Info.h"
+#include "Jahresansicht.h"
+#include "Konto.h"
+#include "KontoTestHilfe.h"
 #include "SettingsTestHilfe.h"
 #include "Stil.h"
 #include "ZeitenDialog.h"
@@ -128,6 +131,34 @@ private slots:
         e.dlg->EGrundpreis->setFocus();
         QTest::keyClick(e.dlg->EGrundpreis, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), e.dlg->TageszeitenBtn);
+    }
+
+    // Tab leaves the year table forwards, on to the buttons; the arrow keys
+    // move within it.
+    void ausDerJahrestabelle() {
+        TestPlattform p;
+        p.uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
+        Daten.Anzahl = 1;
+        AktiverBenutzer = 1;
+        SlotFuellen(Daten.benutzer(1).Monate.at(3), Beispielmonat());
+        TForm4 f;
+        f.show();
+        f.Ansichten->setCurrentWidget(f.Jahresansicht);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        TJahresansicht* j = f.Jahresansicht;
+        j->JahrTabelle->setFocus();
+        j->JahrTabelle->setCurrentCell(0, 0);
+        QTest::keyClick(j->JahrTabelle, Qt::Key_Down);
+        QCOMPARE(j->JahrTabelle->currentRow(), 1);
+        QList<QWidget*> erreicht;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            erreicht << QApplication::focusWidget();
+        }
+        QVERIFY(erreicht.first() != j->JahrTabelle);
+        QVERIFY(erreicht.indexOf(j->JahrDruckenBtn) > 0);
+        QCOMPARE(erreicht.indexOf(j->JahrSichernBtn), erreicht.indexOf(j->JahrDruckenBtn) + 1);
     }
 
     void dialoge_data() {

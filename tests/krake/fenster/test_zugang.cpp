@@ -2,6 +2,7 @@
 // (values stay their text), pages that are not offered are not in the tree,
 // and links are reached and opened with the keyboard.
 #include "Info.h"
+#include "Jahresansicht.h"
 #include "Konto.h"
 #include "KontoTestHilfe.h"
 #include "LinkLabel.h"
@@ -81,6 +82,17 @@ QStringList namenMitRolle(QWidget* fenster, QAccessible::Role rolle) {
     return namen;
 }
 
+// What a screen reader's review reads of an object: its text.
+QString text(QWidget* w) {
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(w)->textInterface();
+    return t ? t->text(0, t->characterCount()) : QStringLiteral("(kein Text)");
+}
+
+QList<QObject*>& meldungen() {
+    static QList<QObject*> m;
+    return m;
+}
+
 } // namespace
 
 class TestZugang : public QObject {
@@ -103,11 +115,51 @@ private slots:
         QCOMPARE(e.haupt->ZeitLabel->text(), QStringLiteral("00:00:00"));
         QCOMPARE(name(e.haupt->KostenLabel), QStringLiteral("Onlinekosten"));
         QCOMPARE(e.haupt->KostenLabel->text(), QStringLiteral("0,00 DM"));
-        // The value as shown, also after it changed.
+        // The value as shown, as text and description, also after it
+        // changed; a change tells the screen reader nothing, so it does not
+        // speak at every tick.
+        const bool warAktiv = QAccessible::isActive();
+        QAccessible::setActive(true);
+        const auto alt = QAccessible::installUpdateHandler(
+            [](QAccessibleEvent* ereignis) { meldungen().append(ereignis->object()); });
+        meldungen().clear();
         e.haupt->ZeitLabel->setText(QStringLiteral("00:01:05"));
+        e.haupt->KostenLabel->setText(QStringLiteral("0,12 DM"));
+        QAccessible::installUpdateHandler(alt);
+        QAccessible::setActive(warAktiv);
+        QVERIFY(!meldungen().contains(e.haupt->ZeitLabel));
+        QVERIFY(!meldungen().contains(e.haupt->KostenLabel));
+        QCOMPARE(text(e.haupt->ZeitLabel), QStringLiteral("00:01:05"));
+        QCOMPARE(text(e.haupt->KostenLabel), QStringLiteral("0,12 DM"));
+        // Placed where the label shows it: a review shows what lies on screen.
+        QLabel* zeit = e.haupt->ZeitLabel;
+        const QRect erstes =
+            QAccessible::queryAccessibleInterface(zeit)->textInterface()->characterRect(0);
+        QVERIFY(!erstes.isEmpty());
+        QVERIFY(QRect(zeit->mapToGlobal(QPoint(0, 0)), zeit->size()).contains(erstes));
         QCOMPARE(QAccessible::queryAccessibleInterface(e.haupt->ZeitLabel)
                      ->text(QAccessible::Description),
                  QStringLiteral("00:01:05"));
+    }
+
+    // The fields of the tariff entry page are named by their label and unit.
+    void tarifFelder() {
+        Einstellungen e;
+        tarifAnlegen(1, "Abend");
+        e.starten();
+        e.oeffnen();
+        e.knoten(0);
+        e.dlg->TarifList->setCurrentRow(0);
+        e.dlg->EditTarif->click();
+        QVERIFY(e.dlg->TabNewTarif->isVisible());
+        const QList<std::pair<QWidget*, QString>> felder = {
+            {e.dlg->EName, QStringLiteral("Name des Tarifs")},
+            {e.dlg->EPreis, QStringLiteral("Preis pro Minute in Pfennig")},
+            {e.dlg->EEinwahl, QStringLiteral("Einwahlkosten in Pfennig")},
+            {e.dlg->EGrundpreis, QStringLiteral("Grundgebühr pro Monat in DM")},
+        };
+        for (const auto& [feld, name] : felder)
+            QCOMPARE(QAccessible::queryAccessibleInterface(feld)->text(QAccessible::Name), name);
     }
 
     // Every page the tree offers; the tab list names only those.
@@ -158,6 +210,13 @@ private slots:
         const auto* grafik = QAccessible::queryAccessibleInterface(f.Tagesgrafik);
         QVERIFY2(grafik->text(QAccessible::Description).contains(QStringLiteral("2.50")),
                  qPrintable(grafik->text(QAccessible::Description)));
+        // The year's sum line as text, under its name.
+        f.Ansichten->setCurrentWidget(f.Jahresansicht);
+        QLabel* jahr = f.Jahresansicht->JahrLabel;
+        QVERIFY(jahr->text().contains(QStringLiteral("Teuerster Monat")));
+        QCOMPARE(text(jahr), jahr->text());
+        QCOMPARE(QAccessible::queryAccessibleInterface(jahr)->text(QAccessible::Name),
+                 QStringLiteral("Summe der zwölf Monate"));
     }
 
     // A link is reached with Tab and opened with Return.
