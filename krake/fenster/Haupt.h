@@ -56,6 +56,9 @@ public:
     // A limit warning where the notification service is missing or refused
     // it: at the icon, else in a notice beside the window.
     void LimitOhneDienst(const QString& text);
+    // The action "Konto öffnen" of a limit warning: the account view, or
+    // only the main window in front while a dialog is open.
+    void KontoAusMeldung();
 
     // Commands.
     void Konto1Click();
