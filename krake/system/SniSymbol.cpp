@@ -60,6 +60,8 @@ SniSymbol::SniSymbol(QObject* parent)
             [this](const QString&, const QString&, const QString& neu) {
                 watcherSetzen(!neu.isEmpty());
             });
+    bus.connect(QString(), kWatcherPfad, kWatcher, QStringLiteral("StatusNotifierHostRegistered"),
+                this, SLOT(hostGekommen()));
     // Asked without waiting: the start goes on meanwhile.
     QDBusMessage frage = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
@@ -91,6 +93,10 @@ void SniSymbol::watcherSetzen(bool da) {
     // Each new watcher (a panel that restarted) learns of the icon anew.
     if (da && sichtbar_) anmelden(0);
     emit watcherGeaendert();
+}
+
+void SniSymbol::hostGekommen() {
+    if (sichtbar_ && watcherDa_ && !angemeldet_) hostPruefen();
 }
 
 void SniSymbol::zeigen() {
@@ -130,14 +136,34 @@ void SniSymbol::anmelden(int versuch) {
         antwort->deleteLater();
         if (nummer != anmeldung_ || !sichtbar_) return;
         if (!antwort->isError()) {
-            angemeldet_ = true;
-            emit bereichGeaendert();
+            hostPruefen();
             return;
         }
         if (versuch + 1 < kVersuche)
             QTimer::singleShot(kAbstandMs, this, [this, nummer, versuch] {
                 if (nummer == anmeldung_) anmelden(versuch + 1);
             });
+    });
+}
+
+void SniSymbol::hostPruefen() {
+    // A watcher without a host shows nothing: the window must not hide
+    // behind an icon that no panel draws.
+    QDBusMessage frage = QDBusMessage::createMethodCall(
+        kWatcher, kWatcherPfad, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    frage << kWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const int nummer = anmeldung_;
+    auto* antwort =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(frage, 5000), this);
+    connect(antwort, &QDBusPendingCallWatcher::finished, this, [this, antwort, nummer] {
+        antwort->deleteLater();
+        const QDBusPendingReply<QDBusVariant> r = *antwort;
+        if (nummer != anmeldung_ || !sichtbar_ || !watcherDa_) return;
+        const bool host = r.isValid() && r.value().variant().toBool();
+        if (host == angemeldet_) return;
+        angemeldet_ = host;
+        emit bereichGeaendert();
     });
 }
 

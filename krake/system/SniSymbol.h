@@ -117,7 +117,12 @@ public:
 signals:
     void watcherGeaendert();
 
+private slots:
+    // The watcher's signal that a panel's host registered.
+    void hostGekommen();
+
 private:
+    void hostPruefen();
     void watcherSetzen(bool da);
     void anmelden(int versuch);
 
@@ -127,7 +132,7 @@ private:
     bool sichtbar_ = false;
     bool watcherBekannt_ = false;
     bool watcherDa_ = false;
-    bool angemeldet_ = false;
+    bool angemeldet_ = false; // registered, and a host draws it
     qint64 bildSchluessel_ = 0;
     int anmeldung_ = 0; // counts registrations, so a late answer of an old one is ignored
 };

@@ -156,7 +156,8 @@ bool TTrayIcon::ShellNotifyIcon(int Befehl) {
     switch (Befehl) {
     case NIM_ADD:
         FAngezeigt = true;
-        // Without an answer about the watcher yet: the chosen area gets it.
+        // Before the answer about a watcher no area is chosen: the one
+        // chosen then shows the icon.
         Uebertragen();
         FWarVerfuegbar = Verfuegbar();
         return FWarVerfuegbar;

@@ -1,7 +1,9 @@
 #pragma once
 // The program's icon in the notification area: tooltip and picture, the mouse
-// notifications turned into events, the popup menu while the program is
-// hidden, and the application's minimise and restore hooks.
+// notifications turned into events, the popup menu (while the program is
+// hidden, or always where the area opens it itself), and the application's
+// minimise and restore hooks. The area behind it is Qt's tray (XEmbed) or
+// the program's own StatusNotifierItem.
 #include "Arbeitsumgebung.h"
 #include "Ereignisse.h"
 #include "TrayAnbieter.h"
@@ -160,7 +162,8 @@ public:
     std::function<TShiftState()> ShiftStateLeser;
     std::function<QPoint()> CursorLeser;
 
-    // Whether a notification area exists right now. Tests replace it.
+    // Whether Qt's tray finds a notification area right now. Tests replace
+    // it.
     static std::function<bool()> BereichPruefen;
 
 protected:

@@ -34,7 +34,7 @@ DATEN="$ARBEIT/Daten.kkd"
 
 # 1. An SNI tray without a notification service (or no area at all). The
 #    first tick costs 0,16 DM: past both thresholds, one notice naming
-#    both, beside the main window.
+#    both, beside the main window; the icon asks for attention.
 [ -z "$mit_sni" ] || warte 10 symbol_beim_sni_host || scheitern "Symbol nicht beim SNI-Host"
 modem up ppp0 192.0.2.1 192.0.2.2
 warte 20 fenster_sind Kostenkrake 2 || scheitern "kein Hinweis"
@@ -55,6 +55,9 @@ read -r bx by bb bh <<<"$(geometrie "$hinweis")"
     [ $((by + bh)) -le "$hy" ] || [ "$by" -ge $((hy + hh)) ] ||
     scheitern "Hinweis ($bx,$by ${bb}x$bh) liegt über dem Hauptfenster ($hx,$hy ${hb}x$hh)"
 echo "Hauptfenster $hx,$hy ${hb}x$hh, Hinweis $bx,$by ${bb}x$bh"
+# At the full limit the icon asks for attention.
+[ -z "$mit_sni" ] || sni_eigenschaft Status | grep -q NeedsAttention ||
+    scheitern "Symbol bittet nicht um Aufmerksamkeit: $(sni_eigenschaft Status)"
 sleep 2 # the connection goes on behind the notice
 fenster_sind Kostenkrake 2 || scheitern "weitere Hinweise"
 modem down ppp0

@@ -380,6 +380,13 @@ sni_aktivieren() { /usr/bin/python3 "$SNI_HOST_PY" aktivieren; }
 # its entry labelled $1.
 sni_menue() { /usr/bin/python3 "$SNI_HOST_PY" menue; }
 sni_menue_waehlen() { /usr/bin/python3 "$SNI_HOST_PY" waehlen "$1"; }
+# Property $1 of the program's item, as gdbus prints it.
+sni_eigenschaft() {
+    local eintrag
+    eintrag=$(grep " $KRAKE\$" "$ARBEIT/sni_host.log" | tail -n1 | awk '{print $1}')
+    gdbus call --session --dest "${eintrag%%/*}" --object-path /StatusNotifierItem \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
+}
 # Whether the stand-ins of a StatusNotifierItem tray can run here.
 sni_moeglich() {
     command -v status-notifier-watcher >/dev/null && command -v gdbus >/dev/null &&
