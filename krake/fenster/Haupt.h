@@ -3,6 +3,7 @@
 #include "Verbindungsfuehrung.h"
 #include "Zaehlerlabel.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QString>
 
@@ -125,6 +126,7 @@ private:
     double kostenWert_ = 0;
     QString kostenText_;
     Verbindungsfuehrung fuehrung_;
+    QIcon onlineSymbol_;
     bool uhrGemeldet_ = false;
     bool startMinimiert_ = false;
     bool systemEnde_ = false;

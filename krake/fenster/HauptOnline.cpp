@@ -34,7 +34,11 @@ void TForm1::JournalMeldungZeigen() {
 
 void TForm1::ZaehlerStarten() {
     Timer1->start();
-    if (TrayIcon1) TrayIcon1->SetIcon(OnlineSymbol());
+    if (TrayIcon1) {
+        // Drawn at the first connection, not at start.
+        if (onlineSymbol_.isNull()) onlineSymbol_ = OnlineSymbol();
+        TrayIcon1->SetIcon(onlineSymbol_);
+    }
     kostenText_.clear();
     zeitZaehler_.festhalten(ZeitLabel, QStringLiteral("00:00:00"));
     kostenZaehler_.festhalten(KostenLabel, QStringLiteral("0,00 DM"));

@@ -5,7 +5,7 @@
 
 namespace kk {
 
-// Drawn at the first call, from the program's picture; the same object after.
+// Drawn from the program's picture at each call: the caller keeps it.
 QIcon OnlineSymbol();
 
 } // namespace kk
