@@ -3,6 +3,7 @@
 #include "Verbindungsfuehrung.h"
 #include "Zaehlerlabel.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QString>
 
@@ -56,6 +57,9 @@ public:
     // A limit warning where the notification service is missing or refused
     // it: at the icon, else in a notice beside the window.
     void LimitOhneDienst(const QString& text);
+    // The action "Konto öffnen" of a limit warning: the account view, or
+    // only the main window in front while a dialog is open.
+    void KontoAusMeldung();
 
     // Commands.
     void Konto1Click();
@@ -122,6 +126,7 @@ private:
     double kostenWert_ = 0;
     QString kostenText_;
     Verbindungsfuehrung fuehrung_;
+    QIcon onlineSymbol_;
     bool uhrGemeldet_ = false;
     bool startMinimiert_ = false;
     bool systemEnde_ = false;

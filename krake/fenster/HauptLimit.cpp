@@ -32,15 +32,24 @@ void TForm1::MonatslimitPruefen(double laufend, bool nachBuchung) {
     const LimitPruefung p =
         LimitPruefen(eintrag->limit, kosten, jahr, benutzer.Monat, eintrag->gemeldet);
     eintrag->gemeldet = p.gemeldet;
+    if (TrayIcon1) TrayIcon1->SetAufmerksamkeit(p.gemeldet.stufe >= 100);
     if (!p.melden.empty()) {
         Benachrichtigungen* dienst = benachrichtigungen();
+        // A bubble that no one can read (a StatusNotifierItem's without a
+        // notification service) would count the warning as told.
         const LimitAusgabe a =
             LimitAusgeben(p.melden, kosten, eintrag->limit, dienst && dienst->verfuegbar(),
-                          TrayIcon1 && TrayIcon1->Verfuegbar());
-        for (const QString& text : a.meldungen) {
+                          TrayIcon1 && TrayIcon1->BlaseLesbar());
+        const QPointer<TForm1> fenster(this);
+        for (qsizetype i = 0; i < a.meldungen.size(); ++i) {
+            const QString& text = a.meldungen[i];
             if (a.weg == LimitWeg::Dienst)
-                dienst->senden(QApplication::applicationName(), text,
-                               [fenster = QPointer<TForm1>(this), text] {
+                dienst->senden(Benachrichtigung{QApplication::applicationName(), text,
+                                                a.kritisch.value(i),
+                                                [fenster] {
+                                                    if (fenster) fenster->KontoAusMeldung();
+                                                }},
+                               [fenster, text] {
                                    if (fenster) fenster->LimitOhneDienst(text);
                                });
             else
@@ -50,6 +59,14 @@ void TForm1::MonatslimitPruefen(double laufend, bool nachBuchung) {
     // Saved with the booking, so a warning given is not given again after
     // the next start.
     if (nachBuchung) LimitsSpeichern();
+}
+
+void TForm1::KontoAusMeldung() {
+    // With a dialog open (the account view too) the window only comes
+    // forward: a second dialog over the first would wait inside it.
+    const bool frei = angemeldet_ && !QApplication::activeModalWidget();
+    NachVorne();
+    if (frei) Konto1Click();
 }
 
 void TForm1::LimitOhneDienst(const QString& text) {

@@ -2,12 +2,14 @@
 #include "Dateien.h"
 #include "DatumZeit.h"
 #include "Haupt.h"
+#include "OnlineSymbol.h"
 #include "Seams.h"
 #include "Texte.h"
 #include "TrayIcon.h"
 #include "Verbindung.h"
 #include "Zustand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
@@ -32,6 +34,11 @@ void TForm1::JournalMeldungZeigen() {
 
 void TForm1::ZaehlerStarten() {
     Timer1->start();
+    if (TrayIcon1) {
+        // Drawn at the first connection, not at start.
+        if (onlineSymbol_.isNull()) onlineSymbol_ = OnlineSymbol();
+        TrayIcon1->SetIcon(onlineSymbol_);
+    }
     kostenText_.clear();
     zeitZaehler_.festhalten(ZeitLabel, QStringLiteral("00:00:00"));
     kostenZaehler_.festhalten(KostenLabel, QStringLiteral("0,00 DM"));
@@ -63,6 +70,7 @@ void TForm1::InternetDetect1Disconnect(QObject*) {
 
 QString TForm1::VerbindungBeenden() {
     Timer1->stop();
+    if (TrayIcon1) TrayIcon1->SetIcon(QApplication::windowIcon());
     const Abschluss a = fuehrung_.beenden(plattform().uhr->jetzt(), plattform().uhr->monotonMs());
     ZeitLabel->setText(ZeitText(a.dauer));
     KostenLabel->setText(GeldText(a.kosten));

@@ -4,6 +4,7 @@
 #include "TarifVerwaltung.h"
 #include "Texte.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kk {
@@ -49,10 +50,15 @@ LimitAusgabe LimitAusgeben(const std::vector<int>& schwellen, double kosten, dou
     QStringList texte;
     for (const int s : schwellen)
         texte << LimitMeldung(s, kosten, limit);
-    if (a.weg == LimitWeg::Dienst)
+    if (a.weg == LimitWeg::Dienst) {
         a.meldungen = texte;
-    else if (!texte.isEmpty())
+        for (const int s : schwellen)
+            a.kritisch << (s >= 100);
+    } else if (!texte.isEmpty()) {
         a.meldungen << texte.join(QLatin1Char('\n'));
+        a.kritisch << std::any_of(schwellen.begin(), schwellen.end(),
+                                  [](int s) { return s >= 100; });
+    }
     return a;
 }
 

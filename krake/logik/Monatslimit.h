@@ -41,12 +41,15 @@ enum class LimitWeg { Dienst, Symbol, Hinweis };
 struct LimitAusgabe {
     LimitWeg weg = LimitWeg::Hinweis;
     QStringList meldungen; // one notification, bubble or notice each
+    QList<bool> kritisch;  // per message: it tells the full limit
 };
 
-// The first way that exists: the notification service keeps every message in
+// The first way that exists: `symbol` says whether the icon's bubble would
+// show its text to someone. The notification service keeps every message in
 // its list, so it gets one per threshold. A bubble replaces the one before it
 // at once and notices would open on top of each other, so there both
-// thresholds of one check share one message, a line each.
+// thresholds of one check share one message, a line each. A message that
+// tells 100 % is critical: the service keeps it until it is dismissed.
 LimitAusgabe LimitAusgeben(const std::vector<int>& schwellen, double kosten, double limit,
                            bool dienst, bool symbol);
 

@@ -1,7 +1,5 @@
 #include "Arbeitsumgebung.h"
 
-#include "SniLeiste.h"
-
 #include <QGuiApplication>
 
 namespace kk {
@@ -12,33 +10,35 @@ bool istX11(const QString& plattform) {
     return plattform == QLatin1String("xcb");
 }
 
-// Asked the way Qt asks when it chooses its tray on X11.
-bool sniHostRegistriert() {
-    return SniLeiste::WatcherEigenschaft(QStringLiteral("IsStatusNotifierHostRegistered"))
-        .value_or(false)
-        .toBool();
+bool istWayland(const QString& plattform) {
+    return plattform.startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
 
-Arbeitsumgebung ArbeitsumgebungFuer(const QString& plattform, bool sniHost) {
+Arbeitsumgebung ArbeitsumgebungFuer(const QString& plattform) {
     Arbeitsumgebung a;
-    // Qt has no other tray than the StatusNotifierItem but on X11.
-    a.sniTray = !istX11(plattform) || sniHost;
+    a.sniTray = !istX11(plattform);
     // A Wayland compositor keeps no client's window on top and tells no
     // client that it minimised its window.
-    const bool wayland = plattform.startsWith(QLatin1String("wayland"));
-    a.obenHalten = !wayland;
-    a.minimierenGemeldet = !wayland;
+    a.obenHalten = !istWayland(plattform);
+    a.minimierenGemeldet = !istWayland(plattform);
     return a;
 }
 
 std::function<Arbeitsumgebung()> ArbeitsumgebungLesen = [] {
-    static const Arbeitsumgebung a = [] {
-        const QString plattform = QGuiApplication::platformName();
-        return ArbeitsumgebungFuer(plattform, istX11(plattform) && sniHostRegistriert());
-    }();
+    static const Arbeitsumgebung a = ArbeitsumgebungFuer(QGuiApplication::platformName());
     return a;
 };
+
+TrayArt TrayWaehlen(TrayArt bisher, bool watcherDa, bool xembedBelegt) {
+    if (bisher == TrayArt::Sni) return TrayArt::Sni;
+    if (xembedBelegt) return TrayArt::Qt;
+    return watcherDa ? TrayArt::Sni : TrayArt::Qt;
+}
+
+bool SniPlattform(const QString& plattform) {
+    return istX11(plattform) || istWayland(plattform);
+}
 
 } // namespace kk

@@ -1,14 +1,15 @@
 #include "TrayIcon.h"
 
 #include "Anwendung.h"
-#include "Arbeitsumgebung.h"
-#include "SniLeiste.h"
+#include "QtTray.h"
+#include "SniSymbol.h"
 #include "Symbol.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSessionManager>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 namespace kk {
@@ -61,18 +62,12 @@ TTrayIcon::TTrayIcon(QObject* AOwner, bool sofortHinzufuegen)
     // The tray shows nothing for an empty picture.
     if (FIcon.isNull()) FIcon = ProgrammSymbol();
 
-    // Qt chooses its kind of tray with the first icon, for the whole run.
-    FKlickAktiviert = ArbeitsumgebungLesen().sniTray;
-    FSymbol = new QSystemTrayIcon(this);
-    FSymbol->setObjectName(QStringLiteral("Symbol"));
-    connect(FSymbol, &QSystemTrayIcon::activated, this, &TTrayIcon::Aktiviert);
-    // A panel that restarts shows the icon again.
-    if (FKlickAktiviert)
-        connect(new SniLeiste(this), &SniLeiste::symbolFehlt, this, [this] {
-            if (!FAngezeigt) return;
-            FSymbol->hide();
-            FSymbol->show();
-        });
+    // Where the program can serve a StatusNotifierItem, the answer whether a
+    // watcher is there comes later; the icon waits for it.
+    if (SniPlattform(QGuiApplication::platformName()) && SniSymbol::BusDa()) {
+        FSni = new SniSymbol(this);
+        connect(FSni, &SniSymbol::watcherGeaendert, this, &TTrayIcon::AnbieterWaehlen);
+    }
 
     const QString titel = QGuiApplication::applicationDisplayName();
     IconData.hIcon = FIcon;
@@ -80,6 +75,7 @@ TTrayIcon::TTrayIcon(QObject* AOwner, bool sofortHinzufuegen)
     IconData.uFlags = NIF_MESSAGE | NIF_ICON;
     if (!titel.isEmpty()) IconData.uFlags |= NIF_TIP;
     IconData.uCallbackMessage = WM_TRAYNOTIFY;
+    AnbieterWaehlen();
     if (sofortHinzufuegen) ShellNotifyIcon(NIM_ADD);
 
     // Installed even without a notification area: Minimize then leaves the
@@ -108,33 +104,77 @@ void TTrayIcon::Hinzufuegen() {
     if (!FAngezeigt) ShellNotifyIcon(NIM_ADD);
 }
 
+void TTrayIcon::AnbieterWaehlen() {
+    if (FSni && !FSni->watcherBekannt()) return;
+    const bool watcher = FSni && FSni->watcherDa();
+    const TrayArt art =
+        TrayWaehlen(FArt.value_or(TrayArt::Qt), watcher, FArt && FQt && FQt->belegt());
+    if (FArt == art) return;
+    TrayAnbieter* alt = FAnbieter;
+    if (art == TrayArt::Sni) {
+        FAnbieter = FSni;
+    } else {
+        // Created only when needed: on X11 Qt chooses its kind of tray with
+        // its first icon, for the whole run.
+        if (!FQt) FQt = new QtTray(this);
+        FAnbieter = FQt;
+    }
+    FArt = art;
+    connect(FAnbieter, &TrayAnbieter::aktiviert, this, &TTrayIcon::Aktiviert, Qt::UniqueConnection);
+    connect(FAnbieter, &TrayAnbieter::bereichGeaendert, this, &TTrayIcon::BereichGeaendert,
+            Qt::UniqueConnection);
+    if (alt) alt->verbergen();
+    Uebertragen();
+    BereichGeaendert();
+}
+
+void TTrayIcon::BereichGeaendert() {
+    const bool da = Verfuegbar();
+    if (da == FWarVerfuegbar) return;
+    FWarVerfuegbar = da;
+    // The program was minimised before the icon had its area, or lost it:
+    // minimised anew, it hides now or comes onto the taskbar.
+    Anwendung& anwendung = Anwendung::instanz();
+    if (anwendung.Minimiert() && anwendung.OnMinimize) anwendung.OnMinimize();
+}
+
+void TTrayIcon::Uebertragen() {
+    if (!FAnbieter) return;
+    FAnbieter->tooltipSetzen((IconData.uFlags & NIF_TIP) ? IconData.szTip : QString());
+    FAnbieter->symbolSetzen(IconData.hIcon);
+    FAnbieter->menueSetzen(FPopupMenu);
+    FAnbieter->aufmerksamkeitSetzen(FAufmerksamkeit);
+    if (FAngezeigt) FAnbieter->zeigen();
+}
+
 bool TTrayIcon::Verfuegbar() const {
-    return FAngezeigt && BereichPruefen && BereichPruefen();
+    return FAngezeigt && FAnbieter && FAnbieter->bereichDa();
 }
 
 bool TTrayIcon::ShellNotifyIcon(int Befehl) {
     ++FAufrufe[Befehl];
     switch (Befehl) {
     case NIM_ADD:
-    case NIM_MODIFY: {
-        // Only what changed goes to the desktop: a new tooltip each second
-        // must not send the icon's pictures along.
-        const QString tip = (IconData.uFlags & NIF_TIP) ? IconData.szTip : QString();
-        if (Befehl == NIM_ADD || FSymbol->toolTip() != tip) FSymbol->setToolTip(tip);
-        if (Befehl == NIM_ADD || FSymbol->icon().cacheKey() != IconData.hIcon.cacheKey())
-            FSymbol->setIcon(IconData.hIcon);
-        // Nobody looks at a modify's result, and asking the desktop whether
-        // it has a notification area is not free: not each second.
-        if (Befehl == NIM_MODIFY) return FAngezeigt;
-        // Shown even without a notification area: Qt docks the icon as soon
-        // as one appears (a panel started after the program).
-        FSymbol->show();
         FAngezeigt = true;
-        return Verfuegbar();
-    }
+        // Before the answer about a watcher no area is chosen: the one
+        // chosen then shows the icon.
+        Uebertragen();
+        FWarVerfuegbar = Verfuegbar();
+        return FWarVerfuegbar;
+    case NIM_MODIFY:
+        // Only what changed goes to the desktop: a new tooltip each second
+        // must not send the icon's pictures along. Nobody looks at a
+        // modify's result, and asking the desktop whether it has a
+        // notification area is not free: not each second.
+        if (FAnbieter) {
+            FAnbieter->tooltipSetzen((IconData.uFlags & NIF_TIP) ? IconData.szTip : QString());
+            FAnbieter->symbolSetzen(IconData.hIcon);
+        }
+        return FAngezeigt;
     case NIM_DELETE:
-        FSymbol->hide();
+        if (FAnbieter) FAnbieter->verbergen();
         FAngezeigt = false;
+        FWarVerfuegbar = false;
         return true;
     default:
         return false;
@@ -142,10 +182,21 @@ bool TTrayIcon::ShellNotifyIcon(int Befehl) {
 }
 
 bool TTrayIcon::Meldung(const QString& Titel, const QString& Text) {
-    if (!Verfuegbar()) return false;
-    FSymbol->showMessage(Titel, Text, QSystemTrayIcon::Information);
+    if (!BlaseLesbar()) return false;
+    FAnbieter->blase(Titel, Text);
     FMeldungen << Text;
     return true;
+}
+
+void TTrayIcon::SetPopupMenu(QMenu* Value) {
+    FPopupMenu = Value;
+    if (FAnbieter) FAnbieter->menueSetzen(Value);
+}
+
+void TTrayIcon::SetAufmerksamkeit(bool Value) {
+    if (Value == FAufmerksamkeit) return;
+    FAufmerksamkeit = Value;
+    if (FAnbieter) FAnbieter->aufmerksamkeitSetzen(Value);
 }
 
 void TTrayIcon::SetHint(const QString& Value) {
@@ -175,7 +226,10 @@ void TTrayIcon::RemoveIcon() {
 }
 
 void TTrayIcon::PopupAtCursor() {
-    if (FPopupMenu && !Anwendung::instanz().FensterSichtbar())
+    // An area that opens the menu itself offers it always; one that leaves
+    // it to the program gets it only while the program is hidden.
+    const bool immer = FAnbieter && FAnbieter->menueImmer();
+    if (FPopupMenu && (immer || !Anwendung::instanz().FensterSichtbar()))
         FPopupMenu->popup(CursorLeser ? CursorLeser() : QCursor::pos());
 }
 
@@ -257,31 +311,29 @@ void TTrayIcon::Mausnachricht(qintptr Maus) {
     }
 }
 
-void TTrayIcon::Aktiviert(QSystemTrayIcon::ActivationReason Grund) {
-    // Qt reports whole clicks; each becomes the press and release the
+void TTrayIcon::Aktiviert(TrayAktivierung Art) {
+    // The area reports whole clicks; each becomes the press and release the
     // dispatch expects. A double click is the second press of two clicks.
     auto senden = [this](qintptr maus) {
         TMessage m{WM_TRAYNOTIFY, 0, maus, 0};
         WndProc(m);
     };
-    switch (Grund) {
-    case QSystemTrayIcon::Trigger:
+    switch (Art) {
+    case TrayAktivierung::Klick:
         senden(WM_LBUTTONDOWN);
         senden(WM_LBUTTONUP);
         break;
-    case QSystemTrayIcon::DoubleClick:
+    case TrayAktivierung::Doppelklick:
         senden(WM_LBUTTONDBLCLK);
         senden(WM_LBUTTONUP);
         break;
-    case QSystemTrayIcon::Context:
+    case TrayAktivierung::Kontext:
         senden(WM_RBUTTONDOWN);
         senden(WM_RBUTTONUP);
         break;
-    case QSystemTrayIcon::MiddleClick:
+    case TrayAktivierung::Mitte:
         senden(WM_MBUTTONDOWN);
         senden(WM_MBUTTONUP);
-        break;
-    default:
         break;
     }
 }
@@ -299,7 +351,10 @@ void TTrayIcon::Minimize() {
 }
 
 void TTrayIcon::Restore() {
-    if (QWidget* fenster = Anwendung::instanz().Hauptfenster) fenster->showNormal();
+    // The application's restore has shown the window already: shown twice,
+    // it flickers and comes back behind others on some window managers.
+    QWidget* fenster = Anwendung::instanz().Hauptfenster;
+    if (fenster && (fenster->isHidden() || fenster->isMinimized())) fenster->showNormal();
     if (OnRestore) OnRestore(this);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The program's icon in the notification area: tooltip and picture, the mouse
-// notifications turned into events, the popup menu while the program is
-// hidden, and the application's minimise and restore hooks.
+// notifications turned into events, the popup menu (while the program is
+// hidden, or always where the area opens it itself), and the application's
+// minimise and restore hooks. The area behind it is Qt's tray (XEmbed) or
+// the program's own StatusNotifierItem.
+#include "Arbeitsumgebung.h"
 #include "Ereignisse.h"
+#include "TrayAnbieter.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -11,11 +15,14 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QSystemTrayIcon>
 
 #include <functional>
+#include <optional>
 
 namespace kk {
+
+class QtTray;
+class SniSymbol;
 
 // Shift state: bit 0 shift, 1 alt, 2 ctrl, 3 left, 4 right, 5 middle button.
 using TShiftState = unsigned;
@@ -95,7 +102,9 @@ public:
     virtual void SetIcon(const QIcon& Value);
     // Not owned; cleared when the menu is destroyed.
     QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
+    void SetPopupMenu(QMenu* Value);
+    // The limit is reached: the icon asks for attention where the area can.
+    void SetAufmerksamkeit(bool Value);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -129,10 +138,16 @@ public:
     // True where the icon is a StatusNotifierItem: its host sends one
     // activation for a click and never a double click, so a click is what
     // brings the program back there.
-    bool KlickAktiviert() const { return FKlickAktiviert; }
+    bool KlickAktiviert() const { return FAnbieter && FAnbieter->klickAktiviert(); }
 
-    // Shows a notification at the icon; false, showing nothing, while no
-    // notification area shows the icon.
+    // Which area carries the icon; nothing while the answer about a watcher
+    // on the bus is still out.
+    std::optional<TrayArt> Art() const { return FArt; }
+
+    // Whether a bubble at the icon would show its text to someone.
+    bool BlaseLesbar() const { return Verfuegbar() && FAnbieter->blaseLesbar(); }
+    // Shows a notification at the icon; false, showing nothing, where no
+    // bubble could show it (BlaseLesbar).
     virtual bool Meldung(const QString& Titel, const QString& Text);
     // The texts of the notifications shown since creation.
     const QStringList& Meldungen() const { return FMeldungen; }
@@ -147,7 +162,8 @@ public:
     std::function<TShiftState()> ShiftStateLeser;
     std::function<QPoint()> CursorLeser;
 
-    // Whether a notification area exists right now. Tests replace it.
+    // Whether Qt's tray finds a notification area right now. Tests replace
+    // it.
     static std::function<bool()> BereichPruefen;
 
 protected:
@@ -160,12 +176,21 @@ protected:
 private:
     bool ShellNotifyIcon(int Befehl);
     void Mausnachricht(qintptr Maus);
-    void Aktiviert(QSystemTrayIcon::ActivationReason Grund);
+    void Aktiviert(TrayAktivierung Art);
     void Sitzungsende();
+    // Chooses the area anew (at creation, and when a watcher comes or goes)
+    // and moves the icon there with all it shows.
+    void AnbieterWaehlen();
+    void Uebertragen();
+    void BereichGeaendert();
 
-    QSystemTrayIcon* FSymbol = nullptr;
+    SniSymbol* FSni = nullptr;
+    QtTray* FQt = nullptr;
+    TrayAnbieter* FAnbieter = nullptr;
+    std::optional<TrayArt> FArt;
     bool FAngezeigt = false;
-    bool FKlickAktiviert = false;
+    bool FAufmerksamkeit = false;
+    bool FWarVerfuegbar = false;
     int FAufrufe[3] = {0, 0, 0};
     QStringList FMeldungen;
 };

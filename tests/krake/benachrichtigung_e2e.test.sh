@@ -25,6 +25,14 @@ meldungen() { [ -f "$PROTOKOLL" ] && [ "$(wc -l <"$PROTOKOLL")" -ge "$1" ]; }
 modem up ppp0 192.0.2.1 192.0.2.2
 warte 20 meldungen 2 || scheitern "keine zwei Benachrichtigungen: $(cat "$PROTOKOLL" 2>/dev/null)"
 fenster_sind Kostenkrake 1 || scheitern "Hinweisfenster trotz Benachrichtigungsdienst"
+nummer=$(python3 -c 'import json, sys; print(json.loads(open(sys.argv[1]).readlines()[1])["nummer"])' "$PROTOKOLL")
+gdbus call --session --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications \
+    --method org.freedesktop.Notifications.TestAktion "$nummer" konto >/dev/null ||
+    scheitern "Dienst meldet die Aktion nicht"
+warte 10 fenster_sind Konto 1 || scheitern "\"Konto öffnen\" öffnet die Kontoansicht nicht"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Konto$' | head -n1)"
+taste Escape
+warte 10 fenster_sind Konto 0 || scheitern "Kontoansicht schließt nicht"
 modem down ppp0
 warte 20 buchungen_sind "$ARBEIT/Daten.kkd" 1 || scheitern "Verbindung nicht gebucht"
 warte 20 fenster_sind Kostenkrake 2 || scheitern "keine Kostenmeldung"
@@ -39,6 +47,8 @@ for z, schwelle in zip(zeilen, (80, 100)):
     assert z["symbol"] == "kostenkrake", z
     assert z.get("eintrag") == "de.kostenkrake.Kostenkrake", z
     assert z.get("bild") == "48x48" and z.get("bildVollstaendig"), z
+    assert z.get("aktionen") == ["konto", "Konto öffnen"], z
+    assert z.get("dringlichkeit") == (2 if schwelle == 100 else 1), z
     muster = rf"Kostenkrake: {schwelle} % des Monatslimits erreicht \(\d+(,\d+)? von 0,1 DM\)"
     assert re.fullmatch(muster, z["text"]), z
 print("Benachrichtigungen:", [z["text"] for z in zeilen])

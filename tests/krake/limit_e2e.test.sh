@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
 # End to end: a monthly limit of 0,10 DM is passed at the first tick of a
-# connection. Without a notification service and without a notification
-# area both warnings come in one notice that does not wait, beside the main
-# window: the connection goes on behind it and is booked, and the warnings
-# given are in Limits.json. With the notification area the icon tells them
-# and no notice opens.
+# connection. Without a notification service, with a StatusNotifierItem
+# tray (whose bubble would go to that service) or without any, both
+# warnings come in one notice that does not wait, beside the main window:
+# the connection goes on behind it and is booked, and the warnings given are
+# in Limits.json. With an XEmbed notification area the icon tells them and
+# no notice opens.
 source "${KK_SOURCE:?}/tests/support/desktop.sh"
 eigenes_netz "$0" "$@"
 arbeit_anlegen
 desktop_starten ohne-leiste
-# A session bus that cannot be reached: no notification service, whatever
-# the machine runs.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$ARBEIT/kein-bus"
+# No notification service, whatever the machine runs: a private session bus
+# with only the stand-ins of a StatusNotifierItem tray, or one that cannot
+# be reached.
+mit_sni=""
+if sni_moeglich; then
+    mit_sni=1
+    sitzungsbus_starten
+    sni_leiste_starten
+else
+    echo "ohne SNI-Leiste: status-notifier-watcher, gdbus oder python3-gi fehlt"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$ARBEIT/kein-bus"
+fi
 
 "$BUILD/tests/kkfixture" "$ARBEIT" "$(date +%-m)"
 limit() {
@@ -22,8 +32,10 @@ limit 0.1
 krake_starten "$ARBEIT"
 DATEN="$ARBEIT/Daten.kkd"
 
-# 1. No notification area. The first tick costs 0,16 DM: past both
-#    thresholds, one notice naming both, beside the main window.
+# 1. An SNI tray without a notification service (or no area at all). The
+#    first tick costs 0,16 DM: past both thresholds, one notice naming
+#    both, beside the main window; the icon asks for attention.
+[ -z "$mit_sni" ] || warte 10 symbol_beim_sni_host || scheitern "Symbol nicht beim SNI-Host"
 modem up ppp0 192.0.2.1 192.0.2.2
 warte 20 fenster_sind Kostenkrake 2 || scheitern "kein Hinweis"
 # X, Y, WIDTH, HEIGHT of window $1.
@@ -43,6 +55,9 @@ read -r bx by bb bh <<<"$(geometrie "$hinweis")"
     [ $((by + bh)) -le "$hy" ] || [ "$by" -ge $((hy + hh)) ] ||
     scheitern "Hinweis ($bx,$by ${bb}x$bh) liegt über dem Hauptfenster ($hx,$hy ${hb}x$hh)"
 echo "Hauptfenster $hx,$hy ${hb}x$hh, Hinweis $bx,$by ${bb}x$bh"
+# At the full limit the icon asks for attention.
+[ -z "$mit_sni" ] || sni_eigenschaft Status | grep -q NeedsAttention ||
+    scheitern "Symbol bittet nicht um Aufmerksamkeit: $(sni_eigenschaft Status)"
 sleep 2 # the connection goes on behind the notice
 fenster_sind Kostenkrake 2 || scheitern "weitere Hinweise"
 modem down ppp0
@@ -67,6 +82,8 @@ gemeldet 0.1 80 100 || scheitern "Limits.json nach dem Beenden verändert"
 # 2. With the notification area and a changed limit: warned afresh, at the
 #    icon, and no notice opens.
 limit 0.2
+# The StatusNotifierItem tray is gone; the XEmbed one carries the icon.
+[ -z "$mit_sni" ] || sni_leiste_beenden
 leiste_starten
 krake_starten "$ARBEIT"
 warte 20 symbol_in_leiste || scheitern "Symbol nicht in der Leiste"

@@ -1,12 +1,14 @@
 // A stand-in for the desktop's notification service on a test's private
 // session bus: it owns org.freedesktop.Notifications and writes every Notify
 // call as one JSON line to the file named first. Once the name is owned it
-// writes the file named second.
+// writes the file named second. Its method TestAktion(id, key) does what a
+// user's click on an action does: the service's signal ActionInvoked.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -25,9 +27,14 @@ public slots:
                 const QString& text, const QStringList& aktionen, const QVariantMap& hinweise,
                 int dauer) {
         Q_UNUSED(ersetzt);
-        Q_UNUSED(aktionen);
         Q_UNUSED(dauer);
-        QJsonObject z{{"app", app}, {"symbol", symbol}, {"titel", titel}, {"text", text}};
+        QJsonObject z{{"app", app},
+                      {"symbol", symbol},
+                      {"titel", titel},
+                      {"text", text},
+                      {"aktionen", QJsonArray::fromStringList(aktionen)}};
+        if (hinweise.contains(QStringLiteral("urgency")))
+            z["dringlichkeit"] = hinweise[QStringLiteral("urgency")].toInt();
         if (hinweise.contains(QStringLiteral("desktop-entry")))
             z["eintrag"] = hinweise[QStringLiteral("desktop-entry")].toString();
         // image-data (iiibiiay): its size and whether the pixels are all there.
@@ -44,12 +51,19 @@ public slots:
             z["bildVollstaendig"] = daten.size() == static_cast<qsizetype>(zeile) * hoehe &&
                                     zeile >= breite * kanaele && !daten.isEmpty();
         }
+        z["nummer"] = static_cast<int>(++nummer_);
         QFile f(protokoll_);
         if (f.open(QIODevice::Append))
             f.write(QJsonDocument(z).toJson(QJsonDocument::Compact) + '\n');
-        return ++nummer_;
+        return nummer_;
     }
-    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+    QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("actions")}; }
+    void TestAktion(uint nummer, const QString& schluessel) {
+        emit ActionInvoked(nummer, schluessel);
+    }
+
+signals:
+    void ActionInvoked(uint id, const QString& action_key);
 
 private:
     QString protokoll_;
@@ -65,7 +79,7 @@ int main(int argc, char** argv) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     Dienst dienst(QString::fromLocal8Bit(argv[1]));
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &dienst,
-                            QDBusConnection::ExportAllSlots) ||
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) ||
         !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
         std::fprintf(stderr, "Dienst nicht angemeldet: %s\n",
                      qPrintable(bus.lastError().message()));

@@ -391,3 +391,19 @@ sni_leiste_beenden() {
 symbol_beim_sni_host() { grep -q " $KRAKE\$" "$ARBEIT/sni_host.log"; }
 # What the host does for a click on the icon.
 sni_aktivieren() { /usr/bin/python3 "$SNI_HOST_PY" aktivieren; }
+# The icon's menu as a panel reads it ("id label" a line), and a click on
+# its entry labelled $1.
+sni_menue() { /usr/bin/python3 "$SNI_HOST_PY" menue; }
+sni_menue_waehlen() { /usr/bin/python3 "$SNI_HOST_PY" waehlen "$1"; }
+# Property $1 of the program's item, as gdbus prints it.
+sni_eigenschaft() {
+    local eintrag
+    eintrag=$(grep " $KRAKE\$" "$ARBEIT/sni_host.log" | tail -n1 | awk '{print $1}')
+    gdbus call --session --dest "${eintrag%%/*}" --object-path /StatusNotifierItem \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
+}
+# Whether the stand-ins of a StatusNotifierItem tray can run here.
+sni_moeglich() {
+    command -v status-notifier-watcher >/dev/null && command -v gdbus >/dev/null &&
+        command -v dbus-daemon >/dev/null && /usr/bin/python3 -c 'import gi' 2>/dev/null
+}

@@ -5,6 +5,12 @@
 #                           line, with the process id behind it
 #   sni_host.py aktivieren  sends Activate, as a host does for a click, to
 #                           every item the watcher knows; exit 1 when none
+#   sni_host.py menue       prints the entries of each item's menu, read
+#                           through com.canonical.dbusmenu as a panel reads
+#                           it, one "id label" a line; exit 1 when no item
+#                           has a menu
+#   sni_host.py waehlen L   clicks the entry labelled L in that menu, as a
+#                           panel does; exit 1 when there is none
 import os
 import sys
 
@@ -71,5 +77,49 @@ def aktivieren():
     return 0 if liste else 1
 
 
+def menues(b):
+    for e in eintraege(b):
+        dienst, pfad = ziel(e)
+        menue = b.call_sync(dienst, pfad, "org.freedesktop.DBus.Properties", "Get",
+                            GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", "Menu")),
+                            GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, 5000,
+                            None).unpack()[0]
+        if menue in ("", "/", "/NO_DBUSMENU"):
+            continue
+        _rev, (_id, _eig, kinder) = b.call_sync(
+            dienst, menue, "com.canonical.dbusmenu", "GetLayout",
+            GLib.Variant("(iias)", (0, -1, [])), GLib.VariantType("(u(ia{sv}av))"),
+            Gio.DBusCallFlags.NONE, 5000, None).unpack()
+        yield dienst, menue, [(k[0], k[1].get("label", "")) for k in kinder]
+
+
+def menue():
+    gefunden = False
+    for _dienst, _pfad, liste in menues(bus()):
+        gefunden = True
+        for nummer, text in liste:
+            print(nummer, text, flush=True)
+    return 0 if gefunden else 1
+
+
+def waehlen(text):
+    b = bus()
+    for dienst, pfad, liste in menues(b):
+        for nummer, label in liste:
+            if label == text:
+                b.call_sync(dienst, pfad, "com.canonical.dbusmenu", "Event",
+                            GLib.Variant("(isvu)", (nummer, "clicked", GLib.Variant("i", 0), 0)),
+                            None, Gio.DBusCallFlags.NONE, 5000, None)
+                return 0
+    return 1
+
+
 if __name__ == "__main__":
-    sys.exit(host() if sys.argv[1:] == ["host"] else aktivieren())
+    befehl = sys.argv[1:2]
+    if befehl == ["host"]:
+        sys.exit(host())
+    if befehl == ["menue"]:
+        sys.exit(menue())
+    if befehl == ["waehlen"]:
+        sys.exit(waehlen(sys.argv[2]))
+    sys.exit(aktivieren())

@@ -34,11 +34,15 @@ public:
     bool da = true;
     QStringList titel;
     QStringList texte;
+    QList<bool> kritisch;
+    std::vector<std::function<void()>> aktionen;
     std::vector<std::function<void()>> beiFehler;
     bool verfuegbar() override { return da; }
-    void senden(const QString& t, const QString& text, std::function<void()> f) override {
-        titel << t;
-        texte << text;
+    void senden(const Benachrichtigung& b, std::function<void()> f) override {
+        titel << b.titel;
+        texte << b.text;
+        kritisch << b.kritisch;
+        aktionen.push_back(b.kontoOeffnen);
         beiFehler.push_back(std::move(f));
     }
 };
@@ -55,7 +59,17 @@ QStringList arten(const TestDialoge& d) {
 class LimitFensterTest : public QObject, HauptFenster {
     Q_OBJECT
     std::function<bool()> bereichVorher;
+    std::function<Arbeitsumgebung()> umgebungVorher;
     TestDienst dienst;
+
+    // An icon in a notification area of that kind: XEmbed draws its bubble
+    // itself, a StatusNotifierItem's goes through the notification service.
+    static void symbolbereich(bool da, bool sni = false) {
+        TTrayIcon::BereichPruefen = [da] { return da; };
+        Arbeitsumgebung u;
+        u.sniTray = sni;
+        ArbeitsumgebungLesen = [u] { return u; };
+    }
 
     // Anna, tariff 2 at 10 Pf a minute and 0 base fee, booking into March.
     void starten(double limit, double grundgebuehr = 0) {
@@ -79,6 +93,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QApplication::setApplicationName(QStringLiteral("Kostenkrake"));
         bereichVorher = TTrayIcon::BereichPruefen;
+        umgebungVorher = ArbeitsumgebungLesen;
     }
     void init() {
         dienst = TestDienst{};
@@ -87,12 +102,13 @@ private slots:
     void cleanup() {
         aufhoeren();
         TTrayIcon::BereichPruefen = bereichVorher;
+        ArbeitsumgebungLesen = umgebungVorher;
         benachrichtigungen() = nullptr;
     }
 
     // With a notification area the icon tells each threshold once; no box.
     void meldungAmSymbol() {
-        TTrayIcon::BereichPruefen = [] { return true; };
+        symbolbereich(true);
         starten(1);
         verbinden();
         minuten(7);
@@ -133,11 +149,13 @@ private slots:
     }
 
     // The way and the texts: the notification service first, one
-    // notification per threshold; else the icon's bubble; else a notice.
-    // Bubble and notice carry both thresholds of one tick together.
+    // notification per threshold, the one of 100 % critical; else the icon's
+    // bubble where someone can read it; else a notice. Bubble and notice
+    // carry both thresholds of one tick together.
     void weg_data() {
         QTest::addColumn<bool>("mitDienst");
         QTest::addColumn<bool>("mitSymbol");
+        QTest::addColumn<bool>("sni");
         QTest::addColumn<int>("min"); // 8: 80 % only; 12: both in one tick
         QTest::addColumn<QStringList>("benachrichtigt");
         QTest::addColumn<QStringList>("blasen");
@@ -145,25 +163,33 @@ private slots:
         const QString b80 = k80.arg(QStringLiteral("1,2"));
         const QString b100 = k100.arg(QStringLiteral("1,2"));
         const QString e80 = k80.arg(QStringLiteral("0,8"));
-        QTest::newRow("Dienst, beide")
-            << true << true << 12 << QStringList{b80, b100} << QStringList{} << QStringList{};
+        QTest::newRow("Dienst, beide") << true << true << false << 12 << QStringList{b80, b100}
+                                       << QStringList{} << QStringList{};
         QTest::newRow("Dienst ohne Symbol, 80 %")
-            << true << false << 8 << QStringList{e80} << QStringList{} << QStringList{};
-        QTest::newRow("Symbol, beide") << false << true << 12 << QStringList{}
-                                       << QStringList{b80 + '\n' + b100} << QStringList{};
-        QTest::newRow("Symbol, 80 %")
-            << false << true << 8 << QStringList{} << QStringList{e80} << QStringList{};
-        QTest::newRow("nichts, beide") << false << false << 12 << QStringList{} << QStringList{}
-                                       << QStringList{b80 + '\n' + b100};
+            << true << false << false << 8 << QStringList{e80} << QStringList{} << QStringList{};
+        QTest::newRow("Dienst mit SNI-Symbol, beide")
+            << true << true << true << 12 << QStringList{b80, b100} << QStringList{}
+            << QStringList{};
+        QTest::newRow("XEmbed-Symbol, beide") << false << true << false << 12 << QStringList{}
+                                              << QStringList{b80 + '\n' + b100} << QStringList{};
+        QTest::newRow("XEmbed-Symbol, 80 %")
+            << false << true << false << 8 << QStringList{} << QStringList{e80} << QStringList{};
+        // Its bubble would go to the missing service: no one reads it.
+        QTest::newRow("SNI-Symbol ohne Dienst, beide")
+            << false << true << true << 12 << QStringList{} << QStringList{}
+            << QStringList{b80 + '\n' + b100};
+        QTest::newRow("nichts, beide") << false << false << false << 12 << QStringList{}
+                                       << QStringList{} << QStringList{b80 + '\n' + b100};
     }
     void weg() {
         QFETCH(bool, mitDienst);
         QFETCH(bool, mitSymbol);
+        QFETCH(bool, sni);
         QFETCH(int, min);
         QFETCH(QStringList, benachrichtigt);
         QFETCH(QStringList, blasen);
         QFETCH(QStringList, hinweise);
-        TTrayIcon::BereichPruefen = [mitSymbol] { return mitSymbol; };
+        symbolbereich(mitSymbol, sni);
         dienst.da = mitDienst;
         benachrichtigungen() = &dienst;
         starten(1);
@@ -175,6 +201,11 @@ private slots:
         QCOMPARE(form->TrayIcon1->Meldungen(), blasen);
         QCOMPARE(p->dialoge.texte(), hinweise);
         QVERIFY(form->Timer1->isActive());
+        QCOMPARE(dienst.kritisch, benachrichtigt.size() == 2
+                                      ? (QList<bool>{false, true})
+                                      : QList<bool>(benachrichtigt.size(), false));
+        for (const auto& aktion : dienst.aktionen)
+            QVERIFY(aktion);
         if (min < 12) return;
         minuten(5); // nothing is told twice
         QCOMPARE(dienst.texte.size() + form->TrayIcon1->Meldungen().size() +

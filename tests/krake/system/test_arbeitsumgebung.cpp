@@ -1,10 +1,13 @@
-// What the program expects of each desktop: the kind of tray Qt chooses,
-// whether a window can be kept on top, whether a minimise is heard of.
+// What the program expects of each desktop: the kind of tray Qt offers,
+// whether a window can be kept on top, whether a minimise is heard of; and
+// which notification area carries the icon.
 #include "Arbeitsumgebung.h"
 
 #include <QTest>
 
 using namespace kk;
+
+Q_DECLARE_METATYPE(kk::TrayArt)
 
 class ArbeitsumgebungTest : public QObject {
     Q_OBJECT
@@ -12,27 +15,46 @@ class ArbeitsumgebungTest : public QObject {
 private slots:
     void regel_data() {
         QTest::addColumn<QString>("plattform");
-        QTest::addColumn<bool>("sniHost");
         QTest::addColumn<bool>("sniTray");
         QTest::addColumn<bool>("obenHalten");
         QTest::addColumn<bool>("minimierenGemeldet");
-        QTest::newRow("X11 mit XEmbed-Leiste") << "xcb" << false << false << true << true;
-        QTest::newRow("X11 mit SNI-Host") << "xcb" << true << true << true << true;
-        QTest::newRow("Wayland ohne Host") << "wayland" << false << true << false << false;
-        QTest::newRow("Wayland mit Host") << "wayland" << true << true << false << false;
-        QTest::newRow("Wayland mit EGL") << "wayland-egl" << false << true << false << false;
-        QTest::newRow("offscreen") << "offscreen" << false << true << true << true;
+        QTest::addColumn<bool>("eigenesSni");
+        QTest::newRow("X11") << "xcb" << false << true << true << true;
+        QTest::newRow("Wayland") << "wayland" << true << false << false << true;
+        QTest::newRow("Wayland mit EGL") << "wayland-egl" << true << false << false << true;
+        QTest::newRow("offscreen") << "offscreen" << true << true << true << false;
     }
 
     // Qt has no XEmbed tray but on X11; only a Wayland compositor refuses to
     // keep a window on top and keeps its minimise to itself.
     void regel() {
         QFETCH(QString, plattform);
-        QFETCH(bool, sniHost);
-        const Arbeitsumgebung a = ArbeitsumgebungFuer(plattform, sniHost);
+        const Arbeitsumgebung a = ArbeitsumgebungFuer(plattform);
         QTEST(a.sniTray, "sniTray");
         QTEST(a.obenHalten, "obenHalten");
         QTEST(a.minimierenGemeldet, "minimierenGemeldet");
+        QTEST(SniPlattform(plattform), "eigenesSni");
+    }
+
+    void trayWahl_data() {
+        QTest::addColumn<TrayArt>("bisher");
+        QTest::addColumn<bool>("watcher");
+        QTest::addColumn<bool>("xembedBelegt");
+        QTest::addColumn<TrayArt>("wahl");
+        QTest::newRow("ohne Watcher: XEmbed, auch für eine spätere Leiste")
+            << TrayArt::Qt << false << false << TrayArt::Qt;
+        QTest::newRow("Watcher beim Start oder später, kein XEmbed-Bereich trägt das Symbol")
+            << TrayArt::Qt << true << false << TrayArt::Sni;
+        QTest::newRow("Watcher kommt, Symbol sitzt im XEmbed-Bereich")
+            << TrayArt::Qt << true << true << TrayArt::Qt;
+        QTest::newRow("Watcher geht: Symbol wartet auf den nächsten")
+            << TrayArt::Sni << false << false << TrayArt::Sni;
+    }
+    void trayWahl() {
+        QFETCH(TrayArt, bisher);
+        QFETCH(bool, watcher);
+        QFETCH(bool, xembedBelegt);
+        QTEST(TrayWaehlen(bisher, watcher, xembedBelegt), "wahl");
     }
 };
 

@@ -2,9 +2,12 @@
 // no notification area, so the area's presence is set through the component's
 // check; the Qt tray object still receives tooltip and picture.
 #include "Anwendung.h"
+#include "OnlineSymbol.h"
+#include "Symbol.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -427,6 +430,34 @@ private slots:
         TMessage m{WM_TRAYNOTIFY, 0, WM_RBUTTONDOWN, 0};
         t->WndProc(m);
         QCOMPARE(protokoll, QStringList{"Down rechts"});
+    }
+
+    // The online picture at the sizes panels use: the program's picture with
+    // a green light at the bottom right, ringed dark and light, so one ring
+    // stands out on a light panel and one on a dark panel.
+    void onlineBild() {
+        const QIcon online = OnlineSymbol();
+        const QIcon grund = ProgrammSymbol();
+        for (const int seite : {16, 22, 24, 32, 48}) {
+            const QImage bild =
+                online.pixmap(seite, seite).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage vorher =
+                grund.pixmap(seite, seite).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(bild.size(), QSize(seite, seite));
+            bool gruen = false, hell = false, dunkel = false;
+            for (int y = seite / 2; y < seite; ++y)
+                for (int x = seite / 2; x < seite; ++x) {
+                    const QColor c = bild.pixelColor(x, y);
+                    if (c.alpha() < 255) continue;
+                    gruen |= c.green() > 140 && c.red() < 90 && c.blue() < 110;
+                    hell |= c.lightness() > 230;
+                    dunkel |= c.lightness() < 40;
+                }
+            QVERIFY2(gruen && hell && dunkel, qPrintable(QString::number(seite)));
+            // The rest of the picture stays the program's.
+            QCOMPARE(bild.copy(0, 0, seite / 2, seite / 2),
+                     vorher.copy(0, 0, seite / 2, seite / 2));
+        }
     }
 };
 
