@@ -2,6 +2,8 @@
 
 #include "Dateisystem.h"
 
+#include <QList>
+
 #include <cerrno>
 #include <set>
 #include <unistd.h>
