@@ -221,14 +221,20 @@ std::optional<JournalGelesen> JournalAusDatei(const QByteArray& datei, QString* 
     return neuester;
 }
 
+namespace {
+
+bool benutzerDa(int nr, const QString& name, const TDaten& daten) {
+    return nr >= 1 && nr <= daten.Anzahl && text(daten.benutzer(nr).Name) == name;
+}
+
+} // namespace
+
 bool JournalGehoertZu(const Journal& j, const TDaten& daten) {
-    const int nr = j.verbindung.benutzer;
-    return nr >= 1 && nr <= daten.Anzahl && text(daten.benutzer(nr).Name) == j.benutzerName;
+    return benutzerDa(j.verbindung.benutzer, j.benutzerName, daten);
 }
 
 bool JournalGehoertZu(const JournalBuchung& b, const TDaten& daten) {
-    return b.benutzer >= 1 && b.benutzer <= daten.Anzahl &&
-           text(daten.benutzer(b.benutzer).Name) == b.benutzerName;
+    return benutzerDa(b.benutzer, b.benutzerName, daten);
 }
 
 JournalBuchung BuchungsIdentitaet(const TDaten& daten, const LaufendeVerbindung& v,
