@@ -29,7 +29,7 @@ for _ in $(seq 100); do [ -s "$ARBEIT/ergebnis" ] && break; sleep 0.1; done
 # mode is the cause, not missing rights.
 modus=$(stat -c %a /dev/net/tun)
 if [ $((8#$modus & 6)) -ne 6 ] && [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 &&
-    runuser -u nobody -- unshare -rn true 2>/dev/null; then
+    runuser -u nobody -- unshare -rn true 2>/dev/null && runuser -u nobody -- test -x "$MODEM"; then
     status=0
     runuser -u nobody -- unshare -rn "$MODEM" up ppp0 192.0.2.1 192.0.2.2 2>"$ARBEIT/fehler" ||
         status=$?
