@@ -9,6 +9,7 @@ PAKETE=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
     libqt6svg6 qt6-svg-dev
     libsodium-dev libquazip1-qt6-dev
+    libqt6sql6-sqlite
     fonts-dejavu-core
 )
 TESTPAKETE=(
@@ -16,7 +17,7 @@ TESTPAKETE=(
     dbus-daemon haskell-status-notifier-item-utils python3-gi weston qt6-wayland
     poppler-utils pandoc desktop-file-utils libglib2.0-bin appstream
     iproute2 util-linux
-    faketime tzdata gdb
+    faketime tzdata gdb sqlite3
     at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev clang-format
     libbenchmark-dev linux-perf

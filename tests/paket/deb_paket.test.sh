@@ -25,7 +25,7 @@ deb=$(ls "$ARBEIT"/cpack/kostenkrake_*.deb)
 # maintainer, a description in both languages.
 feld() { dpkg-deb -f "$deb" "$1"; }
 abh=$(feld Depends)
-for p in libqt6widgets6 libqt6printsupport6 libsodium23 libquazip1-qt6-1 libc6 qt6-translations-l10n; do
+for p in libqt6widgets6 libqt6printsupport6 libsodium23 libquazip1-qt6-1 libc6 qt6-translations-l10n libqt6sql6-sqlite; do
     grep -q "\b$p\b" <<<"$abh" || scheitern "Depends ohne $p: $abh"
 done
 [ "$(feld Section)" = net ] || scheitern "Section: $(feld Section)"

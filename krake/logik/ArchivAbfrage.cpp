@@ -1,0 +1,164 @@
+#include "ArchivAbfrage.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <map>
+
+namespace kk {
+namespace {
+
+const QString kSummen = QStringLiteral(
+    "SELECT kalendermonat, sum(art = 0 AND storniert = 0), "
+    "sum(CASE WHEN storniert THEN 0 ELSE dauer END), sum(kosten_jetzt) FROM buchung ");
+
+bool ausfuehren(Archiv& archiv, QSqlQuery& q) {
+    if (q.exec()) return true;
+    (void)archiv.fehler(q, QString());
+    return false;
+}
+
+void summenLesen(QSqlQuery& q, ArchivJahr& jahr) {
+    while (q.next()) {
+        const int m = q.value(0).toInt();
+        if (m < 1 || m > 12) continue;
+        ArchivMonat& a = jahr[size_t(m - 1)];
+        a.gebucht = true;
+        a.verbindungen = q.value(1).toLongLong();
+        a.dauer = q.value(2).toDouble();
+        a.kosten = q.value(3).toDouble();
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<int>> ArchivJahre(Archiv& archiv) {
+    if (!archiv.bereit().ok()) return std::nullopt;
+    QSqlQuery q(archiv.verbindung());
+    q.prepare(QStringLiteral("SELECT DISTINCT jahr FROM buchung ORDER BY jahr"));
+    if (!ausfuehren(archiv, q)) return std::nullopt;
+    std::vector<int> jahre;
+    while (q.next())
+        jahre.push_back(q.value(0).toInt());
+    return jahre;
+}
+
+std::optional<ArchivJahr> ArchivJahresmonate(Archiv& archiv, int benutzer, int jahr) {
+    if (!archiv.bereit().ok()) return std::nullopt;
+    ArchivJahr j{};
+    QSqlQuery q(archiv.verbindung());
+    q.prepare(kSummen + QStringLiteral("WHERE benutzer = ? AND jahr = ? GROUP BY kalendermonat"));
+    q.addBindValue(benutzer);
+    q.addBindValue(jahr);
+    if (!ausfuehren(archiv, q)) return std::nullopt;
+    summenLesen(q, j);
+    // SQLite takes the bare column from the row of max().
+    q.prepare(QStringLiteral("SELECT kalendermonat, grundgebuehr, max(zeitpunkt) FROM buchung "
+                             "WHERE benutzer = ? AND jahr = ? AND grundgebuehr IS NOT NULL "
+                             "GROUP BY kalendermonat"));
+    q.addBindValue(benutzer);
+    q.addBindValue(jahr);
+    if (!ausfuehren(archiv, q)) return std::nullopt;
+    while (q.next()) {
+        const int m = q.value(0).toInt();
+        if (m >= 1 && m <= 12) j[size_t(m - 1)].grundgebuehr = q.value(1).toDouble();
+    }
+    return j;
+}
+
+std::optional<ArchivJahr> ArchivJahresmonateAlle(Archiv& archiv, int jahr) {
+    if (!archiv.bereit().ok()) return std::nullopt;
+    ArchivJahr j{};
+    QSqlQuery q(archiv.verbindung());
+    q.prepare(kSummen + QStringLiteral("WHERE jahr = ? GROUP BY kalendermonat"));
+    q.addBindValue(jahr);
+    if (!ausfuehren(archiv, q)) return std::nullopt;
+    summenLesen(q, j);
+    // Each user's tariff in force at the month's end; each tariff's fee once.
+    q.prepare(QStringLiteral("SELECT kalendermonat, tarif, grundgebuehr, max(zeitpunkt) FROM "
+                             "buchung WHERE jahr = ? AND grundgebuehr IS NOT NULL "
+                             "GROUP BY benutzer, kalendermonat"));
+    q.addBindValue(jahr);
+    if (!ausfuehren(archiv, q)) return std::nullopt;
+    std::map<int, std::map<QString, double>> tarife;
+    while (q.next())
+        tarife[q.value(0).toInt()][q.value(1).toString()] = q.value(2).toDouble();
+    for (const auto& [m, liste] : tarife) {
+        if (m < 1 || m > 12) continue;
+        double summe = 0;
+        for (const auto& [name, gebuehr] : liste)
+            summe += gebuehr;
+        j[size_t(m - 1)].grundgebuehr = summe;
+    }
+    return j;
+}
+
+std::optional<ArchivVergleich> ArchivMitVorjahr(Archiv& archiv, int benutzer, int jahr) {
+    auto a = ArchivJahresmonate(archiv, benutzer, jahr);
+    if (!a) return std::nullopt;
+    auto b = ArchivJahresmonate(archiv, benutzer, jahr - 1);
+    if (!b) return std::nullopt;
+    return ArchivVergleich{*a, *b};
+}
+
+std::optional<std::vector<ArchivEintrag>>
+ArchivUeberzaehlige(Archiv& archiv, int benutzer, int slot, int jahr, int ab, int anzahl) {
+    if (!archiv.bereit().ok()) return std::nullopt;
+    QSqlQuery q(archiv.verbindung());
+    q.prepare(QStringLiteral(
+        "SELECT zeitpunkt, dauer, kosten, tarif, gesamtkosten_vorher, gesamtdauer_vorher, "
+        "kosten_jetzt, storniert FROM buchung WHERE benutzer = ? AND monat = ? AND jahr = ? "
+        "AND eintrag = -1 AND art = 0 ORDER BY zeitpunkt, id LIMIT ? OFFSET ?"));
+    q.addBindValue(benutzer);
+    q.addBindValue(slot);
+    q.addBindValue(jahr);
+    q.addBindValue(anzahl);
+    q.addBindValue(ab);
+    if (!ausfuehren(archiv, q)) return std::nullopt;
+    std::vector<ArchivEintrag> liste;
+    while (q.next()) {
+        ArchivEintrag e;
+        e.buchung.benutzer = static_cast<uint8_t>(benutzer);
+        e.buchung.monat = slot;
+        e.buchung.eintrag = -1;
+        e.buchung.zeitpunkt = q.value(0).toDouble();
+        e.buchung.dauer = q.value(1).toDouble();
+        e.buchung.kosten = q.value(2).toDouble();
+        e.buchung.tarifName = q.value(3).toString();
+        e.buchung.gesamtkostenVorher = q.value(4).toDouble();
+        e.buchung.gesamtdauerVorher = q.value(5).toDouble();
+        e.kostenJetzt = q.value(6).toDouble();
+        e.storniert = q.value(7).toInt() != 0;
+        liste.push_back(e);
+    }
+    return liste;
+}
+
+std::optional<std::vector<std::optional<Korrektur>>>
+ArchivSlotKorrekturen(Archiv& archiv, const TDaten& daten, int benutzer, int slot) {
+    if (!archiv.bereit().ok()) return std::nullopt;
+    const std::vector<JournalBuchung> liste = SlotIdentitaeten(daten, benutzer, slot);
+    std::vector<std::optional<Korrektur>> ergebnis(liste.size());
+    QSqlQuery q(archiv.verbindung());
+    q.prepare(QStringLiteral(
+        "SELECT b.eintrag, b.zeitpunkt, b.dauer, b.kosten, b.tarif, k.storniert, k.kosten, "
+        "k.grund, k.zeitpunkt FROM korrektur k JOIN buchung b ON b.id = k.buchung "
+        "WHERE b.benutzer = ? AND b.monat = ? AND b.eintrag >= 0 ORDER BY k.id"));
+    q.addBindValue(benutzer);
+    q.addBindValue(slot);
+    if (!ausfuehren(archiv, q)) return std::nullopt;
+    while (q.next()) {
+        const int e = q.value(0).toInt();
+        if (e < 0 || size_t(e) >= liste.size()) continue;
+        const JournalBuchung& b = liste[size_t(e)];
+        // Only the booking the entry holds now, not last year's in its place.
+        if (b.zeitpunkt != q.value(1).toDouble() || b.dauer != q.value(2).toDouble() ||
+            b.kosten != q.value(3).toDouble() || b.tarifName != q.value(4).toString())
+            continue;
+        ergebnis[size_t(e)] = Korrektur{q.value(5).toInt() != 0, q.value(6).toDouble(),
+                                        q.value(7).toString(), q.value(8).toDouble()};
+    }
+    return ergebnis;
+}
+
+} // namespace kk
