@@ -1,8 +1,15 @@
-// Prints an account file (Daten.kkd) or a tariff file (Tarife.kkt) as JSON.
-// Reads only; never writes.
+// Prints an account file (Daten.kkd), a tariff file (Tarife.kkt) or the
+// archive (Archiv.sqlite) as JSON. Reads only; never writes.
 #include "Codec.h"
 #include "DatumZeit.h"
 #include "Records.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
 
 #include <cerrno>
 #include <cmath>
@@ -178,11 +185,101 @@ std::optional<std::vector<uint8_t>> lesen(const char* pfad) {
     return bytes;
 }
 
+// Whether the file is an SQLite database: its first 16 bytes.
+bool istDatenbank(const char* pfad) {
+    const int fd = ::open(pfad, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    char kopf[16] = {};
+    const bool ja = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ::read(fd, kopf, sizeof kopf) == ssize_t(sizeof kopf) &&
+                    std::memcmp(kopf, "SQLite format 3", sizeof kopf) == 0;
+    ::close(fd);
+    return ja;
+}
+
+std::string zahlFeld(const QVariant& v) {
+    return v.isNull() ? "null" : jsonZahl(v.toDouble());
+}
+
+// The archive, row by row: never held whole.
+int archivAusgeben(const char* pfad, std::ostream& o) {
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        std::cerr << "kkdump: der SQLite-Treiber von Qt fehlt (Paket libqt6sql6-sqlite)\n";
+        return 1;
+    }
+    int rc = 0;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kkdump"));
+        db.setDatabaseName(QString::fromLocal8Bit(pfad));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery q(db);
+        if (!db.open() || !q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            std::cerr << "kkdump: " << pfad << " ist kein lesbares Archiv: "
+                      << (db.isOpen() ? q.lastError() : db.lastError()).text().toStdString()
+                      << "\n";
+            return 1;
+        }
+        o << "{\n  \"Schema\": " << q.value(0).toInt() << ",\n  \"Buchungen\": [";
+        bool erste = true;
+        if (!q.exec(QStringLiteral(
+                "SELECT id, benutzer, monat, eintrag, zeitpunkt, dauer, kosten, tarif, "
+                "gesamtkosten_vorher, gesamtdauer_vorher, grundgebuehr, art, jahr, kalendermonat, "
+                "kosten_jetzt, storniert FROM buchung ORDER BY id")))
+            rc = 1;
+        while (rc == 0 && q.next()) {
+            o << (erste ? "" : ",") << "\n    {\"Nummer\": " << q.value(0).toLongLong()
+              << ", \"Benutzer\": " << q.value(1).toInt() << ", \"Monat\": " << q.value(2).toInt()
+              << ", \"Eintrag\": " << q.value(3).toInt()
+              << ", \"Zeitpunkt\": " << jsonZahl(q.value(4).toDouble())
+              << ", \"ZeitpunktText\": " << isoZeit(q.value(4).toDouble())
+              << ", \"Dauer\": " << jsonZahl(q.value(5).toDouble())
+              << ", \"Kosten\": " << jsonZahl(q.value(6).toDouble())
+              << ", \"Tarif\": " << jsonText(q.value(7).toString().toStdString())
+              << ", \"GesamtkostenVorher\": " << jsonZahl(q.value(8).toDouble())
+              << ", \"GesamtdauerVorher\": " << jsonZahl(q.value(9).toDouble())
+              << ", \"Grundgebuehr\": " << zahlFeld(q.value(10))
+              << ", \"Rest\": " << (q.value(11).toInt() == 1 ? "true" : "false")
+              << ", \"Jahr\": " << q.value(12).toInt()
+              << ", \"Kalendermonat\": " << q.value(13).toInt()
+              << ", \"KostenJetzt\": " << jsonZahl(q.value(14).toDouble())
+              << ", \"Storniert\": " << (q.value(15).toInt() != 0 ? "true" : "false") << "}";
+            erste = false;
+        }
+        o << "\n  ],\n  \"Korrekturen\": [";
+        erste = true;
+        if (rc == 0 &&
+            !q.exec(QStringLiteral("SELECT id, buchung, zeitpunkt, storniert, kosten, grund "
+                                   "FROM korrektur ORDER BY id")))
+            rc = 1;
+        while (rc == 0 && q.next()) {
+            o << (erste ? "" : ",") << "\n    {\"Nummer\": " << q.value(0).toLongLong()
+              << ", \"Buchung\": " << q.value(1).toLongLong()
+              << ", \"Zeitpunkt\": " << jsonZahl(q.value(2).toDouble())
+              << ", \"Storniert\": " << (q.value(3).toInt() != 0 ? "true" : "false")
+              << ", \"Kosten\": " << jsonZahl(q.value(4).toDouble())
+              << ", \"Grund\": " << jsonText(q.value(5).toString().toStdString()) << "}";
+            erste = false;
+        }
+        o << "\n  ]\n}\n";
+        if (rc != 0)
+            std::cerr << "kkdump: " << pfad
+                      << " ist kein lesbares Archiv: " << q.lastError().text().toStdString()
+                      << "\n";
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kkdump"));
+    return rc;
+}
+
 constexpr const char* kAufruf =
     "Aufruf: kkdump DATEI\n"
     "\n"
-    "Gibt eine Datendatei von Kostenkrake (Daten.kkd oder Tarife.kkt) als JSON auf\n"
-    "der Standardausgabe aus. Die Datei wird nur gelesen, nie geschrieben.\n"
+    "Gibt eine Datendatei von Kostenkrake (Daten.kkd, Tarife.kkt oder das Archiv\n"
+    "Archiv.sqlite) als JSON auf der Standardausgabe aus. Die Datei wird nur\n"
+    "gelesen, nie geschrieben.\n"
     "\n"
     "  -h, --help    zeigt diese Hilfe und endet\n";
 
@@ -197,6 +294,7 @@ int main(int argc, char* argv[]) {
         std::cerr << kAufruf;
         return 2;
     }
+    if (istDatenbank(argv[1])) return archivAusgeben(argv[1], std::cout);
     const auto bytes = lesen(argv[1]);
     if (!bytes) return 1;
     if (bytes->size() == kDatenGroesse) {
