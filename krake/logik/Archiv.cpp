@@ -45,8 +45,11 @@ const char* const kSchema[] = {
     " kosten_jetzt REAL NOT NULL," // after the newest correction
     " storniert INTEGER NOT NULL DEFAULT 0,"
     " UNIQUE (benutzer, monat, eintrag, zeitpunkt, dauer, kosten, tarif))",
-    "CREATE INDEX IF NOT EXISTS buchung_jahr ON buchung (benutzer, jahr, kalendermonat)",
-    "CREATE INDEX IF NOT EXISTS buchung_jahre ON buchung (jahr)",
+    // The year view's sums read these indexes alone, never the table.
+    "CREATE INDEX IF NOT EXISTS buchung_jahr ON buchung (benutzer, jahr, kalendermonat, art, "
+    "storniert, dauer, kosten_jetzt)",
+    "CREATE INDEX IF NOT EXISTS buchung_jahre ON buchung (jahr, kalendermonat, art, storniert, "
+    "dauer, kosten_jetzt)",
     "CREATE TABLE IF NOT EXISTS korrektur ("
     " id INTEGER PRIMARY KEY,"
     " buchung INTEGER NOT NULL REFERENCES buchung (id),"

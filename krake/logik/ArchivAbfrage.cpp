@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <climits>
 #include <map>
 
 namespace kk {
@@ -34,13 +35,17 @@ void summenLesen(QSqlQuery& q, ArchivJahr& jahr) {
 
 std::optional<std::vector<int>> ArchivJahre(Archiv& archiv) {
     if (!archiv.bereit().ok()) return std::nullopt;
+    // One step through the index per year, not a walk over every row.
     QSqlQuery q(archiv.verbindung());
-    q.prepare(QStringLiteral("SELECT DISTINCT jahr FROM buchung ORDER BY jahr"));
-    if (!ausfuehren(archiv, q)) return std::nullopt;
+    q.prepare(QStringLiteral("SELECT min(jahr) FROM buchung WHERE jahr > ?"));
     std::vector<int> jahre;
-    while (q.next())
-        jahre.push_back(q.value(0).toInt());
-    return jahre;
+    for (int nach = INT_MIN;;) {
+        q.addBindValue(nach);
+        if (!ausfuehren(archiv, q)) return std::nullopt;
+        if (!q.next() || q.value(0).isNull()) return jahre;
+        nach = q.value(0).toInt();
+        jahre.push_back(nach);
+    }
 }
 
 std::optional<ArchivJahr> ArchivJahresmonate(Archiv& archiv, int benutzer, int jahr) {
