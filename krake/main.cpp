@@ -1,3 +1,4 @@
+#include "ArchivBetrieb.h"
 #include "Auswahldialoge.h"
 #include "Befehlszeile.h"
 #include "Benachrichtigungen.h"
@@ -63,7 +64,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // Opened at its first use, not here: an ordinary start does not pay for it.
+    Archiv archiv(ArchivPfadBei(DatenPfad()));
     Form1 = new TForm1;
+    Form1->ArchivSetzen(&archiv);
     Signale signale(
         [] {
             if (Form1) Form1->SystemBeenden();
@@ -80,6 +84,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     Form2 = new TForm2(Form1);
+    Form2->ArchivSetzen(&archiv);
     Form3 = new TForm3(Form1);
     Form4 = new TForm4(Form1);
     Form1->Anzeigen();

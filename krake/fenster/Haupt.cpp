@@ -2,6 +2,7 @@
 
 #include "Abrechnung.h"
 #include "Anwendung.h"
+#include "ArchivBetrieb.h"
 #include "Dateien.h"
 #include "IntDetect.h"
 #include "Kennwort.h"
@@ -129,6 +130,11 @@ bool TForm1::Anmelden() {
     }
 }
 
+void TForm1::ArchivSetzen(Archiv* archiv) {
+    archiv_ = archiv;
+    fuehrung_.archivSetzen(archiv);
+}
+
 bool TForm1::FormCreate() {
     if (const QString hinweis = plattform().verzeichnis->hinweis(); !hinweis.isEmpty())
         plattform().dialoge->nachricht(hinweis);
@@ -152,6 +158,10 @@ bool TForm1::FormCreate() {
     TrayIcon1->Hinzufuegen();
     Benutzerlabel->setText(QString::fromStdString(Angemeldeter().Name.text()));
 
+    if (archiv_)
+        for (const QString& text :
+             ArchivBeimStart(*archiv_, Daten, plattform().uhr->jetzt(), GebuehrAus(Tarife)))
+            plattform().dialoge->nachricht(text);
     MonatPruefen(true);
 
     if (Angemeldeter().Tarif == 0)
@@ -189,7 +199,17 @@ void TForm1::MonatPruefen(bool immer) {
     const double jetzt = plattform().uhr->jetzt();
     const int vorher = Angemeldeter().Monat;
     if (!immer && vorher == MonatVon(jetzt)) return;
-    if (!Monatswechsel(Daten, jetzt, AktiverBenutzer)) {
+    QStringList meldungen;
+    const bool gewechselt = archiv_
+                                ? MonatswechselMitArchiv(*archiv_, Daten, jetzt, AktiverBenutzer,
+                                                         GebuehrAus(Tarife), meldungen)
+                                : Monatswechsel(Daten, jetzt, AktiverBenutzer);
+    // At start, a slot a clock that ran ahead emptied comes back.
+    if (archiv_ && immer)
+        SlotsWiederherstellen(*archiv_, Daten, jetzt, GebuehrAus(Tarife), meldungen);
+    for (const QString& text : meldungen)
+        plattform().dialoge->nachricht(text);
+    if (!gewechselt) {
         if (uhrGemeldet_) return;
         uhrGemeldet_ = true;
         plattform().dialoge->nachricht(

@@ -42,6 +42,9 @@ public:
     void NachVorne();
     // Shows the main window, or only the icon when starting minimised.
     void Anzeigen();
+    // The archive of every booking, kept by the caller; set before
+    // FormCreate. None: the program books into Daten.kkd alone.
+    void ArchivSetzen(Archiv* archiv);
 
     // Online counter and booking.
     void InternetDetect1Connect(QObject* Sender);
@@ -126,6 +129,7 @@ private:
     double kostenWert_ = 0;
     QString kostenText_;
     Verbindungsfuehrung fuehrung_;
+    Archiv* archiv_ = nullptr;
     QIcon onlineSymbol_;
     bool uhrGemeldet_ = false;
     bool startMinimiert_ = false;

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "ArchivBetrieb.h"
 #include "BenutzerVerwaltung.h"
 #include "Dateien.h"
 #include "Seams.h"
@@ -104,7 +105,13 @@ void TForm2::FormClose() {
     // A limit typed and not yet taken over counts, or is refused, now.
     if (EMonatslimit && EMonatslimit->isModified()) LimitBtnClick();
     // Every file the dialog touches, together, so that they never disagree.
-    EinstellungenSpeichern();
+    if (EinstellungenSpeichern().ok && archiv_ && !archivEntfernen_.empty())
+        if (const Ergebnis e = ArchivBenutzerEntfernen(*archiv_, archivEntfernen_); !e.ok())
+            plattform().dialoge->nachricht(
+                QStringLiteral("Die Buchungen des gelöschten Benutzers konnten nicht aus dem "
+                               "Archiv entfernt werden: %1\n\nKostenkrake versucht es beim "
+                               "nächsten Schließen der Einstellungen erneut.")
+                    .arg(e.grund()));
 }
 
 void TForm2::done(int ergebnis) {

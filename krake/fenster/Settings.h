@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +20,7 @@ class QTreeWidgetItem;
 
 namespace kk {
 
+class Archiv;
 class TZeitenDialog;
 
 class TForm2 : public BeimZeigenGebaut {
@@ -99,6 +102,8 @@ public:
     void AutostartAnzeigen();
     // Removes user k and refills the list; false when refused.
     bool BenutzerEntfernen(int k);
+    // The archive of every booking, kept by the caller; none: Daten.kkd alone.
+    void ArchivSetzen(Archiv* archiv) { archiv_ = archiv; }
 
 public slots:
     void TreeView1Change(QTreeWidgetItem* knoten);
@@ -151,6 +156,10 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    Archiv* archiv_ = nullptr;
+    // Users removed since the last save: the archive follows once Daten.kkd
+    // is on disk, so the two never number users differently.
+    std::vector<int> archivEntfernen_;
     void TarifSeitenAufbauen();
     void UpdateSeiteAufbauen();
     void BenutzerSeiteAufbauen();

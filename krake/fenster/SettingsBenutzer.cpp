@@ -2,6 +2,7 @@
 #include "Settings.h"
 
 #include "Abrechnung.h"
+#include "ArchivBetrieb.h"
 #include "BenutzerVerwaltung.h"
 #include "Haupt.h"
 #include "Kennwort.h"
@@ -244,10 +245,9 @@ void TForm2::BenutzerloeschenBtnClick() {
         break;
     }
     const TBenutzer& b = Daten.benutzer(k);
-    if (!plattform().dialoge->bestaetigung(
-            QStringLiteral(
-                "Soll der Benutzer \"%1\" mit allen seinen Verbindungen gelöscht werden?")
-                .arg(BenutzerName(b))))
+    if (!plattform().dialoge->bestaetigung(BenutzerEntfernenFrage(
+            BenutzerName(b), BuchungenDesBenutzers(archiv_, Daten, k, plattform().uhr->jetzt(),
+                                                   GebuehrAus(Tarife)))))
         return;
     if (!b.Kennwort.leer()) {
         const auto eingabe = plattform().dialoge->kennwort(
@@ -265,6 +265,7 @@ void TForm2::BenutzerloeschenBtnClick() {
 bool TForm2::BenutzerEntfernen(int k) {
     const bool entfernt = BenutzerDatenEntfernen(Daten, k, AktiverBenutzer);
     if (entfernt) LimitsNachEntfernen(Limits, k);
+    if (entfernt && archiv_) archivEntfernen_.push_back(k);
     if (!entfernt && Daten.Anzahl <= 1)
         plattform().dialoge->nachricht(QStringLiteral("Es muß mind. ein Benutzer existieren!"));
     BenutzerListeFuellen();

@@ -37,7 +37,8 @@ double NeuesteBuchung(const TBenutzer& benutzer) {
     return neueste;
 }
 
-bool Monatswechsel(TDaten& daten, double jetzt, int angemeldet) {
+bool Monatswechsel(TDaten& daten, double jetzt, int angemeldet,
+                   const std::function<bool(int, int)>& vorDemLeeren) {
     if (angemeldet >= 1 && angemeldet <= static_cast<int>(kMaxBenutzer) &&
         NeuesteBuchung(daten.benutzer(angemeldet)) > jetzt + kUhrSpielraum)
         return false;
@@ -46,8 +47,11 @@ bool Monatswechsel(TDaten& daten, double jetzt, int angemeldet) {
         TBenutzer& b = daten.benutzer(i);
         TMonat& slot = b.Monate.at(static_cast<size_t>(heute.monat));
         if (!haeltAktuelles(slot, heute, jetzt) &&
-            (b.Monat != heute.monat || slot.anzahlBelegt() > 0))
-            slot.leeren();
+            (b.Monat != heute.monat || slot.anzahlBelegt() > 0)) {
+            const bool leer =
+                slot.anzahlBelegt() == 0 && slot.Gesamtkosten == 0 && slot.Gesamtdauer == 0;
+            if (leer || !vorDemLeeren || vorDemLeeren(i, heute.monat)) slot.leeren();
+        }
         b.Monat = static_cast<uint8_t>(heute.monat);
     }
     return true;

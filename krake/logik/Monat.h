@@ -2,6 +2,8 @@
 // The month change and the month's totals: logic without windows.
 #include "Records.h"
 
+#include <functional>
+
 namespace kk {
 
 // The month change: every user in use comes to the calendar month of `jetzt`.
@@ -10,8 +12,11 @@ namespace kk {
 // the current month's slot is cleared as well where all its bookings began in
 // an earlier year. Returns false, changing nothing, when the clock stands
 // before the newest booking of user `angemeldet` (by more than a
-// daylight-saving hour): the clock seems wrong.
-bool Monatswechsel(TDaten& daten, double jetzt, int angemeldet);
+// daylight-saving hour): the clock seems wrong. A slot that holds anything
+// is cleared only where `vorDemLeeren(benutzer, slot)` allows it; otherwise
+// it keeps its bookings and the new month's join them.
+bool Monatswechsel(TDaten& daten, double jetzt, int angemeldet,
+                   const std::function<bool(int, int)>& vorDemLeeren = {});
 
 // End of the newest listed booking of a user, 0 without any.
 double NeuesteBuchung(const TBenutzer& benutzer);

@@ -1,9 +1,11 @@
 #include "Verbindungsfuehrung.h"
 
 #include "Abrechnung.h"
+#include "ArchivAbgleich.h"
 #include "Dateien.h"
 #include "DatumZeit.h"
 #include "Monat.h"
+#include "Seams.h"
 #include "Texte.h"
 #include "Zustand.h"
 
@@ -78,10 +80,26 @@ Abschluss Verbindungsfuehrung::beenden(double jetzt, qint64 monotonMs) {
     LaufendeVerbindung v = inhalt_.laufend->verbindung;
     InKraftSetzen(v);
     const Abschluss a = VerbindungAbschliessen(Daten, v, jetzt, monotonMs - v.beginnMonoton);
-    inhalt_.gebucht.push_back(BuchungsIdentitaet(Daten, v, a));
+    const JournalBuchung b = BuchungsIdentitaet(Daten, v, a);
+    inhalt_.gebucht.push_back(b);
     inhalt_.laufend.reset();
     schreiben();
+    archivieren(b, v.tarif.Grundgebuehr, jetzt);
     return a;
+}
+
+void Verbindungsfuehrung::archivieren(const JournalBuchung& b, std::optional<double> grundgebuehr,
+                                      double jetzt) {
+    if (!archiv_) return;
+    // A booking the archive cannot take now stays in Daten.kkd: the month
+    // change does not clear its slot before the archive has it.
+    QStringList meldungen;
+    if (ArchivBereit(*archiv_, Daten, jetzt, GebuehrAus(Tarife), meldungen))
+        (void)archiv_->buchen(b, grundgebuehr);
+    if (!meldungen.isEmpty()) {
+        if (!meldung_.isEmpty()) meldungen.prepend(meldung_);
+        meldung_ = meldungen.join(QStringLiteral("\n\n"));
+    }
 }
 
 Gespeichert Verbindungsfuehrung::festschreiben(Melden melden) {
@@ -153,9 +171,22 @@ Verbindungsfuehrung::Nachholung Verbindungsfuehrung::nachholen(int linkIndex,
                 v.beginn + static_cast<double>(v.vergangenMs) / kMillisekundenProTag;
             if (v.monat < 0) v.monat = MonatVon(v.beginn);
             const Abschluss a = VerbindungAbschliessen(Daten, v, ende, v.vergangenMs);
-            inhalt_.gebucht.push_back(BuchungsIdentitaet(Daten, v, a));
+            const JournalBuchung b = BuchungsIdentitaet(Daten, v, a);
+            inhalt_.gebucht.push_back(b);
             n.meldungen << nachgebucht(v.beginn, a.dauer, a.kosten);
+            gefunden->gebucht.push_back(b);
         }
+    }
+
+    // Every journaled booking is in Daten.kkd now; the archive gets those a
+    // kill kept from it.
+    if (archiv_ && !gefunden->gebucht.empty()) {
+        QStringList meldungen;
+        const GebuehrNachName gebuehr = GebuehrAus(Tarife);
+        Abgleich abgleich;
+        if (ArchivBereit(*archiv_, Daten, plattform().uhr->jetzt(), gebuehr, meldungen))
+            (void)ArchivVervollstaendigen(*archiv_, Daten, gefunden->gebucht, abgleich, gebuehr);
+        n.meldungen << meldungen;
     }
 
     n.gebucht = !inhalt_.gebucht.empty();

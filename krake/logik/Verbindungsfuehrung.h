@@ -4,6 +4,7 @@
 // unexpected end left, and the commit of every booking: journaled with its
 // identity before Daten.kkd is written, and ended in the journal by the save
 // that carries it. The window shows what it is told.
+#include "ArchivBetrieb.h"
 #include "Datei.h"
 #include "JournalDatei.h"
 #include "Verbindung.h"
@@ -47,6 +48,12 @@ public:
     // is taken over, otherwise booked as of its last journaled moment.
     Nachholung nachholen(int linkIndex, const QString& bootId);
 
+    // The archive each booking is written into as it is made, right after
+    // its journal entry and before Daten.kkd: a kill between the two leaves
+    // the journal, whose bookings the next start completes in both. None:
+    // bookings go to Daten.kkd alone.
+    void archivSetzen(Archiv* archiv) { archiv_ = archiv; }
+
     // A journal that could not be written is told once, until a write works
     // again; empty otherwise. Taken by the window, which tells it.
     QString meldungAbholen();
@@ -54,6 +61,7 @@ public:
 private:
     void schreiben();
     void gespeichert();
+    void archivieren(const JournalBuchung& b, std::optional<double> grundgebuehr, double jetzt);
     QString fremdAufbewahren(const QString& benutzerName);
 
     JournalDatei datei_;
@@ -62,6 +70,7 @@ private:
     bool journalOk_ = false;
     bool gemeldet_ = false;
     QString meldung_;
+    Archiv* archiv_ = nullptr;
 };
 
 } // namespace kk

@@ -1,6 +1,7 @@
 // The Benutzer page of the settings dialog, driven through the dialogs seam.
 #include "SettingsTestHilfe.h"
 
+#include "ArchivBetrieb.h"
 #include "Kennwort.h"
 
 #include <QLabel>
@@ -115,6 +116,32 @@ private slots:
         QCOMPARE(QString::fromStdString(Daten.benutzer(3).Name.text()), QStringLiteral("Dritter"));
     }
 
+    // With the archive: the question counts every booking kept there, and
+    // once the dialog has saved, the user's rows go and the later user's
+    // rows take the freed number.
+    void loeschenMitArchiv() {
+        dreiBenutzer();
+        Archiv archiv(ArchivPfadBei(DatenPfad()));
+        starten();
+        d->ArchivSetzen(&archiv);
+        klicken(2);
+        antworten({false});
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(e->texte().value(0), QStringLiteral("Soll der Benutzer \"C\" mit allen seinen "
+                                                     "Verbindungen gelöscht werden? Alle seine "
+                                                     "13 Buchungen gehen verloren, auch die im "
+                                                     "Archiv."));
+        QCOMPARE(int(Daten.Anzahl), 3);
+        klicken(1);
+        antworten({true});
+        d->BenutzerloeschenBtn->click();
+        QCOMPARE(int(Daten.Anzahl), 2);
+        QCOMPARE(archiv.anzahlBuchungen(3).value_or(-1), 13); // not before the save
+        d->reject();
+        QCOMPARE(archiv.anzahlBuchungen(2).value_or(-1), 13);
+        QCOMPARE(archiv.anzahlBuchungen(3).value_or(-1), 0);
+    }
+
     void loeschenRuecktNachfolgerNach() {
         dreiBenutzer();
         const auto c = bytesVon(3);
@@ -125,7 +152,7 @@ private slots:
         d->BenutzerloeschenBtn->click();
         QCOMPARE(arten(), QStringList{"bestaetigung"});
         QCOMPARE(e->texte(), QStringList{"Soll der Benutzer \"B\" mit allen seinen Verbindungen "
-                                         "gelöscht werden?"});
+                                         "gelöscht werden? Er hat keine Buchungen."});
         QCOMPARE(int(Daten.Anzahl), 2);
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "C"}));
         QVERIFY(bytesVon(2) == c); // name, password, tariff and every month slot

@@ -41,21 +41,28 @@ private slots:
         QTest::addColumn<bool>("uhrRichtig");
         QTest::addColumn<int>("bleiben"); // bookings left in that slot
         QTest::addColumn<int>("neuerMonat");
+        QTest::addColumn<bool>("erlaubt"); // what the archive's gate answers
         const double dez = am(2026, 12, 3);
         QTest::newRow("neuer Monat, Vorjahr im Slot")
-            << 11 << 12 << am(2025, 12, 3) << am(2026, 12, 17) << true << 0 << 12;
-        QTest::newRow("gleicher Monat") << 12 << 12 << dez << am(2026, 12, 17) << true << 3 << 12;
-        QTest::newRow("Uhr im Jahr 2000") << 12 << 12 << dez << am(2000, 1, 1) << false << 3 << 12;
+            << 11 << 12 << am(2025, 12, 3) << am(2026, 12, 17) << true << 0 << 12 << true;
+        QTest::newRow("gleicher Monat")
+            << 12 << 12 << dez << am(2026, 12, 17) << true << 3 << 12 << true;
+        QTest::newRow("Uhr im Jahr 2000")
+            << 12 << 12 << dez << am(2000, 1, 1) << false << 3 << 12 << true;
         QTest::newRow("Uhr eine Stunde vor der Buchung (Sommerzeit)")
-            << 12 << 12 << dez << dez + 2 - 1.0 / 24 << true << 3 << 12;
+            << 12 << 12 << dez << dez + 2 - 1.0 / 24 << true << 3 << 12 << true;
         QTest::newRow("März 2027, Monat 3, Buchungen vom März 2026")
-            << 3 << 3 << am(2026, 3, 2) << am(2027, 3, 20) << true << 0 << 3;
+            << 3 << 3 << am(2026, 3, 2) << am(2027, 3, 20) << true << 0 << 3 << true;
         QTest::newRow("Monat 0, Buchungen dieses Monats")
-            << 0 << 12 << dez << am(2026, 12, 17) << true << 3 << 12;
+            << 0 << 12 << dez << am(2026, 12, 17) << true << 3 << 12 << true;
         QTest::newRow("Monat 0, Buchungen vom Vorjahr")
-            << 0 << 12 << am(2025, 12, 3) << am(2026, 12, 17) << true << 0 << 12;
+            << 0 << 12 << am(2025, 12, 3) << am(2026, 12, 17) << true << 0 << 12 << true;
         QTest::newRow("Monat 13, Buchungen dieses Monats")
-            << 13 << 12 << dez << am(2026, 12, 17) << true << 3 << 12;
+            << 13 << 12 << dez << am(2026, 12, 17) << true << 3 << 12 << true;
+        // The archive lacks the slot and no side copy could be made: it
+        // keeps its bookings; the month moves on all the same.
+        QTest::newRow("neuer Monat, Archiv verweigert")
+            << 11 << 12 << am(2025, 12, 3) << am(2026, 12, 17) << true << 3 << 12 << false;
     }
     void regeln() {
         QFETCH(int, monat);
@@ -65,11 +72,20 @@ private slots:
         QFETCH(bool, uhrRichtig);
         QFETCH(int, bleiben);
         QFETCH(int, neuerMonat);
+        QFETCH(bool, erlaubt);
         auto d = std::make_unique<TDaten>();
         d->Anzahl = 1;
         d->benutzer(1).Monat = static_cast<uint8_t>(monat);
         buchen(d->benutzer(1).Monate[slot], gebucht);
-        QCOMPARE(Monatswechsel(*d, jetzt, 1), uhrRichtig);
+        QList<int> gefragt;
+        const auto gate = [&](int benutzer, int s) {
+            gefragt << benutzer * 100 + s;
+            return erlaubt;
+        };
+        QCOMPARE(Monatswechsel(*d, jetzt, 1, gate), uhrRichtig);
+        // Asked only for a slot about to be cleared.
+        QCOMPARE(gefragt, (uhrRichtig && (bleiben == 0 || !erlaubt) ? QList<int>{100 + slot}
+                                                                    : QList<int>{}));
         QCOMPARE(int(d->benutzer(1).Monate[slot].anzahlBelegt()), bleiben);
         QCOMPARE(int(d->benutzer(1).Monat), uhrRichtig ? neuerMonat : monat);
         if (bleiben == 0) QCOMPARE(d->benutzer(1).Monate[slot].Gesamtkosten, 0.0);

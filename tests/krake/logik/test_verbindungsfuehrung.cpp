@@ -1,6 +1,7 @@
 // The running connection's owner without any window: the journal's cadence
 // on the clock seam, a booking that knows itself across a kill at any moment
 // of its commit, a full disk, and a journal torn by a crash.
+#include "ArchivBetrieb.h"
 #include "DateiTestHilfe.h"
 #include "TarifTestHilfe.h"
 #include "Verbindungsfuehrung.h"
@@ -19,6 +20,8 @@ class VerbindungsfuehrungTest : public QObject, FrischeDateien {
     Q_OBJECT
 
     std::unique_ptr<Verbindungsfuehrung> f;
+    std::unique_ptr<Archiv> archiv; // only where a test asks for one
+    bool mitArchiv = false;
 
     TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
     JournalInhalt journal() {
@@ -40,12 +43,16 @@ class VerbindungsfuehrungTest : public QObject, FrischeDateien {
     // start finds.
     void neuerStart() {
         f.reset();
+        archiv.reset();
         ZustandZuruecksetzen();
         DatenLaden();
         TarifeLaden();
         AktiverBenutzer = 1;
         TarifAktivieren(2);
         f = std::make_unique<Verbindungsfuehrung>();
+        if (!mitArchiv) return;
+        archiv = std::make_unique<Archiv>(ArchivPfadBei(DatenPfad()));
+        f->archivSetzen(archiv.get());
     }
     Verbindungsfuehrung::Nachholung nachholen() {
         return f->nachholen(p->link.linkIndex(), p->uhr.boot);
@@ -68,6 +75,8 @@ private slots:
     }
     void cleanup() {
         f.reset();
+        archiv.reset();
+        mitArchiv = false;
         aufhoeren();
     }
 
@@ -104,9 +113,13 @@ private slots:
         QTest::newRow("volle Liste, vor dem Speichern") << false << true;
         QTest::newRow("volle Liste, nach dem Speichern") << true << true;
     }
+    // With the archive, written between the journal and Daten.kkd: a kill
+    // before the save leaves a booking the archive has and the file lacks.
     void einmalGebucht() {
         QFETCH(bool, gespeichert);
         QFETCH(bool, voll);
+        mitArchiv = true;
+        neuerStart();
         if (voll) {
             for (TVerbindung& e : maerz().Verbindungen) {
                 e.Tarifname.setzeText("Abend");
@@ -127,6 +140,8 @@ private slots:
         QCOMPARE(j.gebucht[0].eintrag, voll ? -1 : 0);
         QCOMPARE(j.gebucht[0].kosten, a.kosten);
         QCOMPARE(j.gebucht[0].zeitpunkt, a.zeitpunkt);
+        QVERIFY(archiv->enthaelt(j.gebucht[0]).value_or(false));
+        const qint64 imArchiv = archiv->anzahlBuchungen(1).value_or(-1);
         const QByteArray vorDemSpeichern = lesen(JournalPfad());
         if (gespeichert) {
             QVERIFY(f->festschreiben(Melden::Einmal).ok);
@@ -146,10 +161,36 @@ private slots:
             QCOMPARE(maerz().Verbindungen[0].Zeitpunkt, a.zeitpunkt);
         }
         QVERIFY(!QFileInfo::exists(JournalPfad()));
+        QCOMPARE(archiv->anzahlBuchungen(1).value_or(-1), imArchiv);
         // And a second start finds nothing more to do.
         neuerStart();
         QVERIFY(nachholen().meldungen.isEmpty());
         QCOMPARE(maerz().Gesamtkosten, (voll ? 6 : 0) + 0.12);
+        QCOMPARE(archiv->anzahlBuchungen(1).value_or(-1), imArchiv);
+    }
+
+    // The archive lost the booking (a kill before its write, a failed
+    // write): the journal's completion writes it there at the next start.
+    void archivVervollstaendigt() {
+        mitArchiv = true;
+        neuerStart();
+        beginnen();
+        ticken(61000);
+        beenden();
+        const JournalBuchung b = journal().gebucht.at(0);
+        QVERIFY(archiv->enthaelt(b).value_or(false));
+        archiv->schliessen();
+        QVERIFY(QFile::remove(archiv->pfad())); // as if the write had never been
+        QFile::remove(archiv->pfad() + QStringLiteral("-wal"));
+        QFile::remove(archiv->pfad() + QStringLiteral("-shm"));
+        const QByteArray vorDemSpeichern = lesen(JournalPfad());
+        QVERIFY(f->festschreiben(Melden::Einmal).ok);
+        schreiben(JournalPfad(), vorDemSpeichern); // killed before the journal went
+        neuerStart();
+        nachholen();
+        QVERIFY(archiv->enthaelt(b).value_or(false));
+        QCOMPARE(archiv->anzahlBuchungen(1).value_or(-1), 1);
+        QCOMPARE(maerz().anzahlBelegt(), size_t(1));
     }
 
     // A full disk: the booking waits in memory and in the journal, beside the

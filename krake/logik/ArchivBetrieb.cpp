@@ -1,0 +1,147 @@
+#include "ArchivBetrieb.h"
+
+#include "ArchivMonatswechsel.h"
+#include "ArchivSicherung.h"
+#include "DatumZeit.h"
+#include "Monat.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kk {
+
+GebuehrNachName GebuehrAus(const TTarife& tarife) {
+    return [&tarife](const QString& name) -> std::optional<double> {
+        if (name.isEmpty()) return std::nullopt;
+        for (const TTarif& t : tarife.Tarife)
+            if (QString::fromStdString(t.Name.text()) == name) return t.Grundgebuehr;
+        return std::nullopt;
+    };
+}
+
+QString ArchivPfadBei(const QString& datenPfad) {
+    return QFileInfo(datenPfad).dir().filePath(QString::fromLatin1(kArchivName));
+}
+
+QString ArchivOrdner(const Archiv& archiv) {
+    return QFileInfo(archiv.pfad()).absolutePath();
+}
+
+bool ArchivBereit(Archiv& archiv, const TDaten& daten, double jetzt, const GebuehrNachName& gebuehr,
+                  QStringList& meldungen) {
+    Ergebnis e = archiv.bereit();
+    std::optional<bool> importiert;
+    if (e.ok()) importiert = archiv.importiert();
+    if (archiv.beschaedigt()) {
+        Wiederaufbau w;
+        const Ergebnis neu = ArchivWiederaufbauen(archiv, daten, jetzt, w);
+        meldungen << (neu.ok() ? w.meldung
+                               : QStringLiteral("Das Archiv der Buchungen ist beschädigt und "
+                                                "konnte nicht neu aufgebaut werden: %1")
+                                     .arg(neu.grund()));
+        return neu.ok();
+    }
+    if (!importiert) return false;
+    if (!*importiert && !archiv.ersterImport(daten, gebuehr).ok()) return false;
+    return true;
+}
+
+QStringList ArchivBeimStart(Archiv& archiv, const TDaten& daten, double jetzt,
+                            const GebuehrNachName& gebuehr) {
+    QStringList meldungen;
+    const QString ordner = ArchivOrdner(archiv);
+    const bool neu = !QFileInfo::exists(archiv.pfad());
+    const bool kopien =
+        !QDir(ordner).entryList({QStringLiteral("Buchungen-*.json")}, QDir::Files).isEmpty();
+    if (!neu && !kopien) return meldungen;
+    if (!ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen)) return meldungen;
+    if (kopien) {
+        const int n = SeitenkopienUebernehmen(archiv, ordner);
+        if (n > 0)
+            meldungen << QStringLiteral("%1 %2 aus den beim Monatswechsel gesicherten Kopien "
+                                        "kamen ins Archiv.")
+                             .arg(n)
+                             .arg(n == 1 ? QStringLiteral("Buchung") : QStringLiteral("Buchungen"));
+    }
+    return meldungen;
+}
+
+bool MonatswechselMitArchiv(Archiv& archiv, TDaten& daten, double jetzt, int angemeldet,
+                            const GebuehrNachName& gebuehr, QStringList& meldungen) {
+    const int monat = MonatVon(jetzt);
+    bool weiter = false; // a user's month moves on
+    for (int i = 1; i <= daten.Anzahl && i <= static_cast<int>(kMaxBenutzer); ++i)
+        weiter = weiter || daten.benutzer(i).Monat != monat;
+    bool bereit = false, gefragt = false;
+    const auto gate = [&](int benutzer, int slot) {
+        if (!gefragt) bereit = ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen);
+        gefragt = true;
+        // VorDemLeeren asks the archive itself and copies aside where it fails.
+        const Leeren l = VorDemLeeren(archiv, ArchivOrdner(archiv), daten, benutzer, slot, jetzt);
+        if (!l.meldung.isEmpty()) meldungen << l.meldung;
+        return l.erlaubt;
+    };
+    if (!Monatswechsel(daten, jetzt, angemeldet, gate)) return false;
+    if (weiter) {
+        if (!gefragt) bereit = ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen);
+        if (bereit) {
+            if (const Ergebnis e = ArchivKopieren(archiv, jetzt); !e.ok()) {
+                meldungen << e.grund();
+                // A damaged archive is found by its check: rebuilt at once.
+                if (archiv.beschaedigt()) ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen);
+            }
+        }
+    }
+    return true;
+}
+
+bool SlotsWiederherstellen(Archiv& archiv, TDaten& daten, double jetzt,
+                           const GebuehrNachName& gebuehr, QStringList& meldungen) {
+    if (!QFileInfo::exists(archiv.pfad())) return false;
+    const int monat = MonatVon(jetzt);
+    bool geaendert = false;
+    for (int i = 1; i <= daten.Anzahl && i <= static_cast<int>(kMaxBenutzer); ++i) {
+        const TMonat& slot = daten.benutzer(i).Monate.at(static_cast<size_t>(monat));
+        bool leer = true; // of this month's bookings: the archive is asked only then
+        for (const TVerbindung& v : slot.belegt())
+            leer = leer && v.Zeitpunkt > jetzt;
+        if (!leer || !ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen)) continue;
+        const auto n = SlotWiederherstellen(archiv, daten, i, jetzt);
+        if (!n || *n == 0) continue;
+        geaendert = true;
+        meldungen << WiederhergestelltText(daten, i, jetzt, *n);
+    }
+    return geaendert;
+}
+
+qint64 BuchungenDesBenutzers(Archiv* archiv, const TDaten& daten, int k, double jetzt,
+                             const GebuehrNachName& gebuehr) {
+    QStringList meldungen; // a rebuild is told at the next start as well
+    if (archiv && ArchivBereit(*archiv, daten, jetzt, gebuehr, meldungen))
+        if (const auto n = archiv->anzahlBuchungen(k)) return *n;
+    qint64 n = 0;
+    for (const TMonat& m : daten.benutzer(k).Monate)
+        n += static_cast<qint64>(m.anzahlBelegt());
+    return n;
+}
+
+QString BenutzerEntfernenFrage(const QString& name, qint64 buchungen) {
+    const QString anzahl = buchungen == 0   ? QStringLiteral("Er hat keine Buchungen.")
+                           : buchungen == 1 ? QStringLiteral("Seine eine Buchung geht verloren.")
+                                            : QStringLiteral("Alle seine %1 Buchungen gehen "
+                                                             "verloren, auch die im Archiv.")
+                                                  .arg(buchungen);
+    return QStringLiteral("Soll der Benutzer \"%1\" mit allen seinen Verbindungen gelöscht "
+                          "werden? %2")
+        .arg(name, anzahl);
+}
+
+Ergebnis ArchivBenutzerEntfernen(Archiv& archiv, std::vector<int>& offen) {
+    while (!offen.empty()) {
+        if (Ergebnis e = archiv.benutzerEntfernen(offen.front()); !e.ok()) return e;
+        offen.erase(offen.begin());
+    }
+    return {};
+}
+
+} // namespace kk
