@@ -87,6 +87,7 @@ int main(int argc, char* argv[]) {
     Form2->ArchivSetzen(&archiv);
     Form3 = new TForm3(Form1);
     Form4 = new TForm4(Form1);
+    Form4->ArchivSetzen(&archiv);
     Form1->Anzeigen();
     // Benchmark seam (bench/start.sh): end as the icon's "Beenden" does, with
     // no save, at the first event after the window was shown.

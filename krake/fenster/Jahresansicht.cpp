@@ -1,5 +1,6 @@
 #include "Jahresansicht.h"
 
+#include "ArchivJahresbericht.h"
 #include "Auswahldialoge.h"
 #include "BenutzerVerwaltung.h"
 #include "Drucken.h"
@@ -10,10 +11,12 @@
 #include "Rtf.h"
 #include "Seams.h"
 #include "TabellenExport.h"
+#include "Texte.h"
 #include "Wertlabel.h"
 #include "Zustand.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,6 +73,17 @@ TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
     JahrDruckenBtn = knopf(this, "JahrDruckenBtn", QStringLiteral("Jahr drucken"));
     JahrSichernBtn = knopf(this, "JahrSichernBtn", QStringLiteral("Jahr sichern"));
 
+    JahrAuswahl = new QComboBox(this);
+    JahrAuswahl->setObjectName(QStringLiteral("JahrAuswahl"));
+    JahrAuswahl->setAccessibleName(QStringLiteral("Zeitraum"));
+    BenutzerAuswahl = new QComboBox(this);
+    BenutzerAuswahl->setObjectName(QStringLiteral("BenutzerAuswahl"));
+    BenutzerAuswahl->setAccessibleName(QStringLiteral("Benutzer der Übersicht"));
+    auto* wahl = new QHBoxLayout;
+    wahl->addWidget(JahrAuswahl);
+    wahl->addWidget(BenutzerAuswahl);
+    wahl->addStretch(1);
+
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(JahrOkBtn);
     knoepfe->addStretch(1);
@@ -77,11 +91,14 @@ TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
     knoepfe->addWidget(JahrSichernBtn);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(4, 4, 4, 4);
+    spalte->addLayout(wahl);
     spalte->addWidget(Jahresgrafik, 1);
     spalte->addWidget(JahrTabelle);
     spalte->addWidget(JahrLabel);
     spalte->addLayout(knoepfe);
 
+    for (QComboBox* c : {JahrAuswahl, BenutzerAuswahl})
+        connect(c, &QComboBox::currentIndexChanged, this, &TJahresansicht::JahrAnzeigen);
     connect(JahrOkBtn, &QPushButton::clicked, this, &TJahresansicht::schliessen);
     connect(JahrDruckenBtn, &QPushButton::clicked, this, &TJahresansicht::JahrDruckenBtnClick);
     connect(JahrSichernBtn, &QPushButton::clicked, this, &TJahresansicht::JahrSichernBtnClick);
@@ -91,17 +108,61 @@ TJahresansicht::~TJahresansicht() = default;
 
 void TJahresansicht::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
+    AuswahlFuellen();
     JahrAnzeigen();
 }
 
+void TJahresansicht::AuswahlFuellen() {
+    const QSignalBlocker sperre1(JahrAuswahl), sperre2(BenutzerAuswahl);
+    const QVariant jahr = JahrAuswahl->currentData();
+    JahrAuswahl->clear();
+    JahrAuswahl->addItem(QStringLiteral("Letzte 12 Monate"), 0);
+    if (archiv_)
+        for (const int j : JahreZurAuswahl(archiv_, plattform().uhr->jetzt()))
+            JahrAuswahl->addItem(QString::number(j), j);
+    JahrAuswahl->setCurrentIndex(std::max(0, JahrAuswahl->findData(jahr)));
+    JahrAuswahl->setVisible(JahrAuswahl->count() > 1);
+
+    const bool alle = BenutzerAuswahl->currentData().toInt() == kAlleBenutzer;
+    BenutzerAuswahl->clear();
+    BenutzerAuswahl->addItem(BenutzerName(Angemeldeter()), int(AktiverBenutzer));
+    if (archiv_ && AlleBenutzerErlaubt(Daten, AktiverBenutzer))
+        BenutzerAuswahl->addItem(QStringLiteral("Alle Benutzer"), kAlleBenutzer);
+    BenutzerAuswahl->setCurrentIndex(alle && BenutzerAuswahl->count() > 1 ? 1 : 0);
+    BenutzerAuswahl->setVisible(BenutzerAuswahl->count() > 1);
+}
+
 void TJahresansicht::JahrAnzeigen() {
-    jahr_ = JahrErstellen(Angemeldeter(), AktuellerTarif.Grundgebuehr, plattform().uhr->jetzt(),
-                          LimitVon(Limits, Daten, AktiverBenutzer));
+    const double jetzt = plattform().uhr->jetzt();
+    const int gewaehlt = JahrAuswahl->currentData().toInt();
+    const int wer = BenutzerAuswahl->count() > 0 ? BenutzerAuswahl->currentData().toInt()
+                                                 : int(AktiverBenutzer);
+    const double limit = wer == kAlleBenutzer ? 0 : LimitVon(Limits, Daten, AktiverBenutzer);
+    std::optional<Jahresbericht> ausArchiv;
+    if (archiv_ && gewaehlt != 0)
+        ausArchiv = JahrAusArchiv(*archiv_, wer, gewaehlt, jetzt, limit);
+    else if (archiv_ && wer == kAlleBenutzer)
+        ausArchiv = LetzteZwoelfAlle(*archiv_, jetzt);
+    jahr_ = ausArchiv ? *ausArchiv
+                      : JahrErstellen(Angemeldeter(), AktuellerTarif.Grundgebuehr, jetzt, limit);
     Jahresgrafik->setzeJahr(jahr_);
+    const std::optional<Vorjahr> vorjahr =
+        archiv_ ? VorjahrAusArchiv(*archiv_, wer, jahr_) : std::nullopt;
 
     Jahrestabelle t = JahrTabelleErstellen(jahr_);
     // The most expensive month stands in the year line under the table.
     t.zeilen = t.zeilen.mid(0, jahr_.monate.size() + 2);
+    if (vorjahr) {
+        // Each month beside the same month of the year before.
+        t.kopf << VorjahrKopf();
+        const QStringList zellen = VorjahrZellen(*vorjahr, QLocale().decimalPoint());
+        for (int r = 0; r < t.zeilen.size(); ++r)
+            t.zeilen[r] << (r < zellen.size() ? zellen.at(r)
+                            : r == jahr_.monate.size() && vorjahr->gesamt
+                                ? ZweiDezimalen(*vorjahr->gesamt)
+                                      .replace(QLatin1Char('.'), QLocale().decimalPoint())
+                                : QString());
+    }
     JahrTabelle->clear();
     JahrTabelle->setColumnCount(static_cast<int>(t.kopf.size()));
     JahrTabelle->setRowCount(static_cast<int>(t.zeilen.size()));
@@ -129,7 +190,9 @@ void TJahresansicht::JahrAnzeigen() {
     for (int r = 0; r < JahrTabelle->rowCount(); ++r)
         hoehe += JahrTabelle->rowHeight(r);
     JahrTabelle->setFixedHeight(hoehe);
-    JahrLabel->setText(Jahreszeile(jahr_));
+    JahrLabel->setText(vorjahr
+                           ? Jahreszeile(jahr_) + QLatin1Char('\n') + VorjahrZeile(jahr_, *vorjahr)
+                           : Jahreszeile(jahr_));
 }
 
 void TJahresansicht::JahrDruckenBtnClick() {

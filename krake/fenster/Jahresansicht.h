@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -14,6 +15,7 @@ class QTableWidget;
 
 namespace kk {
 
+class Archiv;
 class TJahresgrafik;
 
 class TJahresansicht : public QWidget {
@@ -28,6 +30,14 @@ public:
     QPushButton* JahrOkBtn = nullptr;
     QPushButton* JahrDruckenBtn = nullptr;
     QPushButton* JahrSichernBtn = nullptr;
+    // "Letzte 12 Monate", then every year with bookings (its number as data).
+    QComboBox* JahrAuswahl = nullptr;
+    // The signed-in user, and "Alle Benutzer" where no other user in use
+    // has a password (shown only then).
+    QComboBox* BenutzerAuswahl = nullptr;
+
+    // The archive the years before come from; none: the slots alone.
+    void ArchivSetzen(Archiv* archiv) { archiv_ = archiv; }
 
     const Jahresbericht& jahr() const { return jahr_; }
 
@@ -44,6 +54,8 @@ protected:
     void showEvent(QShowEvent* ereignis) override;
 
 private:
+    void AuswahlFuellen();
+    Archiv* archiv_ = nullptr;
     Jahresbericht jahr_;
     std::unique_ptr<QPrinter> drucker_;
 };

@@ -18,6 +18,7 @@ class QTreeWidget;
 
 namespace kk {
 
+class Archiv;
 class KlickLabel;
 struct Monatsbericht;
 class TJahresansicht;
@@ -45,6 +46,10 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QTimer* Timer1 = nullptr;
+
+    // The archive corrections and the bookings beyond a full slot come from,
+    // kept by the caller; none: the slots alone.
+    void ArchivSetzen(Archiv* archiv);
 
     // Calendar month 1..12 whose slot the report shows.
     int GewaehlterMonat = 1;
@@ -75,6 +80,7 @@ private:
     // Makes the two pages; returns the month view's, for its controls.
     QWidget* AnsichtenBauen();
 
+    Archiv* archiv_ = nullptr;
     QStringList bericht_;     // the report lines of the last rebuild
     size_t verbindungen_ = 0; // the connections it lists
     std::unique_ptr<QPrinter> drucker_;

@@ -7,6 +7,11 @@
 
 namespace kk {
 
+void TForm4::ArchivSetzen(Archiv* archiv) {
+    archiv_ = archiv;
+    if (Jahresansicht) Jahresansicht->ArchivSetzen(archiv);
+}
+
 QWidget* TForm4::AnsichtenBauen() {
     Ansichten = new QTabWidget(this);
     Ansichten->setObjectName(QStringLiteral("Ansichten"));
@@ -17,6 +22,7 @@ QWidget* TForm4::AnsichtenBauen() {
     monat->setAccessibleName(QStringLiteral("Monat"));
     Ansichten->addTab(monat, QStringLiteral("&Monat"));
     Jahresansicht = new TJahresansicht;
+    Jahresansicht->ArchivSetzen(archiv_);
     Ansichten->addTab(Jahresansicht, QStringLiteral("&Jahresübersicht"));
     auto* rahmen = new QVBoxLayout(this);
     rahmen->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 // The year view of the account window: its figures against the month view's
 // month lines, its controls for screen readers, its colours from the palette
 // (light and dark), saving and printing it.
+#include "Archiv.h"
 #include "Jahresansicht.h"
 #include "Jahresgrafik.h"
 #include "Konto.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -106,6 +109,7 @@ private slots:
     void monatAlsTabelle();
     void druckenAufEinerSeite();
     void okSchliesst();
+    void jahrAuswahl();
 
 private:
     void jahrZeigen() {
@@ -565,6 +569,50 @@ void TestJahresansicht::okSchliesst() {
     form->Jahresansicht->JahrOkBtn->click();
     QVERIFY(!form->isVisible());
     QCOMPARE(form->result(), int(QDialog::Accepted));
+}
+
+// The years before from the archive: "Letzte 12 Monate" first, then every
+// year with bookings; each month beside the same month a year earlier;
+// "Alle Benutzer" only where no other user has a password.
+void TestJahresansicht::jahrAuswahl() {
+    QTemporaryDir ordner;
+    Archiv archiv(ordner.filePath(QStringLiteral("Archiv.sqlite")));
+    QVERIFY(archiv.ersterImport(Daten).ok());
+    Daten.Anzahl = 2;
+    Daten.benutzer(2).Name.setzeText("Bert");
+    Daten.benutzer(2).Kennwort.setzeText("geheim");
+    form->ArchivSetzen(&archiv);
+    jahrZeigen();
+    TJahresansicht* j = form->Jahresansicht;
+    QStringList wahl;
+    for (int i = 0; i < j->JahrAuswahl->count(); ++i)
+        wahl << j->JahrAuswahl->itemText(i);
+    QCOMPARE(wahl, (QStringList{"Letzte 12 Monate", "2000", "1999", "1998"}));
+    QCOMPARE(j->jahr().monate.constLast().monat, 3); // the slots' twelve months
+    QVERIFY(!j->BenutzerAuswahl->isVisible());
+
+    j->JahrAuswahl->setCurrentIndex(2);
+    QCOMPARE(j->jahr().monate.size(), 12);
+    QCOMPARE(j->jahr().monate.constFirst().jahr, 1999);
+    QCOMPARE(j->jahr().monate.constFirst().monat, 1);
+    QCOMPARE(j->jahr().monate.at(3).gesamt, 3.5); // April: 1,50 + 2,00
+    QVERIFY(!j->jahr().monate.at(4).gezaehlt);    // May 1999: none
+    QCOMPARE(JahrUeberschrift(j->jahr()),
+             QStringLiteral("Jahresübersicht Januar 1999 bis Dezember 1999"));
+    const int spalte = j->JahrTabelle->columnCount() - 1;
+    QCOMPARE(j->JahrTabelle->horizontalHeaderItem(spalte)->text(), QStringLiteral("Vorjahr (DM)"));
+    QCOMPARE(j->JahrTabelle->item(4, spalte)->text(), QStringLiteral("99,00")); // May 1998
+    QCOMPARE(j->JahrTabelle->item(3, spalte)->text(), QString());
+    QVERIFY(j->JahrLabel->text().contains(QStringLiteral("ein Jahr früher: 99 DM")));
+
+    Daten.benutzer(2).Kennwort.leeren();
+    form->hide();
+    jahrZeigen();
+    QVERIFY(j->BenutzerAuswahl->isVisible());
+    QCOMPARE(j->BenutzerAuswahl->itemText(1), QStringLiteral("Alle Benutzer"));
+    QCOMPARE(j->JahrAuswahl->currentText(), QStringLiteral("1999"));
+    j->BenutzerAuswahl->setCurrentIndex(1);
+    QCOMPARE(j->jahr().monate.at(3).gesamt, 3.5); // Bert has none
 }
 
 QTEST_MAIN(TestJahresansicht)

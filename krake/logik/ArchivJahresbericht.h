@@ -1,0 +1,51 @@
+#pragma once
+// The year view beyond the twelve slots: any calendar year from the
+// archive, for one user or all together, and each month beside the same
+// month of the year before. "Letzte 12 Monate" stays with the slots.
+#include "ArchivAbfrage.h"
+#include "Jahresbericht.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kk {
+
+// User 0 in these stands for all users together.
+constexpr int kAlleBenutzer = 0;
+
+// "Alle Benutzer" is offered only where no other user in use has a
+// password: their figures are theirs to show.
+bool AlleBenutzerErlaubt(const TDaten& daten, int angemeldet);
+
+// The years the chooser offers after "Letzte 12 Monate": every year with
+// bookings in the archive, newest first; today's year always.
+std::vector<int> JahreZurAuswahl(Archiv* archiv, double heute);
+
+// Calendar year `jahr` from the archive, totalled as JahrErstellen totals
+// the slots (the month line's amounts, base fee included). Nothing when the
+// archive cannot answer.
+std::optional<Jahresbericht> JahrAusArchiv(Archiv& archiv, int benutzer, int jahr, double heute,
+                                           double limit);
+
+// The last twelve months of all users from the archive.
+std::optional<Jahresbericht> LetzteZwoelfAlle(Archiv& archiv, double heute);
+
+// The month line's amount of each month of `j` a year earlier, and of
+// those twelve months together; nothing for a month without bookings.
+struct Vorjahr {
+    std::array<std::optional<double>, 12> monate{};
+    std::optional<double> gesamt;
+};
+std::optional<Vorjahr> VorjahrAusArchiv(Archiv& archiv, int benutzer, const Jahresbericht& j);
+
+// The table's column beside the months ("Vorjahr (DM)", a cell per month,
+// blank without bookings) and the line under the year line.
+QString VorjahrKopf();
+QStringList VorjahrZellen(const Vorjahr& v, const QString& dezimal);
+QString VorjahrZeile(const Jahresbericht& j, const Vorjahr& v);
+
+} // namespace kk
