@@ -83,6 +83,7 @@ void TForm4::bauen() {
     spalte->setSpacing(2);
     spalte->addWidget(Memo1, 1);
     spalte->addWidget(Tagesgrafik);
+    KorrekturKnoepfeBauen(spalte);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -170,7 +171,7 @@ void TForm4::MonatAnzeigen() {
         if (i >= 0) GewaehlterMonat = i + 1;
     }
     const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
-    const Monatsbericht b = BerichtErstellen(slot);
+    const Monatsbericht b = BerichtMitArchiv(slot);
     bericht_ = b.zeilen;
     verbindungen_ = b.verbindungen;
     zeigen(bericht_);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QPrinter;
@@ -21,6 +22,7 @@ namespace kk {
 class Archiv;
 class KlickLabel;
 struct Monatsbericht;
+struct TMonat;
 class TJahresansicht;
 class TTagesgrafik;
 
@@ -46,6 +48,10 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QTimer* Timer1 = nullptr;
+    // Corrections of the booking whose line holds the cursor (with the
+    // archive only).
+    QPushButton* StornierenBtn = nullptr;
+    QPushButton* AendernBtn = nullptr;
 
     // The archive corrections and the bookings beyond a full slot come from,
     // kept by the caller; none: the slots alone.
@@ -64,6 +70,10 @@ public slots:
     void Button2Click();
     void WerbebannerClick();
     void BitBtn1Click();
+    // "Buchung stornieren" / "Betrag ändern": asks for the new amount and a
+    // reason, and records the correction in the archive.
+    void StornierenBtnClick();
+    void AendernBtnClick();
 
 protected:
     void bauen() override;
@@ -79,6 +89,11 @@ private:
     void SummenAnordnen();
     // Makes the two pages; returns the month view's, for its controls.
     QWidget* AnsichtenBauen();
+    void KorrekturKnoepfeBauen(QBoxLayout* spalte);
+    void Korrigieren(bool stornieren);
+    // The slot's report with the archive's corrections and, for a full
+    // slot, the archive's bookings beyond it.
+    Monatsbericht BerichtMitArchiv(const TMonat& slot);
 
     Archiv* archiv_ = nullptr;
     QStringList bericht_;     // the report lines of the last rebuild

@@ -3,6 +3,7 @@
 #include "Konto.h"
 
 #include <QBoxLayout>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace kk {
@@ -10,6 +11,8 @@ namespace kk {
 void TForm4::ArchivSetzen(Archiv* archiv) {
     archiv_ = archiv;
     if (Jahresansicht) Jahresansicht->ArchivSetzen(archiv);
+    for (QPushButton* k : {StornierenBtn, AendernBtn})
+        if (k) k->setVisible(archiv != nullptr);
 }
 
 QWidget* TForm4::AnsichtenBauen() {

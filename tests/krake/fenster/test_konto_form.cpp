@@ -1,4 +1,5 @@
 // The account view as a window: month choice, rebuilding, banner, closing.
+#include "Archiv.h"
 #include "KlickLabel.h"
 #include "Konto.h"
 #include "KontoTestHilfe.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -37,6 +40,8 @@ private slots:
     void werbebanner_data();
     void werbebanner();
     void okSchliesst();
+    void korrektur();
+    void ueberzaehligeAusDemArchiv();
 
 private:
     QStringList memo() const { return form->Memo1->toPlainText().split(QLatin1Char('\n')); }
@@ -211,6 +216,98 @@ void TestKontoForm::okSchliesst() {
     QCOMPARE(form->result(), int(QDialog::Accepted));
     form->show();
     QCOMPARE(form->GewaehlterMonat, 6);
+}
+
+// A changed amount and a cancellation, each with a reason: the archive keeps
+// them as rows of their own; the view shows the amount now, marks the line
+// and sums it; Daten.kkd keeps the booking as it was.
+void TestKontoForm::korrektur() {
+    QTemporaryDir ordner;
+    Archiv archiv(ordner.filePath(QStringLiteral("Archiv.sqlite")));
+    form->ArchivSetzen(&archiv);
+    form->show();
+    QVERIFY(form->StornierenBtn->isVisible() && form->AendernBtn->isVisible());
+    const auto cursorAuf = [&](int zeile) {
+        form->Memo1->setTextCursor(QTextCursor(form->Memo1->document()->findBlockByNumber(zeile)));
+    };
+    const QString zeile2 = QStringLiteral("Datum: 05.03.2000 18:00:12    Dauer: 00:10:00    "
+                                          "Kosten: %1 DM    Tarif: Abend");
+
+    // The same amount typed back (or "Abbrechen"): nothing happens.
+    cursorAuf(3);
+    plattform_->dialoge.antworten = {QStringLiteral("0,73")};
+    form->AendernBtn->click();
+    QCOMPARE(memo(), BeispielZeilen());
+
+    plattform_->dialoge.antworten = {QStringLiteral("0,5"), QStringLiteral("doppelt gezählt")};
+    form->AendernBtn->click();
+    QCOMPARE(memo().at(3), zeile2.arg(QStringLiteral("0.50")) +
+                               QStringLiteral("    geändert, gebucht 0,73 DM: doppelt gezählt"));
+    QCOMPARE(memo().at(2), QStringLiteral("  Am 5.3.: 1.00 DM"));
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 3,5 DM - 01:00:00"));
+
+    cursorAuf(1);
+    plattform_->dialoge.antworten = {QStringLiteral("Testlauf")};
+    form->StornierenBtn->click();
+    // A day that sums to nothing has no day line.
+    QVERIFY(memo().at(0).endsWith(QStringLiteral("Kosten: 0.00 DM    Tarif: Abend    storniert: "
+                                                 "Testlauf")));
+    QCOMPARE(memo().size(), 4);
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 1 DM - 01:00:00"));
+
+    // Without a reason, on a day line, or not an amount: told, nothing changes.
+    plattform_->dialoge.gezeigt.clear();
+    cursorAuf(3);
+    plattform_->dialoge.antworten = {QStringLiteral("x")};
+    form->AendernBtn->click();
+    cursorAuf(3);
+    plattform_->dialoge.antworten = {QString()};
+    form->StornierenBtn->click();
+    cursorAuf(1);
+    form->StornierenBtn->click();
+    const QStringList texte = plattform_->dialoge.texte();
+    QCOMPARE(texte.size(), 5); // input, answer; input, answer; answer
+    QCOMPARE(texte.at(1), QStringLiteral("„x“ ist kein Betrag in DM."));
+    QCOMPARE(texte.at(3), QStringLiteral("Ohne Grund wird die Buchung nicht korrigiert."));
+    QVERIFY(texte.at(4).startsWith(QStringLiteral("Bitte klicken Sie zuerst")));
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 1 DM - 01:00:00"));
+
+    QCOMPARE(slot(1, 3).Verbindungen[1].Kosten, 0.73);
+    QCOMPARE(slot(1, 3).Verbindungen[2].Kosten, 2.5);
+    QCOMPARE(archiv.anzahlBuchungen(1).value_or(-1), 2);
+}
+
+// A slot that overflowed its 600 entries lists the archive's bookings beyond
+// them above its own, newest first.
+void TestKontoForm::ueberzaehligeAusDemArchiv() {
+    QList<Eintrag> voll;
+    for (int i = 0; i < 600; ++i)
+        voll << Eintrag{QStringLiteral("Abend"), Zeitpunkt(2000, 3, 1 + i % 10, 8, 0, i % 60),
+                        Minuten(1), 0.1};
+    SlotFuellen(slot(1, 3), voll);
+    QTemporaryDir ordner;
+    Archiv archiv(ordner.filePath(QStringLiteral("Archiv.sqlite")));
+    for (int i = 0; i < 2; ++i) {
+        JournalBuchung b;
+        b.benutzer = 1;
+        b.monat = 3;
+        b.eintrag = -1;
+        b.gesamtkostenVorher = 60 + i * 0.2;
+        b.zeitpunkt = Zeitpunkt(2000, 3, 12 + i, 20, 0, 0);
+        b.dauer = Minuten(2);
+        b.kosten = 0.2;
+        b.tarifName = QStringLiteral("Abend");
+        QVERIFY(archiv.buchen(b).ok());
+    }
+    form->ArchivSetzen(&archiv);
+    form->show();
+    const QStringList m = memo();
+    QCOMPARE(m.at(0), QStringLiteral("Weitere 2 Buchungen aus dem Archiv (das Monatsfach hält nur "
+                                     "600):"));
+    QCOMPARE(m.at(1), QStringLiteral("Datum: 13.03.2000 20:00:00    Dauer: 00:02:00    Kosten: "
+                                     "0.20 DM    Tarif: Abend"));
+    QVERIFY(m.at(2).startsWith(QStringLiteral("Datum: 12.03.2000 20:00:00")));
+    QCOMPARE(m.at(3), QString());
 }
 
 QTEST_MAIN(TestKontoForm)

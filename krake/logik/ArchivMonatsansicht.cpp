@@ -1,0 +1,100 @@
+#include "ArchivMonatsansicht.h"
+
+#include "ArchivAbfrage.h"
+#include "DatumZeit.h"
+#include "Texte.h"
+
+#include <cmath>
+#include <memory>
+
+namespace kk {
+namespace {
+
+// How a report line begins for an entry: its date and its duration.
+QString zeilenAnfang(double zeitpunkt, double dauer) {
+    return QStringLiteral("Datum: ") + DatumZeitText(zeitpunkt) + QStringLiteral("    Dauer: ") +
+           ZeitText(dauer) + QStringLiteral("    Kosten: ");
+}
+
+// The most one connection can cost as typed anywhere in the program.
+constexpr double kHoechsterBetrag = 1e7;
+
+} // namespace
+
+Monatsbericht KorrigierterBericht(const TMonat& slot,
+                                  const std::vector<std::optional<Korrektur>>& korrekturen) {
+    auto neu = std::make_unique<TMonat>(slot);
+    const size_t n = std::min(korrekturen.size(), neu->anzahlBelegt());
+    for (size_t i = 0; i < n; ++i)
+        if (korrekturen[i]) neu->Verbindungen[i].Kosten = korrekturen[i]->kosten;
+    Monatsbericht b = BerichtErstellen(*neu);
+    for (size_t i = 0; i < n; ++i) {
+        if (!korrekturen[i]) continue;
+        const TVerbindung& v = slot.Verbindungen[i];
+        const QString anfang = zeilenAnfang(v.Zeitpunkt, v.Dauer);
+        for (QString& z : b.zeilen)
+            if (z.startsWith(anfang)) {
+                z += Korrekturvermerk(*korrekturen[i], v.Kosten);
+                break;
+            }
+    }
+    return b;
+}
+
+QString Korrekturvermerk(const Korrektur& k, double gebucht) {
+    return k.storniert
+               ? QStringLiteral("    storniert: %1").arg(k.grund)
+               : QStringLiteral("    geändert, gebucht %1: %2").arg(GeldText(gebucht), k.grund);
+}
+
+int EintragDerZeile(const TMonat& slot, const QString& zeile) {
+    const auto belegt = slot.belegt();
+    for (size_t i = 0; i < belegt.size(); ++i)
+        if (zeile.startsWith(zeilenAnfang(belegt[i].Zeitpunkt, belegt[i].Dauer)))
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<double> BetragAusEingabe(const QString& text) {
+    bool ok = false;
+    const double wert =
+        QString(text).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(wert) || wert < 0 || wert > kHoechsterBetrag) return std::nullopt;
+    return std::nearbyint(wert * 100) / 100;
+}
+
+Ergebnis BuchungKorrigieren(Archiv& archiv, const TDaten& daten, int benutzer, int slot,
+                            int eintrag, const Korrektur& k) {
+    const std::vector<JournalBuchung> liste = SlotIdentitaeten(daten, benutzer, slot);
+    if (eintrag < 0 || size_t(eintrag) >= liste.size())
+        return Ergebnis::Fehler(QStringLiteral("Diese Buchung gibt es nicht."));
+    const JournalBuchung& b = liste[size_t(eintrag)];
+    if (Ergebnis e = archiv.buchen(b); !e.ok()) return e;
+    return archiv.korrigieren(b, k);
+}
+
+QStringList UeberzaehligeZeilen(Archiv& archiv, const TMonat& slot, int benutzer, int monat,
+                                int jahr) {
+    if (slot.anzahlBelegt() < kVerbindungenProMonat) return {};
+    // A month holds at most a few thousand connections: one query.
+    const auto liste = ArchivUeberzaehlige(archiv, benutzer, monat, jahr, 0, 100000);
+    if (!liste || liste->empty()) return {};
+    QStringList zeilen;
+    zeilen << QStringLiteral("Weitere %1 Buchungen aus dem Archiv (das Monatsfach hält nur %2):")
+                  .arg(liste->size())
+                  .arg(kVerbindungenProMonat);
+    for (auto it = liste->rbegin(); it != liste->rend(); ++it) {
+        const JournalBuchung& b = it->buchung;
+        QString z = zeilenAnfang(b.zeitpunkt, b.dauer) + ZweiDezimalen(it->kostenJetzt) +
+                    QStringLiteral(" DM    Tarif: ") + b.tarifName;
+        if (it->storniert)
+            z += QStringLiteral("    storniert");
+        else if (it->kostenJetzt != b.kosten)
+            z += QStringLiteral("    geändert, gebucht %1").arg(GeldText(b.kosten));
+        zeilen << z;
+    }
+    zeilen << QString();
+    return zeilen;
+}
+
+} // namespace kk
