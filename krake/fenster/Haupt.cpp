@@ -32,6 +32,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+constexpr int kArchivNachStartMs = 300;
+
 template <typename L = QLabel>
 L* fetterLabel(QWidget* eltern, const char* name, const QString& text) {
     auto* l = new L(text, eltern);
@@ -184,6 +186,20 @@ bool TForm1::FormCreate() {
     monatsTimer->setObjectName(QStringLiteral("MonatsTimer"));
     connect(monatsTimer, &QTimer::timeout, this, [this] { MonatPruefen(false); });
     monatsTimer->start(60000);
+    // A slot an earlier start under a clock that ran ahead emptied comes
+    // back just after the window shows: asking the archive at every start
+    // (an empty month of a user who has not booked yet) would cost the
+    // start-up what most starts do not need.
+    if (archiv_)
+        QTimer::singleShot(kArchivNachStartMs, this, [this] {
+            if (geschlossen_) return;
+            QStringList meldungen;
+            if (SlotsWiederherstellen(*archiv_, Daten, plattform().uhr->jetzt(), GebuehrAus(Tarife),
+                                      meldungen, startGeleert_))
+                MonatssummeZeigen();
+            for (const QString& text : meldungen)
+                plattform().dialoge->nachricht(text);
+        });
     return true;
 }
 
@@ -200,13 +216,12 @@ void TForm1::MonatPruefen(bool immer) {
     const int vorher = Angemeldeter().Monat;
     if (!immer && vorher == MonatVon(jetzt)) return;
     QStringList meldungen;
+    std::vector<int> geleert;
     const bool gewechselt = archiv_
                                 ? MonatswechselMitArchiv(*archiv_, Daten, jetzt, AktiverBenutzer,
-                                                         GebuehrAus(Tarife), meldungen)
+                                                         GebuehrAus(Tarife), meldungen, &geleert)
                                 : Monatswechsel(Daten, jetzt, AktiverBenutzer);
-    // At start, a slot a clock that ran ahead emptied comes back.
-    if (archiv_ && immer)
-        SlotsWiederherstellen(*archiv_, Daten, jetzt, GebuehrAus(Tarife), meldungen);
+    if (immer) startGeleert_ = geleert;
     for (const QString& text : meldungen)
         plattform().dialoge->nachricht(text);
     if (!gewechselt) {

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <vector>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -130,6 +132,7 @@ private:
     QString kostenText_;
     Verbindungsfuehrung fuehrung_;
     Archiv* archiv_ = nullptr;
+    std::vector<int> startGeleert_; // users whose slot the start's month change cleared
     QIcon onlineSymbol_;
     bool uhrGemeldet_ = false;
     bool startMinimiert_ = false;

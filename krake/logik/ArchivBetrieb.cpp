@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace kk {
 
 GebuehrNachName GebuehrAus(const TTarife& tarife) {
@@ -67,7 +69,8 @@ QStringList ArchivBeimStart(Archiv& archiv, const TDaten& daten, double jetzt,
 }
 
 bool MonatswechselMitArchiv(Archiv& archiv, TDaten& daten, double jetzt, int angemeldet,
-                            const GebuehrNachName& gebuehr, QStringList& meldungen) {
+                            const GebuehrNachName& gebuehr, QStringList& meldungen,
+                            std::vector<int>* geleert) {
     const int monat = MonatVon(jetzt);
     bool weiter = false; // a user's month moves on
     for (int i = 1; i <= daten.Anzahl && i <= static_cast<int>(kMaxBenutzer); ++i)
@@ -79,6 +82,7 @@ bool MonatswechselMitArchiv(Archiv& archiv, TDaten& daten, double jetzt, int ang
         // VorDemLeeren asks the archive itself and copies aside where it fails.
         const Leeren l = VorDemLeeren(archiv, ArchivOrdner(archiv), daten, benutzer, slot, jetzt);
         if (!l.meldung.isEmpty()) meldungen << l.meldung;
+        if (l.erlaubt && geleert) geleert->push_back(benutzer);
         return l.erlaubt;
     };
     if (!Monatswechsel(daten, jetzt, angemeldet, gate)) return false;
@@ -96,11 +100,14 @@ bool MonatswechselMitArchiv(Archiv& archiv, TDaten& daten, double jetzt, int ang
 }
 
 bool SlotsWiederherstellen(Archiv& archiv, TDaten& daten, double jetzt,
-                           const GebuehrNachName& gebuehr, QStringList& meldungen) {
+                           const GebuehrNachName& gebuehr, QStringList& meldungen,
+                           const std::vector<int>& geleert) {
     if (!QFileInfo::exists(archiv.pfad())) return false;
     const int monat = MonatVon(jetzt);
     bool geaendert = false;
     for (int i = 1; i <= daten.Anzahl && i <= static_cast<int>(kMaxBenutzer); ++i) {
+        // Just cleared as an earlier year's: not to be filled again at once.
+        if (std::find(geleert.begin(), geleert.end(), i) != geleert.end()) continue;
         const TMonat& slot = daten.benutzer(i).Monate.at(static_cast<size_t>(monat));
         bool leer = true; // of this month's bookings: the archive is asked only then
         for (const TVerbindung& v : slot.belegt())

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kk {
 
@@ -39,15 +40,18 @@ QStringList ArchivBeimStart(Archiv& archiv, const TDaten& daten, double jetzt,
 // The month change with the archive: a slot is cleared only where
 // VorDemLeeren allows it, and the archive is copied when a user's month
 // moved on. Returns Monatswechsel's answer; what the user must be told is
-// added to `meldungen`.
+// added to `meldungen`; the users whose slot was cleared to `geleert`.
 bool MonatswechselMitArchiv(Archiv& archiv, TDaten& daten, double jetzt, int angemeldet,
-                            const GebuehrNachName& gebuehr, QStringList& meldungen);
+                            const GebuehrNachName& gebuehr, QStringList& meldungen,
+                            std::vector<int>* geleert = nullptr);
 
 // After the month change of start-up: each user's slot of this month that
 // holds none of this month's bookings is filled again from the archive.
-// Whether any slot changed; what was restored is added to `meldungen`.
+// A slot this start's month change cleared is left as it is. Whether any
+// slot changed; what was restored is added to `meldungen`.
 bool SlotsWiederherstellen(Archiv& archiv, TDaten& daten, double jetzt,
-                           const GebuehrNachName& gebuehr, QStringList& meldungen);
+                           const GebuehrNachName& gebuehr, QStringList& meldungen,
+                           const std::vector<int>& geleert = {});
 
 // How many bookings go with user k: the archive's where it answers (every
 // booking ever kept), else those the slots list. `archiv` may be none.

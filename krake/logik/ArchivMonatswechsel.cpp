@@ -85,9 +85,24 @@ QString benutzerName(const TDaten& daten, int benutzer) {
 std::optional<bool> SlotArchiviert(Archiv& archiv, const TDaten& daten, int benutzer, int slot) {
     if (!archiv.bereit().ok()) return std::nullopt;
     const std::vector<JournalBuchung> liste = SlotIdentitaeten(daten, benutzer, slot);
+    // One prepared query for all 600 entries: each month change asks it.
+    QSqlQuery q(archiv.verbindung());
+    q.prepare(QStringLiteral("SELECT 1 FROM buchung WHERE benutzer = ? AND monat = ? AND "
+                             "eintrag = ? AND zeitpunkt = ? AND dauer = ? AND kosten = ? AND "
+                             "tarif = ?"));
     for (const JournalBuchung& b : liste) {
-        const auto da = archiv.enthaelt(b);
-        if (!da || !*da) return da;
+        q.addBindValue(int(b.benutzer));
+        q.addBindValue(b.monat);
+        q.addBindValue(b.eintrag);
+        q.addBindValue(b.zeitpunkt);
+        q.addBindValue(b.dauer);
+        q.addBindValue(b.kosten);
+        q.addBindValue(b.tarifName.isNull() ? QString(QLatin1String("")) : b.tarifName);
+        if (!q.exec()) {
+            (void)archiv.fehler(q, QString());
+            return std::nullopt;
+        }
+        if (!q.next()) return false;
     }
     const TMonat& m = daten.benutzer(benutzer).Monate.at(static_cast<size_t>(slot));
     if (liste.size() < kVerbindungenProMonat) return true;
@@ -188,14 +203,17 @@ std::optional<int> SlotWiederherstellen(Archiv& archiv, TDaten& daten, int benut
     if (!archiv.bereit().ok()) return std::nullopt;
 
     QSqlQuery q(archiv.verbindung());
+    // Only bookings that began in this month: a slot of a damaged or foreign
+    // file may have held other dates, which are not this month's.
     q.prepare(QStringLiteral("SELECT %1 FROM buchung WHERE benutzer = ? AND monat = ? AND "
-                             "jahr = ? AND zeitpunkt <= ? AND art = 0 "
+                             "jahr = ? AND zeitpunkt <= ? AND zeitpunkt - dauer >= ? AND art = 0 "
                              "ORDER BY eintrag < 0, eintrag, zeitpunkt")
                   .arg(kSpalten));
     q.addBindValue(benutzer);
     q.addBindValue(heute.monat);
     q.addBindValue(heute.jahr);
     q.addBindValue(jetzt);
+    q.addBindValue(kodiereDatumZeit({heute.jahr, heute.monat, 1, 0, 0, 0, 0}));
     if (!q.exec()) {
         (void)archiv.fehler(q, QString());
         return std::nullopt;
