@@ -61,7 +61,7 @@ private slots:
              {QStringLiteral("Grün"), Zeitpunkt(2000, 3, 5, 18, 0, 12), 601.5 / 86400, 0.375},
              {QStringLiteral("Abend"), Zeitpunkt(2000, 3, 6, 21, 10, 5), Minuten(45), 2.5}});
         const QString datei = p.verzeichnis.pfad() + QStringLiteral("/März2000.csv");
-        QVERIFY(!ExportSchreiben(datei, MonatAlsCsv(*monat)));
+        QVERIFY(ExportSchreiben(datei, MonatAlsCsv(*monat)).ok());
         QVERIFY(lesen(datei).startsWith("\xef\xbb\xbf"
                                         "Datum;"));
 
