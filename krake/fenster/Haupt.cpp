@@ -62,8 +62,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     flaeche->setMinimumSize(171, 97);
     setCentralWidget(flaeche);
     ZeitLabel = fetterLabel(flaeche, "ZeitLabel", QStringLiteral("00:00:00"));
-    KostenLabel = fetterLabel(flaeche, "KostenLabel", QStringLiteral("0,00 DM"));
-    Label1 = fetterLabel(flaeche, "Label1", QStringLiteral("Diesen Monat: 0,00 DM"));
+    KostenLabel = fetterLabel(flaeche, "KostenLabel", MitEinheit(QStringLiteral("0,00")));
+    Label1 = fetterLabel(flaeche, "Label1",
+                         QStringLiteral("Diesen Monat: ") + MitEinheit(QStringLiteral("0,00")));
     Benutzerlabel = fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"));
     AlsWertBenennen(ZeitLabel, QStringLiteral("Onlinezeit"));
     AlsWertBenennen(KostenLabel, QStringLiteral("Onlinekosten"));

@@ -41,7 +41,7 @@ void TForm1::ZaehlerStarten() {
     }
     kostenText_.clear();
     zeitZaehler_.festhalten(ZeitLabel, QStringLiteral("00:00:00"));
-    kostenZaehler_.festhalten(KostenLabel, QStringLiteral("0,00 DM"));
+    kostenZaehler_.festhalten(KostenLabel, MitEinheit(QStringLiteral("0,00")));
 }
 
 void TForm1::Timer1Timer() {

@@ -1,13 +1,10 @@
 #include "Jahresansicht.h"
 
-#include "Auswahldialoge.h"
+#include "Ausgabe.h"
 #include "BenutzerVerwaltung.h"
-#include "Drucken.h"
-#include "Exportformat.h"
 #include "Jahresgrafik.h"
 #include "LimitsDatei.h"
 #include "Monatsbericht.h"
-#include "Rtf.h"
 #include "Seams.h"
 #include "TabellenExport.h"
 #include "Wertlabel.h"
@@ -99,18 +96,18 @@ void TJahresansicht::JahrAnzeigen() {
                           LimitVon(Limits, Daten, AktiverBenutzer));
     Jahresgrafik->setzeJahr(jahr_);
 
-    Jahrestabelle t = JahrTabelleErstellen(jahr_);
+    const Jahrestabelle t = JahrTabelleErstellen(jahr_);
     // The most expensive month stands in the year line under the table.
-    t.zeilen = t.zeilen.mid(0, jahr_.monate.size() + 2);
+    const QList<QStringList> zeilen = t.uebersicht();
     JahrTabelle->clear();
     JahrTabelle->setColumnCount(static_cast<int>(t.kopf.size()));
-    JahrTabelle->setRowCount(static_cast<int>(t.zeilen.size()));
+    JahrTabelle->setRowCount(static_cast<int>(zeilen.size()));
     JahrTabelle->setHorizontalHeaderLabels(t.kopf);
-    for (int r = 0; r < t.zeilen.size(); ++r) {
+    for (int r = 0; r < zeilen.size(); ++r) {
         // Today's month and the closing lines stand out.
-        const bool hervor = r >= jahr_.monate.size() || jahr_.monate.at(r).aktuell;
-        for (int s = 0; s < t.zeilen.at(r).size(); ++s) {
-            auto* feld = new QTableWidgetItem(t.zeilen.at(r).at(s));
+        const bool hervor = r >= t.monate.size() || jahr_.monate.at(r).aktuell;
+        for (int s = 0; s < zeilen.at(r).size(); ++s) {
+            auto* feld = new QTableWidgetItem(zeilen.at(r).at(s));
             feld->setTextAlignment(s == 0 ? Qt::AlignLeft | Qt::AlignVCenter
                                           : Qt::AlignRight | Qt::AlignVCenter);
             if (hervor) {
@@ -133,37 +130,23 @@ void TJahresansicht::JahrAnzeigen() {
 }
 
 void TJahresansicht::JahrDruckenBtnClick() {
-    if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const QString auftrag = JahrAuftragsname(jahr_);
-    DruckerVorbereiten(*drucker_, auftrag);
-    if (!auswahldialoge()->druckDialog(this, *drucker_)) return;
-    // A fixed pitch keeps the table's columns in line on paper; 22 lines
-    // fit on one page.
-    QFont schrift = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    schrift.setPointSize(9);
-    if (const auto fehler =
-            ZeilenDrucken(*drucker_, JahrDruckzeilen(jahr_), schrift, auftrag,
-                          Druckkopf(BenutzerName(Angemeldeter()), JahrUeberschrift(jahr_)),
-                          QStringLiteral("Die Jahresübersicht")))
-        plattform().dialoge->ausnahme(*fehler);
+    Drucken(this, drucker_, JahrAuftragsname(jahr_), [&] {
+        // A fixed pitch keeps the table's columns in line on paper; 22 lines
+        // fit on one page.
+        QFont schrift = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        schrift.setPointSize(9);
+        return Druckvorlage{JahrDruckzeilen(jahr_), schrift,
+                            Druckkopf(BenutzerName(Angemeldeter()), JahrUeberschrift(jahr_)),
+                            QStringLiteral("Die Jahresübersicht")};
+    });
 }
 
 void TJahresansicht::JahrSichernBtnClick() {
-    QString typ;
-    const QString datei =
-        auswahldialoge()->speicherDatei(this, JahrAuftragsname(jahr_), JahrExportFilter(), &typ);
-    if (datei.isEmpty()) return;
-    const ExportZiel ziel = JahrExportZielFuer(datei, typ);
-    if (!ErsetzenErlaubt(ziel.pfad)) return;
-    std::optional<QString> fehler;
-    if (ziel.format == Exportformat::Ods) {
-        QString grund;
-        const auto tabelle = JahrAlsOds(jahr_, &grund);
-        fehler = TabelleSchreiben(ziel.pfad, tabelle, grund);
-    } else {
-        fehler = ExportSchreiben(ziel.pfad, JahrAlsCsv(jahr_));
-    }
-    if (fehler) plattform().dialoge->ausnahme(*fehler);
+    Sichern(this, JahrAuftragsname(jahr_), JahrExportangebot(),
+            [&](Exportformat format, QString* grund) -> std::optional<QByteArray> {
+                if (format == Exportformat::Ods) return JahrAlsOds(jahr_, grund);
+                return JahrAlsCsv(jahr_);
+            });
 }
 
 } // namespace kk

@@ -7,6 +7,7 @@
 #include "Kennwort.h"
 #include "Monat.h"
 #include "Seams.h"
+#include "Texte.h"
 #include "Zustand.h"
 
 #include <QGridLayout>
@@ -26,7 +27,7 @@ void hauptfensterZuruecksetzen() {
     Form1->Benutzerlabel->setText(BenutzerName(Angemeldeter()));
     Form1->MonatssummeZeigen();
     Form1->ZeitLabel->setText(QStringLiteral("00:00:00"));
-    Form1->KostenLabel->setText(QStringLiteral("0,00 DM"));
+    Form1->KostenLabel->setText(MitEinheit(QStringLiteral("0,00")));
     for (QLabel* l : {Form1->Benutzerlabel, Form1->ZeitLabel, Form1->KostenLabel})
         l->adjustSize();
 }

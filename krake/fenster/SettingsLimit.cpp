@@ -6,6 +6,7 @@
 #include "LimitsDatei.h"
 #include "Monatslimit.h"
 #include "Seams.h"
+#include "Texte.h"
 #include "Zustand.h"
 
 #include <QEvent>
@@ -49,7 +50,7 @@ private:
 } // namespace
 
 void TForm2::LimitFeldAufbauen() {
-    LimitLabel = new QLabel(QStringLiteral("Monatslimit (DM)"), TabBenutzer);
+    LimitLabel = new QLabel(NameMitEinheit(QStringLiteral("Monatslimit")), TabBenutzer);
     LimitLabel->setObjectName(QStringLiteral("LimitLabel"));
     EMonatslimit = new QLineEdit(TabBenutzer);
     EMonatslimit->setObjectName(QStringLiteral("EMonatslimit"));
@@ -104,8 +105,8 @@ void TForm2::MonatslimitZeigen() {
     const QString fuer = limitBenutzer_ >= 1 && limitBenutzer_ <= Daten.Anzahl
                              ? BenutzerName(Daten.benutzer(limitBenutzer_))
                              : QString();
-    EMonatslimit->setToolTip(
-        QStringLiteral("Monatslimit von „%1“ in DM; leer oder 0: kein Limit").arg(fuer));
+    EMonatslimit->setToolTip(QStringLiteral("Monatslimit von „%1“ in %2; leer oder 0: kein Limit")
+                                 .arg(fuer, Geldeinheit()));
 }
 
 bool TForm2::LimitBtnClick() {

@@ -99,13 +99,13 @@ void TForm2::TarifSeitenAufbauen() {
     EName = feld(TabNewTarif, "EName", QString());
     Label1 = beschriftung(TabNewTarif, "Label1", QStringLiteral("Preis / Minute:"));
     EPreis = feld(TabNewTarif, "EPreis", QStringLiteral("0,0"));
-    Label4 = beschriftung(TabNewTarif, "Label4", QStringLiteral("Pf."));
+    Label4 = beschriftung(TabNewTarif, "Label4", Kleingeldeinheit() + QLatin1Char('.'));
     Label2 = beschriftung(TabNewTarif, "Label2", QStringLiteral("Einwahlkosten:"));
     EEinwahl = feld(TabNewTarif, "EEinwahl", QStringLiteral("0,0"));
-    Label5 = beschriftung(TabNewTarif, "Label5", QStringLiteral("Pf."));
+    Label5 = beschriftung(TabNewTarif, "Label5", Kleingeldeinheit() + QLatin1Char('.'));
     Label3 = beschriftung(TabNewTarif, "Label3", QStringLiteral("Grundgebühr / Monat:"));
     EGrundpreis = feld(TabNewTarif, "EGrundpreis", QStringLiteral("0,0"));
-    Label6 = beschriftung(TabNewTarif, "Label6", QStringLiteral("DM"));
+    Label6 = beschriftung(TabNewTarif, "Label6", Geldeinheit());
     OKBtn = knopf(TabNewTarif, "OKBtn", QStringLiteral("OK"));
     OKBtn->setFlat(true);
     OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
@@ -120,7 +120,7 @@ void TForm2::TarifSeitenAufbauen() {
     EName->setAccessibleName(QStringLiteral("Name des Tarifs"));
     EPreis->setAccessibleName(QStringLiteral("Preis pro Minute in Pfennig"));
     EEinwahl->setAccessibleName(QStringLiteral("Einwahlkosten in Pfennig"));
-    EGrundpreis->setAccessibleName(QStringLiteral("Grundgebühr pro Monat in DM"));
+    EGrundpreis->setAccessibleName(QStringLiteral("Grundgebühr pro Monat in ") + Geldeinheit());
     TarifNameLabel->setBuddy(EName);
     Label1->setBuddy(EPreis);
     Label2->setBuddy(EEinwahl);

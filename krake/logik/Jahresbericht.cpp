@@ -107,17 +107,25 @@ QString JahrAuftragsname(const Jahresbericht& j) {
         .arg(Auftragsname(a.monat, a.jahr), Auftragsname(e.monat, e.jahr));
 }
 
+QList<QStringList> Jahrestabelle::uebersicht() const {
+    return monate + QList<QStringList>{summe, durchschnitt};
+}
+
+QList<QStringList> Jahrestabelle::zeilen() const {
+    QList<QStringList> alle = uebersicht();
+    if (!teuerster.isEmpty()) alle << teuerster;
+    return alle;
+}
+
 Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j, const QString& dezimal) {
-    const auto betrag = [&](double dm) {
-        return ZweiDezimalen(dm).replace(QLatin1Char('.'), dezimal);
-    };
+    const auto betrag = [&](double dm) { return Festkomma(dm, 2, dezimal); };
     Jahrestabelle t;
     t.kopf = {QStringLiteral("Monat"),
               QStringLiteral("Verbindungen"),
               QStringLiteral("Onlinezeit"),
-              QStringLiteral("Kosten (DM)"),
-              QStringLiteral("Grundgebühr (DM)"),
-              QStringLiteral("Gesamt (DM)")};
+              NameMitEinheit(QStringLiteral("Kosten")),
+              NameMitEinheit(QStringLiteral("Grundgebühr")),
+              NameMitEinheit(QStringLiteral("Gesamt"))};
     const auto zeile = [&](const QString& name, const Jahresmonat& m) {
         return QStringList{name,
                            QString::number(m.verbindungen),
@@ -127,22 +135,21 @@ Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j, const QString& dezima
                            betrag(m.gesamt)};
     };
     for (const Jahresmonat& m : j.monate)
-        t.zeilen << (m.gezaehlt ? zeile(monatsname(m), m)
+        t.monate << (m.gezaehlt ? zeile(monatsname(m), m)
                                 : QStringList{monatsname(m), QString(), QString(), QString(),
                                               QString(), QString()});
-    t.zeilen << QStringList{QStringLiteral("Summe"), QString::number(j.verbindungen),
-                            ZeitText(j.dauer),       betrag(j.verbindungskosten),
-                            betrag(j.grundgebuehr),  betrag(j.gesamt)};
-    t.zeilen << QStringList{
-        QStringLiteral("Durchschnitt"),
-        QString::number(DurchschnittVerbindungen(j), 'f', 1).replace(QLatin1Char('.'), dezimal),
-        ZeitText(DurchschnittDauer(j)),
-        betrag(DurchschnittPfennig(j.verbindungskosten, j.mitBuchungen)),
-        betrag(DurchschnittPfennig(j.grundgebuehr, j.mitBuchungen)),
-        betrag(DurchschnittBetrag(j))};
+    t.summe =
+        QStringList{QStringLiteral("Summe"),     QString::number(j.verbindungen), ZeitText(j.dauer),
+                    betrag(j.verbindungskosten), betrag(j.grundgebuehr),          betrag(j.gesamt)};
+    t.durchschnitt = QStringList{QStringLiteral("Durchschnitt"),
+                                 Festkomma(DurchschnittVerbindungen(j), 1, dezimal),
+                                 ZeitText(DurchschnittDauer(j)),
+                                 betrag(DurchschnittPfennig(j.verbindungskosten, j.mitBuchungen)),
+                                 betrag(DurchschnittPfennig(j.grundgebuehr, j.mitBuchungen)),
+                                 betrag(DurchschnittBetrag(j))};
     if (j.teuerster >= 0) {
         const Jahresmonat& m = j.monate.at(j.teuerster);
-        t.zeilen << zeile(QStringLiteral("Teuerster Monat: ") + monatsname(m), m);
+        t.teuerster = zeile(QStringLiteral("Teuerster Monat: ") + monatsname(m), m);
     }
     return t;
 }
@@ -186,16 +193,16 @@ QStringList JahrDruckzeilen(const Jahresbericht& j) {
     Jahrestabelle t = JahrTabelleErstellen(j);
     // The window's column names, their unit on a line of its own, and the
     // most expensive month below the table keep it within a portrait page.
+    const QString einheit = QStringLiteral(" (") + Geldeinheit() + QLatin1Char(')');
     for (QString& name : t.kopf)
-        name.remove(QStringLiteral(" (DM)"));
-    t.zeilen = t.zeilen.mid(0, j.monate.size() + 2);
+        name.remove(einheit);
     QList<qsizetype> breiten(t.kopf.size(), 0);
     const auto messen = [&](const QStringList& z) {
         for (qsizetype i = 0; i < z.size(); ++i)
             breiten[i] = std::max(breiten[i], z.at(i).size());
     };
     messen(t.kopf);
-    for (const QStringList& z : t.zeilen)
+    for (const QStringList& z : t.uebersicht())
         messen(z);
     const auto setzen = [&](const QStringList& z) {
         QStringList felder;
@@ -204,13 +211,11 @@ QStringList JahrDruckzeilen(const Jahresbericht& j) {
                               : z.at(i).rightJustified(breiten[i]));
         return felder.join(QStringLiteral("   ")).trimmed();
     };
-    QStringList zeilen{QString(), JahrUeberschrift(j), QString(), QStringLiteral("Beträge in DM"),
-                       setzen(t.kopf)};
-    for (qsizetype i = 0; i < t.zeilen.size(); ++i) {
-        if (i == j.monate.size()) zeilen << QString();
-        zeilen << setzen(t.zeilen.at(i));
-    }
-    zeilen << QString();
+    QStringList zeilen{QString(), JahrUeberschrift(j), QString(),
+                       QStringLiteral("Beträge in ") + Geldeinheit(), setzen(t.kopf)};
+    for (const QStringList& m : t.monate)
+        zeilen << setzen(m);
+    zeilen << QString() << setzen(t.summe) << setzen(t.durchschnitt) << QString();
     if (j.teuerster >= 0) {
         const Jahresmonat& m = j.monate.at(j.teuerster);
         zeilen << QStringLiteral("Teuerster Monat: %1 (%2)").arg(monatsname(m), GeldText(m.gesamt));

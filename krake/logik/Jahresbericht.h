@@ -56,14 +56,22 @@ QString JahrUeberschrift(const Jahresbericht& j);
 // "Jahresübersicht April1999-März2000": print job title and proposed file name.
 QString JahrAuftragsname(const Jahresbericht& j);
 
-// The table of the year: a header, the twelve months, then the lines
-// "Summe", "Durchschnitt" and the most expensive month (when one counts;
-// the window shows it in the year line instead). "Kosten" are the
-// connections' costs. Amounts with two decimals and the given decimal separator (the
-// regional one unless told); empty months blank.
+// The table of the year: a header, the twelve months, "Summe",
+// "Durchschnitt" and the most expensive month (when one counts; the window
+// shows it in the year line instead). "Kosten" are the connections' costs.
+// Amounts with two decimals and the given decimal mark (the regional one
+// unless told); empty months blank.
 struct Jahrestabelle {
     QStringList kopf;
-    QList<QStringList> zeilen;
+    QList<QStringList> monate; // twelve, oldest first
+    QStringList summe;
+    QStringList durchschnitt;
+    QStringList teuerster; // empty when no month counts
+
+    // The months, "Summe" and "Durchschnitt": what the window and the print list.
+    QList<QStringList> uebersicht() const;
+    // Those and the most expensive month where one counts: what a file holds.
+    QList<QStringList> zeilen() const;
 };
 Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j,
                                    const QString& dezimal = QLocale().decimalPoint());

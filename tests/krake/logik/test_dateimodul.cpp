@@ -35,8 +35,8 @@ bool hatBand(const QByteArray& text) {
 }
 
 Gespeichert export_(const QString& pfad) {
-    const auto fehler = ExportSchreiben(pfad, QByteArray("Monat;März\n"));
-    return fehler ? Gespeichert{false, *fehler} : Gespeichert{};
+    const Ergebnis e = ExportSchreiben(pfad, QByteArray("Monat;März\n"));
+    return e.ok() ? Gespeichert{} : Gespeichert{false, e.grund()};
 }
 
 mode_t nachUmask() {
