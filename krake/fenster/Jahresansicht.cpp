@@ -37,7 +37,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
 
 } // namespace
 
-TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
+TJahresansicht::TJahresansicht(const Zustand& z, QWidget* parent) : QWidget(parent), z_(z) {
     setObjectName(QStringLiteral("Jahresansicht"));
     setAccessibleName(QStringLiteral("Jahresübersicht"));
 
@@ -95,8 +95,9 @@ void TJahresansicht::showEvent(QShowEvent* ereignis) {
 }
 
 void TJahresansicht::JahrAnzeigen() {
-    jahr_ = JahrErstellen(Angemeldeter(), AktuellerTarif.Grundgebuehr, plattform().uhr->jetzt(),
-                          LimitVon(Limits, Daten, AktiverBenutzer));
+    jahr_ =
+        JahrErstellen(z_.Angemeldeter(), z_.AktuellerTarif.Grundgebuehr, plattform().uhr->jetzt(),
+                      LimitVon(z_.Limits, z_.Daten, z_.AktiverBenutzer));
     Jahresgrafik->setzeJahr(jahr_);
 
     Jahrestabelle t = JahrTabelleErstellen(jahr_);
@@ -143,7 +144,7 @@ void TJahresansicht::JahrDruckenBtnClick() {
     schrift.setPointSize(9);
     if (const auto fehler =
             ZeilenDrucken(*drucker_, JahrDruckzeilen(jahr_), schrift, auftrag,
-                          Druckkopf(BenutzerName(Angemeldeter()), JahrUeberschrift(jahr_)),
+                          Druckkopf(BenutzerName(z_.Angemeldeter()), JahrUeberschrift(jahr_)),
                           QStringLiteral("Die Jahresübersicht")))
         plattform().dialoge->ausnahme(*fehler);
 }

@@ -46,7 +46,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : BeimZeigenGebaut(parent) {
+TForm4::TForm4(const Zustand& z, QWidget* parent) : BeimZeigenGebaut(parent), z_(z) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Konto"));
     FormCreate();
@@ -169,12 +169,12 @@ void TForm4::MonatAnzeigen() {
         const int i = MonatsNamen().indexOf(knoten->text(0));
         if (i >= 0) GewaehlterMonat = i + 1;
     }
-    const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
+    const TMonat& slot = z_.Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
     const Monatsbericht b = BerichtErstellen(slot);
     bericht_ = b.zeilen;
     verbindungen_ = b.verbindungen;
     zeigen(bericht_);
-    Label1->setText(Monatszeile(b, AktuellerTarif.Grundgebuehr));
+    Label1->setText(Monatszeile(b, z_.AktuellerTarif.Grundgebuehr));
     HochrechnungZeigen(b);
     SummenAnordnen();
     Tagesgrafik->setzeTage(GewaehlterMonat, QDate(jahr(), GewaehlterMonat, 1).daysInMonth(),
@@ -190,7 +190,8 @@ void TForm4::Button1Click() {
     const QStringList druckform = Druckform(bericht_, Ueberschrift(GewaehlterMonat, j));
     zeigen(druckform);
     schriftgroesse(10);
-    const QString kopf = Druckkopf(BenutzerName(Angemeldeter()), Ueberschrift(GewaehlterMonat, j));
+    const QString kopf =
+        Druckkopf(BenutzerName(z_.Angemeldeter()), Ueberschrift(GewaehlterMonat, j));
     if (const auto fehler = ZeilenDrucken(*drucker_, druckform, Memo1->font(), auftrag, kopf))
         plattform().dialoge->ausnahme(*fehler);
     // Also after a failed job, so the view does not keep the print form.
@@ -211,11 +212,12 @@ void TForm4::Button2Click() {
     if (datei.isEmpty()) return;
     const ExportZiel ziel = ExportZielFuer(datei, typ);
     if (!ErsetzenErlaubt(ziel.pfad)) return;
-    const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
+    const TMonat& slot = z_.Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
     std::optional<QString> fehler;
     if (ziel.format == Exportformat::Ods) {
         QString grund;
-        const auto tabelle = MonatAlsOds(slot, verbindungen_, AktuellerTarif.Grundgebuehr, &grund);
+        const auto tabelle =
+            MonatAlsOds(slot, verbindungen_, z_.AktuellerTarif.Grundgebuehr, &grund);
         fehler = TabelleSchreiben(ziel.pfad, tabelle, grund);
     } else {
         fehler =

@@ -85,7 +85,7 @@ void TForm2::LimitFeldAufbauen() {
         if (!listeWirdGefuellt_ && EMonatslimit->isModified()) {
             QString meldung;
             if (const auto wert = MonatslimitLesen(EMonatslimit->text(), &meldung))
-                LimitSetzen(Limits, Daten, limitBenutzer_, *wert);
+                LimitSetzen(z_.Limits, z_.Daten, limitBenutzer_, *wert);
             else
                 QMetaObject::invokeMethod(
                     this, [meldung] { plattform().dialoge->nachricht(meldung); },
@@ -98,11 +98,11 @@ void TForm2::LimitFeldAufbauen() {
 
 void TForm2::MonatslimitZeigen() {
     const int markiert = MarkierterBenutzer();
-    limitBenutzer_ = markiert != 0 ? markiert : AktiverBenutzer;
-    EMonatslimit->setText(MonatslimitText(LimitVon(Limits, Daten, limitBenutzer_)));
+    limitBenutzer_ = markiert != 0 ? markiert : z_.AktiverBenutzer;
+    EMonatslimit->setText(MonatslimitText(LimitVon(z_.Limits, z_.Daten, limitBenutzer_)));
     EMonatslimit->setModified(false);
-    const QString fuer = limitBenutzer_ >= 1 && limitBenutzer_ <= Daten.Anzahl
-                             ? BenutzerName(Daten.benutzer(limitBenutzer_))
+    const QString fuer = limitBenutzer_ >= 1 && limitBenutzer_ <= z_.Daten.Anzahl
+                             ? BenutzerName(z_.Daten.benutzer(limitBenutzer_))
                              : QString();
     EMonatslimit->setToolTip(
         QStringLiteral("Monatslimit von „%1“ in DM; leer oder 0: kein Limit").arg(fuer));
@@ -117,7 +117,7 @@ bool TForm2::LimitBtnClick() {
         EMonatslimit->selectAll();
         return false;
     }
-    LimitSetzen(Limits, Daten, limitBenutzer_, *wert);
+    LimitSetzen(z_.Limits, z_.Daten, limitBenutzer_, *wert);
     MonatslimitZeigen();
     return true;
 }
