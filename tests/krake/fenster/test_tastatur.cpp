@@ -8,6 +8,7 @@
 #include "SettingsTestHilfe.h"
 #include "Stil.h"
 #include "ZeitenDialog.h"
+#include "Zustand.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -83,10 +84,11 @@ QStringList ohneSichtbarenFokus(int schritte) {
 
 class TestTastatur : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 private slots:
     void initTestCase() { QApplication::setStyle(new KrakenStil(QStringLiteral("fusion"))); }
-    void init() { ZustandZuruecksetzen(); }
-    void cleanup() { ZustandZuruecksetzen(); }
+    void init() { z = std::make_unique<Zustand>(); }
+    void cleanup() { z.reset(); }
 
     // Each page of the settings, the tariff entry page included.
     void einstellungen_data() {
@@ -138,10 +140,10 @@ private slots:
     void ausDerJahrestabelle() {
         TestPlattform p;
         p.uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-        Daten.Anzahl = 1;
-        AktiverBenutzer = 1;
-        SlotFuellen(Daten.benutzer(1).Monate.at(3), Beispielmonat());
-        TForm4 f;
+        z->Daten.Anzahl = 1;
+        z->AktiverBenutzer = 1;
+        SlotFuellen(z->Daten.benutzer(1).Monate.at(3), Beispielmonat());
+        TForm4 f(*z);
         f.show();
         f.Ansichten->setCurrentWidget(f.Jahresansicht);
         f.activateWindow();

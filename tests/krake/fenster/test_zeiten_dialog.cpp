@@ -141,9 +141,9 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
         e = std::make_unique<Einstellungen>();
-        tarifAnlegen(1, "Ortstarif", 6);
-        tarifAnlegen(3, "Fern", 20);
-        benutzerAnlegen(1, "Standardbenutzer", 1);
+        e->tarifAnlegen(1, "Ortstarif", 6);
+        e->tarifAnlegen(3, "Fern", 20);
+        e->benutzerAnlegen(1, "Standardbenutzer", 1);
         e->starten();
         d = e->dlg;
         e->oeffnen();

@@ -9,6 +9,7 @@
 #include "SettingsTestHilfe.h"
 #include "Tagesgrafik.h"
 #include "ZeitenDialog.h"
+#include "Zustand.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -97,9 +98,10 @@ QList<QObject*>& meldungen() {
 
 class TestZugang : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 private slots:
-    void init() { ZustandZuruecksetzen(); }
-    void cleanup() { ZustandZuruecksetzen(); }
+    void init() { z = std::make_unique<Zustand>(); }
+    void cleanup() { z.reset(); }
 
     // The main window's values keep their text; their names say what they are.
     void hauptfenster() {
@@ -199,10 +201,10 @@ private slots:
     void konto() {
         TestPlattform p;
         p.uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-        Daten.Anzahl = 1;
-        AktiverBenutzer = 1;
-        SlotFuellen(Daten.benutzer(1).Monate.at(3), Beispielmonat());
-        TForm4 f;
+        z->Daten.Anzahl = 1;
+        z->AktiverBenutzer = 1;
+        SlotFuellen(z->Daten.benutzer(1).Monate.at(3), Beispielmonat());
+        TForm4 f(*z);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         f.TreeView1->setCurrentItem(f.TreeView1->topLevelItem(2));
