@@ -46,8 +46,8 @@ Eintrag am(int jahr, int monat, int tag, double minuten, double kosten) {
 // A prepared year seen on 15 March 2000: every month booked but May (its
 // slot still holds May 1998) and October (empty); half Pfennige, a full
 // slot, a connection of 25 hours.
-void jahrFuellen() {
-    TBenutzer& b = z->Daten.benutzer(1);
+void jahrFuellen(TDaten& daten) {
+    TBenutzer& b = daten.benutzer(1);
     b.Monat = 3;
     const auto monat = [&](int m) -> TMonat& { return b.Monate.at(static_cast<size_t>(m)); };
     SlotFuellen(monat(4), {am(1999, 4, 2, 30, 1.5), am(1999, 4, 3, 30, 2)});
@@ -125,7 +125,7 @@ void TestJahresansicht::init() {
     z->Daten.Anzahl = 1;
     z->Daten.benutzer(1).Name.setzeText("Anna");
     z->AktiverBenutzer = 1;
-    jahrFuellen();
+    jahrFuellen(z->Daten);
     form = std::make_unique<TForm4>(*z);
 }
 

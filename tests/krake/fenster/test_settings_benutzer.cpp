@@ -23,8 +23,8 @@ void buchen(TBenutzer& b, size_t monat, double kosten) {
     b.Monate[monat].Gesamtkosten = kosten;
 }
 
-std::vector<uint8_t> bytesVon(int nr) {
-    const auto alles = kodiereDaten(e->z.Daten);
+std::vector<uint8_t> bytesVon(const TDaten& daten, int nr) {
+    const auto alles = kodiereDaten(daten);
     const auto anfang = alles.begin() + 4 + static_cast<long>((nr - 1) * kBenutzerGroesse);
     return {anfang, anfang + static_cast<long>(kBenutzerGroesse)};
 }
@@ -118,7 +118,7 @@ private slots:
 
     void loeschenRuecktNachfolgerNach() {
         dreiBenutzer();
-        const auto c = bytesVon(3);
+        const auto c = bytesVon(e->z.Daten, 3);
         starten();
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "B", "C"}));
         klicken(1);
@@ -129,7 +129,7 @@ private slots:
                                          "gelöscht werden?"});
         QCOMPARE(int(e->z.Daten.Anzahl), 2);
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "C"}));
-        QVERIFY(bytesVon(2) == c); // name, password, tariff and every month slot
+        QVERIFY(bytesVon(e->z.Daten, 2) == c); // name, password, tariff and every month slot
         const TBenutzer& frei = e->z.Daten.benutzer(3);
         QVERIFY(frei.Name.leer());
         QVERIFY(frei.Kennwort.leer());
@@ -348,7 +348,7 @@ private slots:
         starten();
         this->antworten(antworten);
         // While a name is refused, no half-made user is in the record.
-        e->plattform.dialoge.waehrend = [](const Gezeigt& g) {
+        e->plattform.dialoge.waehrend = [this](const Gezeigt& g) {
             if (g.art == "nachricht") QCOMPARE(int(e->z.Daten.Anzahl), 2);
         };
         d->NeuerBenutzerBtn->click();

@@ -15,9 +15,9 @@ const QString kKeinTarif = QStringLiteral("Kein Tarif vorhanden");
 const QString kIndex = QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)");
 
 // Everything of the table that an operation could change.
-QList<QVariantList> tabelle() {
+QList<QVariantList> tabelle(const TTarife& tarife) {
     QList<QVariantList> l;
-    for (const TTarif& t : e->z.Tarife.Tarife)
+    for (const TTarif& t : tarife.Tarife)
         l << QVariantList{TarifName(t), t.Preis, t.Einwahl, t.Grundgebuehr};
     return l;
 }
@@ -78,7 +78,7 @@ private slots:
         for (int i = 1; i <= 99; ++i)
             e->tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)));
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         const auto liste = zeilen(d->TarifList);
         d->NewTarifClick();
         QCOMPARE(modus(), QStringLiteral("Neuer Tarif"));
@@ -89,7 +89,7 @@ private slots:
         d->OKBtn->click();
         QCOMPARE(e->texte(),
                  QStringList{"Es gibt schon 99 Tarife! Sie können keinen weiteren hinzufügen!"});
-        QVERIFY(tabelle() == vorher);
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
         QCOMPARE(zeilen(d->TarifList), liste);
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
     }
@@ -305,7 +305,7 @@ private slots:
         e->tarifAnlegen(1, "Da", 1, 2, 3);
         e->benutzerAnlegen(1, "Standardbenutzer", 1);
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         if (neu)
             d->NewTarifClick();
         else
@@ -325,12 +325,12 @@ private slots:
         QCOMPARE(e->texte(), QStringList{fehler});
         // Nothing at all is stored, the page stays open with the texts as typed,
         // and a second OK cannot leave a second copy behind.
-        QVERIFY(tabelle() == vorher);
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
         QCOMPARE(zeilen(d->TarifList), QStringList{"Da"});
         QCOMPARE(d->PageControl1->currentWidget(), d->TabNewTarif);
         QCOMPARE(d->EPreis->text(), preis);
         d->OKBtnClick();
-        QVERIFY(tabelle() == vorher);
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
         d->EPreis->setText("7,5");
         d->EGrundpreis->setText("0");
         d->OKBtnClick();
@@ -368,7 +368,7 @@ private slots:
         e->tarifAnlegen(2, "Dort", 4, 5, 6);
         e->benutzerAnlegen(1, "Standardbenutzer", 1);
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         if (neu)
             d->NewTarifClick();
         else
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(e->plattform.dialoge.gezeigt.size(), 1);
         QCOMPARE(e->plattform.dialoge.gezeigt[0].art, QStringLiteral("nachricht"));
         QCOMPARE(e->texte(), QStringList{meldung});
-        QVERIFY(tabelle() == vorher);
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
         QCOMPARE(zeilen(d->TarifList), (QStringList{"Da", "Dort"}));
         QCOMPARE(d->PageControl1->currentWidget(), d->TabNewTarif);
         QCOMPARE(d->EName->text(), name);
@@ -395,12 +395,12 @@ private slots:
         e->tarifAnlegen(1, "Da");
         e->benutzerAnlegen(1, "Standardbenutzer", 1);
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         for (auto oeffnen : {&TForm2::NewTarifClick, &TForm2::EditTarifClick}) {
             (d->*oeffnen)();
             eingeben("Anders", "9", "9", "9");
             d->AbortBtn->click();
-            QVERIFY(tabelle() == vorher);
+            QVERIFY(tabelle(e->z.Tarife) == vorher);
             QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
         }
     }
@@ -421,7 +421,7 @@ private slots:
         e->tarifAnlegen(50, "Fuenfzig");
         e->benutzerAnlegen(1, "Standardbenutzer", 50);
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         for (const QVariant& a : antworten)
             e->plattform.dialoge.antworten.push_back(a);
         d->DeleteAllTarifs->click();
@@ -437,7 +437,7 @@ private slots:
         }
         if (!geloescht) {
             QCOMPARE(gezeigt.size(), fragen);
-            QVERIFY(tabelle() == vorher);
+            QVERIFY(tabelle(e->z.Tarife) == vorher);
             QCOMPARE(d->TarifList->count(), 2);
             return;
         }
@@ -471,12 +471,12 @@ private slots:
         e->tarifAnlegen(2, "Zwei");
         starten();
         QCOMPARE(markiert(d->TarifList), -1);
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         d->findChild<QPushButton*>(knopf)->click();
         QCOMPARE(e->plattform.dialoge.gezeigt.size(), 1);
         QCOMPARE(e->plattform.dialoge.gezeigt[0].art, QStringLiteral("ausnahme"));
         QCOMPARE(e->texte(), QStringList{kIndex});
-        QVERIFY(tabelle() == vorher);
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
         QCOMPARE(int(e->z.Angemeldeter().Tarif), 0);
         QVERIFY(e->z.AktuellerTarif.Name.leer());
         // The entry page does not open on fields that belong to no slot.
