@@ -166,9 +166,8 @@ bool TForm1::FormCreate() {
         plattform().dialoge->nachricht(
             QStringLiteral("Es ist kein Tarif ausgewählt. Bitte tun Sie dies im Menü \"Kostenkrake "
                            "-> Einstellungen\""));
+    // Shows the month line with the tariff's base fee (tarifGewechselt).
     z_.TarifAktivieren(z_.Angemeldeter().Tarif);
-
-    MonatssummeZeigen();
 
     // The detector reports nothing before sign-in has ended.
     InternetDetect1 = new TInternetDetect(this);

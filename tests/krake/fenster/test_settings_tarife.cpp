@@ -251,6 +251,8 @@ private slots:
         QCOMPARE(e->z.AktuellerTarif.Preis, 2.5);
         d->SelectTarif->click();
         QCOMPARE(e->z.AktuellerTarif.Preis, 3.75);
+        // The main window's month line takes the new base fee at once.
+        QCOMPARE(e->haupt->Label1->text(), QStringLiteral("Diesen Monat: 12,5 DM"));
     }
 
     void zahlenfelder_data() {
