@@ -14,10 +14,13 @@
 #include "Stil.h"
 #include "Symbol.h"
 #include "Texte.h"
+#include "Zustand.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QTranslator>
+
+#include <memory>
 
 using namespace kk;
 
@@ -63,7 +66,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    Form1 = new TForm1;
+    // The program's records, for the whole run; the windows change them in place.
+    // (On the heap: the account record is large.)
+    const auto zustand = std::make_unique<Zustand>();
+    Form1 = new TForm1(*zustand);
     Signale signale(
         [] {
             if (Form1) Form1->SystemBeenden();
@@ -79,9 +85,9 @@ int main(int argc, char* argv[]) {
         delete Form1;
         return 0;
     }
-    Form2 = new TForm2(Form1);
+    Form2 = new TForm2(*zustand, Form1);
     Form3 = new TForm3(Form1);
-    Form4 = new TForm4(Form1);
+    Form4 = new TForm4(*zustand, Form1);
     Form1->Anzeigen();
     // Benchmark seam (bench/start.sh): end as the icon's "Beenden" does, with
     // no save, at the first event after the window was shown.

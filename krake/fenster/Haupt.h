@@ -18,11 +18,13 @@ namespace kk {
 class LinkLabel;
 class TInternetDetect;
 class TTrayIcon;
+class Zustand;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Shows and changes `z`, which outlives the window.
+    explicit TForm1(Zustand& z, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Loads the files, signs the start user in, rolls the month and shows the
@@ -54,6 +56,8 @@ public:
     // "Diesen Monat": the month line of the signed-in user's current month,
     // base fee of the tariff in force included, as after a booking.
     void MonatssummeZeigen();
+    // The signed-in user's name, the month line and the counter from zero.
+    void BenutzerZeigen();
     // A limit warning where the notification service is missing or refused
     // it: at the icon, else in a notice beside the window.
     void LimitOhneDienst(const QString& text);
@@ -119,6 +123,7 @@ private:
     void MonatPruefen(bool immer);
     bool SpeichernBeimBeenden();
 
+    Zustand& z_;
     Zaehlerlabel zeitZaehler_;
     Zaehlerlabel kostenZaehler_;
     // The running cost and its text: it changes once per started minute,

@@ -7,7 +7,6 @@
 #include "Texte.h"
 #include "TrayIcon.h"
 #include "Verbindung.h"
-#include "Zustand.h"
 
 #include <QApplication>
 #include <QCoreApplication>

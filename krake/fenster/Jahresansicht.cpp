@@ -34,7 +34,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
 
 } // namespace
 
-TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
+TJahresansicht::TJahresansicht(const Zustand& z, QWidget* parent) : QWidget(parent), z_(z) {
     setObjectName(QStringLiteral("Jahresansicht"));
     setAccessibleName(QStringLiteral("Jahresübersicht"));
 
@@ -92,8 +92,9 @@ void TJahresansicht::showEvent(QShowEvent* ereignis) {
 }
 
 void TJahresansicht::JahrAnzeigen() {
-    jahr_ = JahrErstellen(Angemeldeter(), AktuellerTarif.Grundgebuehr, plattform().uhr->jetzt(),
-                          LimitVon(Limits, Daten, AktiverBenutzer));
+    jahr_ =
+        JahrErstellen(z_.Angemeldeter(), z_.AktuellerTarif.Grundgebuehr, plattform().uhr->jetzt(),
+                      LimitVon(z_.Limits, z_.Daten, z_.AktiverBenutzer));
     Jahresgrafik->setzeJahr(jahr_);
 
     const Jahrestabelle t = JahrTabelleErstellen(jahr_);
@@ -136,7 +137,7 @@ void TJahresansicht::JahrDruckenBtnClick() {
         QFont schrift = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         schrift.setPointSize(9);
         return Druckvorlage{JahrDruckzeilen(jahr_), schrift,
-                            Druckkopf(BenutzerName(Angemeldeter()), JahrUeberschrift(jahr_)),
+                            Druckkopf(BenutzerName(z_.Angemeldeter()), JahrUeberschrift(jahr_)),
                             QStringLiteral("Die Jahresübersicht")};
     });
 }

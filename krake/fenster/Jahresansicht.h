@@ -15,11 +15,13 @@ class QTableWidget;
 namespace kk {
 
 class TJahresgrafik;
+class Zustand;
 
 class TJahresansicht : public QWidget {
     Q_OBJECT
 public:
-    explicit TJahresansicht(QWidget* parent = nullptr);
+    // Shows the signed-in user of `z`, which outlives the view.
+    explicit TJahresansicht(const Zustand& z, QWidget* parent = nullptr);
     ~TJahresansicht() override;
 
     TJahresgrafik* Jahresgrafik = nullptr;
@@ -44,6 +46,7 @@ protected:
     void showEvent(QShowEvent* ereignis) override;
 
 private:
+    const Zustand& z_;
     Jahresbericht jahr_;
     std::unique_ptr<QPrinter> drucker_;
 };

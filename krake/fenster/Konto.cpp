@@ -45,7 +45,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : BeimZeigenGebaut(parent) {
+TForm4::TForm4(const Zustand& z, QWidget* parent) : BeimZeigenGebaut(parent), z_(z) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Konto"));
     FormCreate();
@@ -168,12 +168,12 @@ void TForm4::MonatAnzeigen() {
         const int i = MonatsNamen().indexOf(knoten->text(0));
         if (i >= 0) GewaehlterMonat = i + 1;
     }
-    const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
+    const TMonat& slot = z_.Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
     const Monatsbericht b = BerichtErstellen(slot);
     bericht_ = b.zeilen;
     verbindungen_ = b.verbindungen;
     zeigen(bericht_);
-    Label1->setText(Monatszeile(b, AktuellerTarif.Grundgebuehr));
+    Label1->setText(Monatszeile(b, z_.AktuellerTarif.Grundgebuehr));
     HochrechnungZeigen(b);
     SummenAnordnen();
     Tagesgrafik->setzeTage(GewaehlterMonat, QDate(jahr(), GewaehlterMonat, 1).daysInMonth(),
@@ -188,7 +188,7 @@ void TForm4::Button1Click() {
         zeigen(druckform);
         schriftgroesse(10);
         return Druckvorlage{druckform, Memo1->font(),
-                            Druckkopf(BenutzerName(Angemeldeter()), ueberschrift),
+                            Druckkopf(BenutzerName(z_.Angemeldeter()), ueberschrift),
                             QStringLiteral("Der Monat")};
     });
     // Also after a failed job, so the view does not keep the print form.
@@ -203,8 +203,8 @@ void TForm4::Timer1Timer() {
 
 void TForm4::Button2Click() {
     const int j = jahr();
-    const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
-    const double grundgebuehr = AktuellerTarif.Grundgebuehr;
+    const TMonat& slot = z_.Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
+    const double grundgebuehr = z_.AktuellerTarif.Grundgebuehr;
     Sichern(this, Auftragsname(GewaehlterMonat, j), MonatExportangebot(),
             [&](Exportformat format, QString* grund) -> std::optional<QByteArray> {
                 switch (format) {

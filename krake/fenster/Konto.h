@@ -22,11 +22,13 @@ class KlickLabel;
 struct Monatsbericht;
 class TJahresansicht;
 class TTagesgrafik;
+class Zustand;
 
 class TForm4 : public BeimZeigenGebaut {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    // Shows the signed-in user of `z`, which outlives the window.
+    explicit TForm4(const Zustand& z, QWidget* parent = nullptr);
     ~TForm4() override;
 
     // Two pages: the month view and the year view.
@@ -75,6 +77,7 @@ private:
     // Makes the two pages; returns the month view's, for its controls.
     QWidget* AnsichtenBauen();
 
+    const Zustand& z_;
     QStringList bericht_;     // the report lines of the last rebuild
     size_t verbindungen_ = 0; // the connections it lists
     std::unique_ptr<QPrinter> drucker_;

@@ -16,7 +16,7 @@ QWidget* TForm4::AnsichtenBauen() {
     monat->setObjectName(QStringLiteral("Monatsansicht"));
     monat->setAccessibleName(QStringLiteral("Monat"));
     Ansichten->addTab(monat, QStringLiteral("&Monat"));
-    Jahresansicht = new TJahresansicht;
+    Jahresansicht = new TJahresansicht(z_);
     Ansichten->addTab(Jahresansicht, QStringLiteral("&Jahresübersicht"));
     auto* rahmen = new QVBoxLayout(this);
     rahmen->setContentsMargins(0, 0, 0, 0);

@@ -19,11 +19,13 @@ class QTreeWidgetItem;
 namespace kk {
 
 class TZeitenDialog;
+class Zustand;
 
 class TForm2 : public BeimZeigenGebaut {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // Changes `z` in place; it outlives the dialog.
+    explicit TForm2(Zustand& z, QWidget* parent = nullptr);
 
     // Frame.
     QTreeWidget* TreeView1 = nullptr;
@@ -176,6 +178,8 @@ private:
 
     // Marks the lines of tariffs that have time bands.
     void TarifZeilenMarkieren();
+
+    Zustand& z_;
 
     // Slot that Tarif bearbeiten loaded last; 0 when none in this run.
     int bearbeiteterTarif_ = 0;

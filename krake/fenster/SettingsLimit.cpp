@@ -86,7 +86,7 @@ void TForm2::LimitFeldAufbauen() {
         if (!listeWirdGefuellt_ && EMonatslimit->isModified()) {
             QString meldung;
             if (const auto wert = MonatslimitLesen(EMonatslimit->text(), &meldung))
-                LimitSetzen(Limits, Daten, limitBenutzer_, *wert);
+                LimitSetzen(z_.Limits, z_.Daten, limitBenutzer_, *wert);
             else
                 QMetaObject::invokeMethod(
                     this, [meldung] { plattform().dialoge->nachricht(meldung); },
@@ -99,11 +99,11 @@ void TForm2::LimitFeldAufbauen() {
 
 void TForm2::MonatslimitZeigen() {
     const int markiert = MarkierterBenutzer();
-    limitBenutzer_ = markiert != 0 ? markiert : AktiverBenutzer;
-    EMonatslimit->setText(MonatslimitText(LimitVon(Limits, Daten, limitBenutzer_)));
+    limitBenutzer_ = markiert != 0 ? markiert : z_.AktiverBenutzer;
+    EMonatslimit->setText(MonatslimitText(LimitVon(z_.Limits, z_.Daten, limitBenutzer_)));
     EMonatslimit->setModified(false);
-    const QString fuer = limitBenutzer_ >= 1 && limitBenutzer_ <= Daten.Anzahl
-                             ? BenutzerName(Daten.benutzer(limitBenutzer_))
+    const QString fuer = limitBenutzer_ >= 1 && limitBenutzer_ <= z_.Daten.Anzahl
+                             ? BenutzerName(z_.Daten.benutzer(limitBenutzer_))
                              : QString();
     EMonatslimit->setToolTip(QStringLiteral("Monatslimit von „%1“ in %2; leer oder 0: kein Limit")
                                  .arg(fuer, Geldeinheit()));
@@ -118,7 +118,7 @@ bool TForm2::LimitBtnClick() {
         EMonatslimit->selectAll();
         return false;
     }
-    LimitSetzen(Limits, Daten, limitBenutzer_, *wert);
+    LimitSetzen(z_.Limits, z_.Daten, limitBenutzer_, *wert);
     MonatslimitZeigen();
     return true;
 }

@@ -18,24 +18,21 @@ QString nachgebucht(double beginn, double dauer, double kosten) {
         .arg(DatumZeitText(beginn), ZeitText(dauer), GeldText(kosten));
 }
 
-QString benutzerName(int nr) {
-    return QString::fromStdString(Daten.benutzer(nr).Name.text());
-}
-
 } // namespace
 
-Verbindungsfuehrung::Verbindungsfuehrung() {
-    BeimDatenSpeichern([this] { gespeichert(); });
-}
+Verbindungsfuehrung::Verbindungsfuehrung(Zustand& z)
+    : z_(z),
+      gespeichert_(QObject::connect(&z, &Zustand::datenGespeichert, [this] { gespeichert(); })) {}
 
 Verbindungsfuehrung::~Verbindungsfuehrung() {
-    BeimDatenSpeichern({});
+    QObject::disconnect(gespeichert_);
 }
 
 void Verbindungsfuehrung::schreiben() {
     if (inhalt_.laufend) {
         Journal& j = *inhalt_.laufend;
-        j.benutzerName = benutzerName(j.verbindung.benutzer);
+        j.benutzerName =
+            QString::fromStdString(z_.Daten.benutzer(j.verbindung.benutzer).Name.text());
     }
     const Gespeichert g = datei_.schreiben(inhalt_);
     journalOk_ = g.ok;
@@ -60,7 +57,7 @@ QString Verbindungsfuehrung::meldungAbholen() {
 void Verbindungsfuehrung::beginnen(double jetzt, qint64 monotonMs, int linkIndex,
                                    const QString& bootId) {
     Journal j;
-    j.verbindung = VerbindungBeginnen(jetzt, monotonMs);
+    j.verbindung = VerbindungBeginnen(z_, jetzt, monotonMs);
     j.linkIndex = linkIndex;
     j.bootId = bootId;
     inhalt_.laufend = j;
@@ -70,22 +67,22 @@ void Verbindungsfuehrung::beginnen(double jetzt, qint64 monotonMs, int linkIndex
 void Verbindungsfuehrung::zaehlen(qint64 monotonMs) {
     if (!inhalt_.laufend) return;
     LaufendeVerbindung& v = inhalt_.laufend->verbindung;
-    VerbindungZaehlen(v, monotonMs);
+    VerbindungZaehlen(z_, v, monotonMs);
     if (!journalOk_ || v.vergangenMs - journalMs_ >= kJournalAbstandMs) schreiben();
 }
 
 Abschluss Verbindungsfuehrung::beenden(double jetzt, qint64 monotonMs) {
     LaufendeVerbindung v = inhalt_.laufend->verbindung;
-    InKraftSetzen(v);
-    const Abschluss a = VerbindungAbschliessen(Daten, v, jetzt, monotonMs - v.beginnMonoton);
-    inhalt_.gebucht.push_back(BuchungsIdentitaet(Daten, v, a));
+    InKraftSetzen(z_, v);
+    const Abschluss a = VerbindungAbschliessen(z_.Daten, v, jetzt, monotonMs - v.beginnMonoton);
+    inhalt_.gebucht.push_back(BuchungsIdentitaet(z_.Daten, v, a));
     inhalt_.laufend.reset();
     schreiben();
     return a;
 }
 
 Gespeichert Verbindungsfuehrung::festschreiben(Melden melden) {
-    return DatenSpeichern(melden);
+    return DatenSpeichern(z_, melden);
 }
 
 void Verbindungsfuehrung::gespeichert() {
@@ -122,25 +119,25 @@ Verbindungsfuehrung::Nachholung Verbindungsfuehrung::nachholen(int linkIndex,
 
     // Booked before, but perhaps not saved: the file tells.
     for (const JournalBuchung& b : gefunden->gebucht) {
-        if (!JournalGehoertZu(b, Daten)) {
+        if (!JournalGehoertZu(b, z_.Daten)) {
             fremd(b.benutzerName);
             continue;
         }
-        if (BuchungVorhanden(Daten, b)) continue;
-        BuchungNachtragen(Daten, b);
+        if (BuchungVorhanden(z_.Daten, b)) continue;
+        BuchungNachtragen(z_.Daten, b);
         inhalt_.gebucht.push_back(b);
         n.meldungen << nachgebucht(b.zeitpunkt - b.dauer, b.dauer, b.kosten);
     }
 
-    if (gefunden->laufend && !JournalGehoertZu(*gefunden->laufend, Daten)) {
+    if (gefunden->laufend && !JournalGehoertZu(*gefunden->laufend, z_.Daten)) {
         fremd(gefunden->laufend->benutzerName);
     } else if (Journal* j = gefunden->laufend ? &*gefunden->laufend : nullptr) {
         LaufendeVerbindung& v = j->verbindung;
         // The bands of its tariff, where that slot still holds it.
         const int t = v.tarifNummer;
         if (t >= 1 && t <= static_cast<int>(kMaxTarife) &&
-            Tarife.tarif(t).Name.bytes() == v.tarif.Name.bytes())
-            v.zeiten = Tarifzeiten.zu(t);
+            z_.Tarife.tarif(t).Name.bytes() == v.tarif.Name.bytes())
+            v.zeiten = z_.Tarifzeiten.zu(t);
         if (!j->bootId.isEmpty() && j->bootId == bootId && linkIndex != 0 &&
             linkIndex == j->linkIndex) {
             // The program died, the connection did not: the counter goes on.
@@ -152,8 +149,8 @@ Verbindungsfuehrung::Nachholung Verbindungsfuehrung::nachholen(int linkIndex,
             const double ende =
                 v.beginn + static_cast<double>(v.vergangenMs) / kMillisekundenProTag;
             if (v.monat < 0) v.monat = MonatVon(v.beginn);
-            const Abschluss a = VerbindungAbschliessen(Daten, v, ende, v.vergangenMs);
-            inhalt_.gebucht.push_back(BuchungsIdentitaet(Daten, v, a));
+            const Abschluss a = VerbindungAbschliessen(z_.Daten, v, ende, v.vergangenMs);
+            inhalt_.gebucht.push_back(BuchungsIdentitaet(z_.Daten, v, a));
             n.meldungen << nachgebucht(v.beginn, a.dauer, a.kosten);
         }
     }

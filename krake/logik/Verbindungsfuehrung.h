@@ -8,14 +8,18 @@
 #include "JournalDatei.h"
 #include "Verbindung.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 namespace kk {
 
+class Zustand;
+
 class Verbindungsfuehrung {
 public:
-    Verbindungsfuehrung();
+    // Books into `z`, which outlives it.
+    explicit Verbindungsfuehrung(Zustand& z);
     Verbindungsfuehrung(const Verbindungsfuehrung&) = delete;
     Verbindungsfuehrung& operator=(const Verbindungsfuehrung&) = delete;
     ~Verbindungsfuehrung();
@@ -56,6 +60,8 @@ private:
     void gespeichert();
     QString fremdAufbewahren(const QString& benutzerName);
 
+    Zustand& z_;
+    QMetaObject::Connection gespeichert_;
     JournalDatei datei_;
     JournalInhalt inhalt_;
     qint64 journalMs_ = 0; // elapsed time of the last write that worked

@@ -21,6 +21,7 @@ using namespace kk::test;
 
 class TestKontoForm : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
@@ -41,7 +42,7 @@ private slots:
 private:
     QStringList memo() const { return form->Memo1->toPlainText().split(QLatin1Char('\n')); }
     TMonat& slot(int benutzer, int monat) {
-        return Daten.benutzer(benutzer).Monate.at(static_cast<size_t>(monat));
+        return z->Daten.benutzer(benutzer).Monate.at(static_cast<size_t>(monat));
     }
 
     std::unique_ptr<TestPlattform> plattform_;
@@ -49,20 +50,20 @@ private:
 };
 
 void TestKontoForm::init() {
-    ZustandZuruecksetzen();
+    z = std::make_unique<Zustand>();
     plattform_ = std::make_unique<TestPlattform>();
     plattform_->uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-    Daten.Anzahl = 2;
-    AktiverBenutzer = 1;
+    z->Daten.Anzahl = 2;
+    z->AktiverBenutzer = 1;
     SlotFuellen(slot(1, 3), Beispielmonat());
-    form = std::make_unique<TForm4>();
+    form = std::make_unique<TForm4>(*z);
     form->Aufbauen(); // the tests reach the controls before the first opening
 }
 
 void TestKontoForm::cleanup() {
     form.reset();
     plattform_.reset();
-    ZustandZuruecksetzen();
+    z.reset();
 }
 
 void TestKontoForm::aufbau() {
@@ -129,15 +130,15 @@ void TestKontoForm::spaetereOeffnungBehaeltMonatUndLiestNeu() {
 }
 
 void TestKontoForm::grundgebuehrUndBenutzerwechsel() {
-    AktuellerTarif.Grundgebuehr = 9.9;
+    z->AktuellerTarif.Grundgebuehr = 9.9;
     form->show();
     QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 13,63 DM - 01:00:00"));
     form->hide();
 
     SlotFuellen(slot(2, 3),
                 {{QStringLiteral("(kein Tarif)"), Zeitpunkt(2000, 3, 1, 7, 0, 0), Minuten(2), 0}});
-    AktiverBenutzer = 2;
-    AktuellerTarif.Grundgebuehr = 0;
+    z->AktiverBenutzer = 2;
+    z->AktuellerTarif.Grundgebuehr = 0;
     form->show();
     QCOMPARE(memo(), (QStringList{QStringLiteral("Datum: 01.03.2000 07:00:00    Dauer: 00:02:00    "
                                                  "Kosten: 0.00 DM    Tarif: (kein Tarif)")}));

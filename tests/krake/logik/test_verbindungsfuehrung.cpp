@@ -20,7 +20,7 @@ class VerbindungsfuehrungTest : public QObject, FrischeDateien {
 
     std::unique_ptr<Verbindungsfuehrung> f;
 
-    TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
+    TMonat& maerz() { return z->Daten.benutzer(1).Monate[3]; }
     JournalInhalt journal() {
         const auto satz = JournalAusDatei(lesen(JournalPfad()), nullptr);
         if (!satz) return {};
@@ -40,12 +40,11 @@ class VerbindungsfuehrungTest : public QObject, FrischeDateien {
     // start finds.
     void neuerStart() {
         f.reset();
-        ZustandZuruecksetzen();
-        DatenLaden();
-        TarifeLaden();
-        AktiverBenutzer = 1;
-        TarifAktivieren(2);
-        f = std::make_unique<Verbindungsfuehrung>();
+        DatenLaden(*z);
+        TarifeLaden(*z);
+        z->AktiverBenutzer = 1;
+        z->TarifAktivieren(2);
+        f = std::make_unique<Verbindungsfuehrung>(*z);
     }
     Verbindungsfuehrung::Nachholung nachholen() {
         return f->nachholen(p->link.linkIndex(), p->uhr.boot);
@@ -57,13 +56,13 @@ private slots:
         FrischeDateien::anfangen();
         p->uhr.wand = Zeitpunkt(2000, 3, 15, 20, 0, 0);
         p->link.ip = QStringLiteral("192.0.2.1");
-        Daten.Anzahl = 1;
-        Daten.benutzer(1).Name.setzeText("Anna");
-        Daten.benutzer(1).Monat = 3;
-        Daten.benutzer(1).Tarif = 2;
-        Tarife.tarif(2) = Tarif("Abend", 2.9, 6, 0);
-        QVERIFY(DatenSpeichern().ok);
-        QVERIFY(TarifeSpeichern().ok);
+        z->Daten.Anzahl = 1;
+        z->Daten.benutzer(1).Name.setzeText("Anna");
+        z->Daten.benutzer(1).Monat = 3;
+        z->Daten.benutzer(1).Tarif = 2;
+        z->Tarife.tarif(2) = Tarif("Abend", 2.9, 6, 0);
+        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(TarifeSpeichern(*z).ok);
         neuerStart();
     }
     void cleanup() {
@@ -113,7 +112,7 @@ private slots:
                 e.Kosten = 0.01;
             }
             maerz().Gesamtkosten = 6;
-            QVERIFY(DatenSpeichern().ok);
+            QVERIFY(DatenSpeichern(*z).ok);
         }
         beginnen();
         ticken(1000);
@@ -173,7 +172,7 @@ private slots:
             QCOMPARE(j.laufend->verbindung.vergangenMs, qint64(24000));
         }
         // Space again; the settings' close saves Daten.kkd.
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern(*z).ok);
         QCOMPARE(journal().gebucht.size(), size_t(0));
         QVERIFY(journal().laufend);
 
