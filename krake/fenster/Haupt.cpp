@@ -95,7 +95,7 @@ TForm1::TForm1(Zustand& z, QWidget* parent) : QMainWindow(parent), z_(z), fuehru
     TrayIcon1 = new TTrayIcon(this, false);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->SetIcon(QApplication::windowIcon());
-    TrayIcon1->SetHint(QStringLiteral("Kostenkrake - 0,00DM"));
+    TrayIcon1->SetHint(QStringLiteral("Kostenkrake - 0,00") + Geldeinheit());
     TrayIcon1->SetPopupMenu(PopupMenu1);
     TrayIcon1->OnClick = [this](QObject* s) { TrayIcon1Click(s); };
     TrayIcon1->OnDblClick = [this](QObject* s) { TrayIcon1DblClick(s); };
