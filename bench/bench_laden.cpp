@@ -10,29 +10,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 void DatenLadenVoll(benchmark::State& state) {
+    const auto z = std::make_unique<kk::Zustand>();
     kk::bench::Datenordner v;
-    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
-    kk::DatenSpeichern();
+    kk::bench::VolleDatenFuellen(z->Daten, z->Tarife);
+    kk::DatenSpeichern(*z);
     for (auto _ : state)
-        kk::DatenLaden();
+        kk::DatenLaden(*z);
 }
 BENCHMARK(DatenLadenVoll)->Unit(benchmark::kMicrosecond);
 
 void DatenDekodieren(benchmark::State& state) {
-    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
-    const auto bytes = kk::kodiereDaten(kk::Daten);
+    const auto z = std::make_unique<kk::Zustand>();
+    kk::bench::VolleDatenFuellen(z->Daten, z->Tarife);
+    const auto bytes = kk::kodiereDaten(z->Daten);
     for (auto _ : state)
-        kk::dekodiereDaten(bytes.data(), kk::Daten);
+        kk::dekodiereDaten(bytes.data(), z->Daten);
 }
 BENCHMARK(DatenDekodieren)->Unit(benchmark::kMicrosecond);
 
 void DatenPruefen(benchmark::State& state) {
-    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
+    const auto z = std::make_unique<kk::Zustand>();
+    kk::bench::VolleDatenFuellen(z->Daten, z->Tarife);
     for (auto _ : state)
-        kk::DatenBereinigen(kk::Daten);
+        kk::DatenBereinigen(z->Daten);
 }
 BENCHMARK(DatenPruefen)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
@@ -18,19 +20,21 @@
 namespace {
 
 void DatenSpeichernVoll(benchmark::State& state) {
+    const auto z = std::make_unique<kk::Zustand>();
     kk::bench::Datenordner v;
-    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
+    kk::bench::VolleDatenFuellen(z->Daten, z->Tarife);
     for (auto _ : state)
-        kk::DatenSpeichern();
+        kk::DatenSpeichern(*z);
 }
 BENCHMARK(DatenSpeichernVoll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The encoding alone: the share of a save that is not the file system's.
 void DatenKodieren(benchmark::State& state) {
-    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
+    const auto z = std::make_unique<kk::Zustand>();
+    kk::bench::VolleDatenFuellen(z->Daten, z->Tarife);
     std::vector<uint8_t> bytes(kk::kDatenGroesse);
     for (auto _ : state) {
-        kk::kodiereDaten(kk::Daten, bytes.data());
+        kk::kodiereDaten(z->Daten, bytes.data());
         benchmark::DoNotOptimize(bytes.data());
     }
 }
@@ -46,9 +50,10 @@ bool rohSchreiben(const QByteArray& pfad, const std::vector<uint8_t>& bytes) {
 }
 
 void RohSchreibenUndFsync(benchmark::State& state) {
+    const auto z = std::make_unique<kk::Zustand>();
     kk::bench::Datenordner v;
-    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
-    const auto bytes = kk::kodiereDaten(kk::Daten);
+    kk::bench::VolleDatenFuellen(z->Daten, z->Tarife);
+    const auto bytes = kk::kodiereDaten(z->Daten);
     const QByteArray pfad = (v.pfad() + QStringLiteral("/roh.bin")).toLocal8Bit();
     for (auto _ : state)
         if (!rohSchreiben(pfad, bytes)) state.SkipWithError("write");
@@ -64,15 +69,16 @@ double median(std::vector<double> werte) {
 // and the ratio is taken pair by pair. Counters: the medians of the save
 // (ms), of the raw write (ms) and of their ratio.
 void SpeichernGegenRoh(benchmark::State& state) {
+    const auto z = std::make_unique<kk::Zustand>();
     kk::bench::Datenordner v;
-    kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
-    const auto bytes = kk::kodiereDaten(kk::Daten);
+    kk::bench::VolleDatenFuellen(z->Daten, z->Tarife);
+    const auto bytes = kk::kodiereDaten(z->Daten);
     const QByteArray pfad = (v.pfad() + QStringLiteral("/roh.bin")).toLocal8Bit();
     using Uhr = std::chrono::steady_clock;
     std::vector<double> speichern, roh, verhaeltnis;
     for (auto _ : state) {
         const auto a = Uhr::now();
-        kk::DatenSpeichern();
+        kk::DatenSpeichern(*z);
         const auto b = Uhr::now();
         if (!rohSchreiben(pfad, bytes)) state.SkipWithError("write");
         const auto c = Uhr::now();

@@ -5,19 +5,27 @@
 # start (start-up is bench/start.sh's business) to the end of the run; peak
 # memory is the whole run's. Runs in a private network namespace; needs root
 # or unprivileged user namespaces and /dev/net/tun.
-# Usage: bench/leerlauf.sh [BUILD] [SECONDS]
+# Given an earlier Krake as third argument, each state is measured for it
+# too, right after the current one, in the same run.
+# Usage: bench/leerlauf.sh [BUILD] [SECONDS] [EARLIER_KRAKE]
 set -euo pipefail
 BUILD=$(realpath "${1:-build}")
 DAUER=${2:-60}
+VORHER=${3:+$(realpath "$3")}
 if [ "${KK_IM_NETZ:-}" != 1 ]; then
-    exec unshare -n env KK_IM_NETZ=1 bash "$0" "$BUILD" "$DAUER"
+    exec unshare -n env KK_IM_NETZ=1 bash "$0" "$BUILD" "$DAUER" ${VORHER:+"$VORHER"}
 fi
 ARBEIT=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; "$BUILD/tools/fake-modem" down ppp0 >/dev/null 2>&1 || true; rm -rf "$ARBEIT"' EXIT
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$ARBEIT}
-cp "$BUILD/krake/Krake" "$ARBEIT/Krake"
 "$BUILD/bench/volle_dateien" "$ARBEIT"
+if [ -n "$VORHER" ]; then
+    mkdir "$ARBEIT/vorher"
+    cp "$ARBEIT"/*.kk? "$ARBEIT/vorher/"
+    cp "$VORHER" "$ARBEIT/vorher/Krake"
+fi
+cp "$BUILD/krake/Krake" "$ARBEIT/Krake"
 
 # CPU nanoseconds of all threads of a process so far.
 cpu_ns() {
@@ -45,8 +53,8 @@ bericht() { # name krake_cpu krake_kib leer_cpu leer_kib
 }
 
 # Both at the same time, so they see the same machine.
-lauf() { # name
-    messen "$ARBEIT/Krake" >"$ARBEIT/krake.aus" &
+lauf() { # name [krake]
+    messen "${2:-$ARBEIT/Krake}" >"$ARBEIT/krake.aus" &
     messen "$BUILD/bench/leer_timer" >"$ARBEIT/leer.aus"
     wait
     read -r kc kk <"$ARBEIT/krake.aus"
@@ -55,6 +63,8 @@ lauf() { # name
 }
 
 lauf offline
+[ -z "$VORHER" ] || lauf "offline (vorher)" "$ARBEIT/vorher/Krake"
 # Online: the link is up for the whole run; the counter ticks every second.
 "$BUILD/tools/fake-modem" up ppp0 192.0.2.1 192.0.2.2
 lauf online
+[ -z "$VORHER" ] || lauf "online (vorher)" "$ARBEIT/vorher/Krake"

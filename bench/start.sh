@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # Start-up of the real main program with full-size data files, from exec to
-# its main window shown, against a bare Qt program showing one empty window;
-# both on the offscreen platform. KK_NACH_START_ENDEN makes Krake end at the
-# first event after showing its window, as the icon's "Beenden" does: nothing
-# is saved. Prints CPU time (task-clock), page faults and the ratios, as
-# medians of runs taken in turn.
-# Usage: bench/start.sh [BUILD] [RUNS]
+# its main window shown, against a bare Qt program showing one line of text
+# (any window with text pays the font set-up); both on the offscreen
+# platform. KK_NACH_START_ENDEN makes Krake end at the first event after
+# showing its window, as the icon's "Beenden" does: nothing is saved. Prints
+# CPU time (task-clock), page faults and the ratios, as medians of runs taken
+# in turn. Given an earlier Krake as third argument, it runs in the same
+# turns, so before and after are measured in one run.
+# Usage: bench/start.sh [BUILD] [RUNS] [EARLIER_KRAKE]
 set -euo pipefail
 BUILD=$(realpath "${1:-build}")
 N=${2:-31}
+VORHER=${3:+$(realpath "$3")}
 DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
-# The data directory is the program's own: Krake runs from a copy beside the files.
-cp "$BUILD/krake/Krake" "$DIR/Krake"
+# The data directory is the program's own: Krake runs from a copy beside the
+# files; the earlier one from its own copy of the same files.
 "$BUILD/bench/volle_dateien" "$DIR"
+cp "$BUILD/krake/Krake" "$DIR/Krake"
+if [ -n "$VORHER" ]; then
+    mkdir "$DIR/vorher"
+    cp "$DIR"/*.kk? "$DIR/vorher/"
+    cp "$VORHER" "$DIR/vorher/Krake"
+fi
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$DIR}
 
@@ -28,41 +37,46 @@ messen() {
 # bare programs do not read the variable.
 export KK_NACH_START_ENDEN=1
 
-# Runs two programs in turn, N times, so the machine's drift hits both alike;
-# writes a line "a_ms a_faults b_ms b_faults" per pair to file $1.
-im_wechsel() { # file program_a program_b
-    : >"$1"
+# Runs the programs in turn, N times, so the machine's drift hits all alike;
+# writes a line "ms faults ms faults ..." per round to file $1.
+im_wechsel() { # file program...
+    local datei=$1 zeile
+    shift
+    : >"$datei"
     for _ in $(seq "$N"); do
-        read -r at af < <(messen "$2")
-        read -r bt bf < <(messen "$3")
-        echo "$at $af $bt $bf" >>"$1"
+        zeile=""
+        for p in "$@"; do zeile="$zeile $(messen "$p")"; done
+        echo "$zeile" >>"$datei"
     done
 }
 median() { sort -g | awk '{ w[NR] = $1 } END { print (NR % 2) ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2 }'; }
-# The median of column $2 of file $1, or of the pairs' ratios of columns $2/$3.
+# The median of column $2 of file $1, or of the rounds' ratios of columns $2/$3.
 spalte() { awk -v s="$2" '{ print $s }' "$1" | median; }
 verhaeltnis() { awk -v a="$2" -v b="$3" '{ print $a / $b }' "$1" | median; }
 
 vorher=$(stat -c %Y.%i "$DIR/Daten.kkd" "$DIR/Tarife.kkt")
 timeout 20 "$DIR/Krake" >/dev/null 2>&1 # warms the page cache
-"$BUILD/bench/start_leer" >/dev/null 2>&1
-im_wechsel "$DIR/paare" "$DIR/Krake" "$BUILD/bench/start_leer"
+"$BUILD/bench/start_text" >/dev/null 2>&1
+programme=("$DIR/Krake" "$BUILD/bench/start_text")
+if [ -n "$VORHER" ]; then
+    timeout 20 "$DIR/vorher/Krake" >/dev/null 2>&1
+    programme+=("$DIR/vorher/Krake")
+fi
+im_wechsel "$DIR/runden" "${programme[@]}"
 # A save would have replaced the files (new inode).
 [ "$vorher" = "$(stat -c %Y.%i "$DIR/Daten.kkd" "$DIR/Tarife.kkt")" ] ||
     echo "Warnung: Krake hat beim Beenden gespeichert" >&2
-kt=$(spalte "$DIR/paare" 1) kf=$(spalte "$DIR/paare" 2)
-lt=$(spalte "$DIR/paare" 3) lf=$(spalte "$DIR/paare" 4)
-rt=$(verhaeltnis "$DIR/paare" 1 3) rf=$(verhaeltnis "$DIR/paare" 2 4)
-awk -v kt="$kt" -v kf="$kf" -v lt="$lt" -v lf="$lf" -v rt="$rt" -v rf="$rf" -v n="$N" 'BEGIN {
-    printf "Start bis Hauptfenster (Mediane aus %d Läufen im Wechsel):\n", n
-    printf "  Kostenkrake:        %7.1f ms CPU, %6d Seitenfehler\n", kt, kf
-    printf "  leeres Qt-Fenster:  %7.1f ms CPU, %6d Seitenfehler\n", lt, lf
-    printf "  Verhältnis:         %7.2f CPU,    %6.2f Seitenfehler\n", rt, rf }'
 
-# For comparison only: the bare window with one line of text, which loads and
-# draws a font as every program that shows text does.
-if [ -x "$BUILD/bench/start_text" ]; then
-    im_wechsel "$DIR/text" "$BUILD/bench/start_text" "$BUILD/bench/start_leer"
-    awk -v tt="$(spalte "$DIR/text" 1)" -v rt="$(verhaeltnis "$DIR/text" 1 3)" 'BEGIN {
-        printf "  zum Vergleich: Qt-Fenster mit einer Zeile Text %.1f ms CPU, %.2f des leeren\n", tt, rt }'
-fi
+zeile() { # label, column of ms, column of faults
+    awk -v l="$1" -v t="$(spalte "$DIR/runden" "$2")" -v f="$(spalte "$DIR/runden" "$3")" \
+        -v rt="$(verhaeltnis "$DIR/runden" "$2" 3)" -v rf="$(verhaeltnis "$DIR/runden" "$3" 4)" 'BEGIN {
+        printf "  %-22s %7.1f ms CPU, %6d Seitenfehler; zum Textfenster %.2f CPU, %.2f Seitenfehler\n",
+            l, t, f, rt, rf }'
+}
+echo "Start bis Hauptfenster (Mediane aus $N Runden im Wechsel):"
+zeile "Kostenkrake:" 1 2
+[ -z "$VORHER" ] || zeile "Kostenkrake vorher:" 5 6
+awk -v t="$(spalte "$DIR/runden" 3)" -v f="$(spalte "$DIR/runden" 4)" 'BEGIN {
+    printf "  %-22s %7.1f ms CPU, %6d Seitenfehler\n", "Qt-Fenster mit Text:", t, f }'
+[ -z "$VORHER" ] || awk -v r="$(verhaeltnis "$DIR/runden" 1 5)" 'BEGIN {
+    printf "  nachher zu vorher, Runde für Runde: %.2f CPU\n", r }'

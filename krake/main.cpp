@@ -15,10 +15,13 @@
 #include "Stil.h"
 #include "Symbol.h"
 #include "Texte.h"
+#include "Zustand.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QTranslator>
+
+#include <memory>
 
 using namespace kk;
 
@@ -64,10 +67,12 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // The program's records, for the whole run; the windows change them in place.
+    // (On the heap: the account record is large.)
+    const auto zustand = std::make_unique<Zustand>();
     // Opened at its first use, not here: an ordinary start does not pay for it.
-    Archiv archiv(ArchivPfadBei(DatenPfad()));
-    Form1 = new TForm1;
-    Form1->ArchivSetzen(&archiv);
+    zustand->ArchivSetzen(std::make_unique<Archiv>(ArchivPfadBei(DatenPfad())));
+    Form1 = new TForm1(*zustand);
     Signale signale(
         [] {
             if (Form1) Form1->SystemBeenden();
@@ -83,11 +88,9 @@ int main(int argc, char* argv[]) {
         delete Form1;
         return 0;
     }
-    Form2 = new TForm2(Form1);
-    Form2->ArchivSetzen(&archiv);
+    Form2 = new TForm2(*zustand, Form1);
     Form3 = new TForm3(Form1);
-    Form4 = new TForm4(Form1);
-    Form4->ArchivSetzen(&archiv);
+    Form4 = new TForm4(*zustand, Form1);
     Form1->Anzeigen();
     // Benchmark seam (bench/start.sh): end as the icon's "Beenden" does, with
     // no save, at the first event after the window was shown.

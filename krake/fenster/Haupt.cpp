@@ -3,6 +3,7 @@
 #include "Abrechnung.h"
 #include "Anwendung.h"
 #include "ArchivBetrieb.h"
+#include "BenutzerVerwaltung.h"
 #include "Dateien.h"
 #include "IntDetect.h"
 #include "Kennwort.h"
@@ -46,7 +47,7 @@ L* fetterLabel(QWidget* eltern, const char* name, const QString& text) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(Zustand& z, QWidget* parent) : QMainWindow(parent), z_(z), fuehrung_(z) {
     setObjectName(QStringLiteral("TForm1"));
     HauptfensterSetzen(this);
     setWindowTitle(QStringLiteral("Kostenkrake"));
@@ -65,8 +66,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     flaeche->setMinimumSize(171, 97);
     setCentralWidget(flaeche);
     ZeitLabel = fetterLabel(flaeche, "ZeitLabel", QStringLiteral("00:00:00"));
-    KostenLabel = fetterLabel(flaeche, "KostenLabel", QStringLiteral("0,00 DM"));
-    Label1 = fetterLabel(flaeche, "Label1", QStringLiteral("Diesen Monat: 0,00 DM"));
+    KostenLabel = fetterLabel(flaeche, "KostenLabel", MitEinheit(QStringLiteral("0,00")));
+    Label1 = fetterLabel(flaeche, "Label1",
+                         QStringLiteral("Diesen Monat: ") + MitEinheit(QStringLiteral("0,00")));
     Benutzerlabel = fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"));
     AlsWertBenennen(ZeitLabel, QStringLiteral("Onlinezeit"));
     AlsWertBenennen(KostenLabel, QStringLiteral("Onlinekosten"));
@@ -96,10 +98,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     TrayIcon1 = new TTrayIcon(this, false);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->SetIcon(QApplication::windowIcon());
-    TrayIcon1->SetHint(QStringLiteral("Kostenkrake - 0,00DM"));
+    TrayIcon1->SetHint(QStringLiteral("Kostenkrake - 0,00") + Geldeinheit());
     TrayIcon1->SetPopupMenu(PopupMenu1);
     TrayIcon1->OnClick = [this](QObject* s) { TrayIcon1Click(s); };
     TrayIcon1->OnDblClick = [this](QObject* s) { TrayIcon1DblClick(s); };
+
+    // What the other windows change, shown here.
+    connect(&z_, &Zustand::benutzerGewechselt, this, &TForm1::BenutzerZeigen);
+    connect(&z_, &Zustand::tarifGewechselt, this, &TForm1::MonatssummeZeigen);
+    connect(&z_, &Zustand::monatGewechselt, this, &TForm1::MonatssummeZeigen);
+    connect(&z_, &Zustand::vordergrundGeaendert, this, &TForm1::FensterstilSetzen);
 
     move(226, 84);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -113,10 +121,10 @@ TForm1::~TForm1() {
 }
 
 bool TForm1::Anmelden() {
-    const int s = Daten.Startbenutzer;
-    const TBenutzer& b = Daten.benutzer(s);
+    const int s = z_.Daten.Startbenutzer;
+    const TBenutzer& b = z_.Daten.benutzer(s);
     if (b.Kennwort.leer()) {
-        AktiverBenutzer = static_cast<uint8_t>(s);
+        z_.AktiverBenutzer = static_cast<uint8_t>(s);
         return true;
     }
     for (;;) {
@@ -125,54 +133,49 @@ bool TForm1::Anmelden() {
                                           QStringLiteral("Geben Sie bitte Ihr Kennwort ein."));
         if (!antwort || geschlossen_) return false;
         if (KennwortPasst(b.Kennwort, *antwort)) {
-            AktiverBenutzer = static_cast<uint8_t>(s);
+            z_.AktiverBenutzer = static_cast<uint8_t>(s);
             return true;
         }
         plattform().dialoge->nachricht(QStringLiteral("Falsches Kennwort"));
     }
 }
 
-void TForm1::ArchivSetzen(Archiv* archiv) {
-    archiv_ = archiv;
-    fuehrung_.archivSetzen(archiv);
-}
-
 bool TForm1::FormCreate() {
     if (const QString hinweis = plattform().verzeichnis->hinweis(); !hinweis.isEmpty())
         plattform().dialoge->nachricht(hinweis);
     SpeicherungVollenden();
-    DatenLaden();
-    TarifeLaden();
-    TarifzeitenLaden();
+    DatenLaden(z_);
+    TarifeLaden(z_);
+    TarifzeitenLaden(z_);
     Anwendung::instanz().OnMinimize = [this] { HideOnMinimize(); };
-    startMinimiert_ = Daten.MinimiertStarten == 1;
+    startMinimiert_ = z_.Daten.MinimiertStarten == 1;
     FensterstilSetzen();
 
-    if (Daten.Anzahl == 0) {
-        Daten.Anzahl = 1;
-        Daten.benutzer(1).Name.setzeText("Standardbenutzer");
-        Daten.Startbenutzer = 1;
+    if (z_.Daten.Anzahl == 0) {
+        z_.Daten.Anzahl = 1;
+        z_.Daten.benutzer(1).Name.setzeText("Standardbenutzer");
+        z_.Daten.Startbenutzer = 1;
     }
-    if (Daten.Startbenutzer < 1 || Daten.Startbenutzer > Daten.Anzahl) Daten.Startbenutzer = 1;
-    LimitsLaden(); // its entries name the users
+    if (z_.Daten.Startbenutzer < 1 || z_.Daten.Startbenutzer > z_.Daten.Anzahl)
+        z_.Daten.Startbenutzer = 1;
+    LimitsLaden(z_); // its entries name the users
     if (!Anmelden()) return false;
     angemeldet_ = true;
     TrayIcon1->Hinzufuegen();
-    Benutzerlabel->setText(QString::fromStdString(Angemeldeter().Name.text()));
+    Benutzerlabel->setText(QString::fromStdString(z_.Angemeldeter().Name.text()));
 
-    if (archiv_)
+    if (Archiv* archiv = z_.archiv())
         for (const QString& text :
-             ArchivBeimStart(*archiv_, Daten, plattform().uhr->jetzt(), GebuehrAus(Tarife)))
+             ArchivBeimStart(*archiv, z_.Daten, plattform().uhr->jetzt(), GebuehrAus(z_.Tarife)))
             plattform().dialoge->nachricht(text);
     MonatPruefen(true);
 
-    if (Angemeldeter().Tarif == 0)
+    if (z_.Angemeldeter().Tarif == 0)
         plattform().dialoge->nachricht(
             QStringLiteral("Es ist kein Tarif ausgewählt. Bitte tun Sie dies im Menü \"Kostenkrake "
                            "-> Einstellungen\""));
-    TarifAktivieren(Angemeldeter().Tarif);
-
-    MonatssummeZeigen();
+    // Shows the month line with the tariff's base fee (tarifGewechselt).
+    z_.TarifAktivieren(z_.Angemeldeter().Tarif);
 
     // The detector reports nothing before sign-in has ended.
     InternetDetect1 = new TInternetDetect(this);
@@ -190,12 +193,12 @@ bool TForm1::FormCreate() {
     // back just after the window shows: asking the archive at every start
     // (an empty month of a user who has not booked yet) would cost the
     // start-up what most starts do not need.
-    if (archiv_)
-        QTimer::singleShot(kArchivNachStartMs, this, [this] {
+    if (Archiv* archiv = z_.archiv())
+        QTimer::singleShot(kArchivNachStartMs, this, [this, archiv] {
             if (geschlossen_) return;
             QStringList meldungen;
-            if (SlotsWiederherstellen(*archiv_, Daten, plattform().uhr->jetzt(), GebuehrAus(Tarife),
-                                      meldungen, startGeleert_))
+            if (SlotsWiederherstellen(*archiv, z_.Daten, plattform().uhr->jetzt(),
+                                      GebuehrAus(z_.Tarife), meldungen, startGeleert_))
                 MonatssummeZeigen();
             for (const QString& text : meldungen)
                 plattform().dialoge->nachricht(text);
@@ -204,23 +207,29 @@ bool TForm1::FormCreate() {
 }
 
 void TForm1::MonatssummeZeigen() {
-    const TBenutzer& b = Angemeldeter();
+    const TBenutzer& b = z_.Angemeldeter();
     Label1->setText(
         QStringLiteral("Diesen Monat: ") +
-        GeldText(MonatsbetragAus(b.Monate.at(b.Monat), AktuellerTarif.Grundgebuehr).gesamt));
+        GeldText(MonatsbetragAus(b.Monate.at(b.Monat), z_.AktuellerTarif.Grundgebuehr).gesamt));
     Label1->adjustSize();
+}
+
+void TForm1::BenutzerZeigen() {
+    Benutzerlabel->setText(BenutzerName(z_.Angemeldeter()));
+    MonatssummeZeigen();
+    ZeitLabel->setText(QStringLiteral("00:00:00"));
+    KostenLabel->setText(MitEinheit(QStringLiteral("0,00")));
+    for (QLabel* l : {Benutzerlabel, ZeitLabel, KostenLabel})
+        l->adjustSize();
 }
 
 void TForm1::MonatPruefen(bool immer) {
     const double jetzt = plattform().uhr->jetzt();
-    const int vorher = Angemeldeter().Monat;
-    if (!immer && vorher == MonatVon(jetzt)) return;
+    if (!immer && z_.Angemeldeter().Monat == MonatVon(jetzt)) return;
     QStringList meldungen;
     std::vector<int> geleert;
-    const bool gewechselt = archiv_
-                                ? MonatswechselMitArchiv(*archiv_, Daten, jetzt, AktiverBenutzer,
-                                                         GebuehrAus(Tarife), meldungen, &geleert)
-                                : Monatswechsel(Daten, jetzt, AktiverBenutzer);
+    // A month that turns is shown through the state's signal.
+    const bool gewechselt = z_.MonatPruefen(jetzt, &meldungen, &geleert);
     if (immer) startGeleert_ = geleert;
     for (const QString& text : meldungen)
         plattform().dialoge->nachricht(text);
@@ -232,15 +241,13 @@ void TForm1::MonatPruefen(bool immer) {
                            "neueste Verbindung von „%2“ endete aber am %3.\n\nKostenkrake "
                            "wechselt deshalb keinen Monat und bucht wie gewohnt. Bitte stellen "
                            "Sie die Uhr richtig.")
-                .arg(DatumZeitText(jetzt), QString::fromStdString(Angemeldeter().Name.text()),
-                     DatumZeitText(NeuesteBuchung(Angemeldeter()))));
-        return;
+                .arg(DatumZeitText(jetzt), QString::fromStdString(z_.Angemeldeter().Name.text()),
+                     DatumZeitText(NeuesteBuchung(z_.Angemeldeter()))));
     }
-    if (!immer && Angemeldeter().Monat != vorher) MonatssummeZeigen();
 }
 
 void TForm1::FensterstilSetzen() {
-    const bool oben = Daten.ImVordergrund == 3;
+    const bool oben = z_.Daten.ImVordergrund == 3;
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, oben);
     // Changing a widget's flags re-creates its native window, which then
@@ -265,7 +272,7 @@ void TForm1::FormClose() {
 bool TForm1::SpeichernBeimBeenden() {
     // All files together, as the settings write them: never half of them.
     for (;;) {
-        const GemeinsamGespeichert g = EinstellungenSpeichern(Melden::Nicht);
+        const GemeinsamGespeichert g = EinstellungenSpeichern(z_, Melden::Nicht);
         if (g.ok) return true;
         const QString text =
             QStringLiteral("Beim Beenden konnte nicht gespeichert werden:\n„%1“: %2\n\n"

@@ -20,11 +20,13 @@ namespace kk {
 class LinkLabel;
 class TInternetDetect;
 class TTrayIcon;
+class Zustand;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Shows and changes `z`, which outlives the window.
+    explicit TForm1(Zustand& z, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Loads the files, signs the start user in, rolls the month and shows the
@@ -44,9 +46,6 @@ public:
     void NachVorne();
     // Shows the main window, or only the icon when starting minimised.
     void Anzeigen();
-    // The archive of every booking, kept by the caller; set before
-    // FormCreate. None: the program books into Daten.kkd alone.
-    void ArchivSetzen(Archiv* archiv);
 
     // Online counter and booking.
     void InternetDetect1Connect(QObject* Sender);
@@ -59,6 +58,8 @@ public:
     // "Diesen Monat": the month line of the signed-in user's current month,
     // base fee of the tariff in force included, as after a booking.
     void MonatssummeZeigen();
+    // The signed-in user's name, the month line and the counter from zero.
+    void BenutzerZeigen();
     // A limit warning where the notification service is missing or refused
     // it: at the icon, else in a notice beside the window.
     void LimitOhneDienst(const QString& text);
@@ -124,6 +125,7 @@ private:
     void MonatPruefen(bool immer);
     bool SpeichernBeimBeenden();
 
+    Zustand& z_;
     Zaehlerlabel zeitZaehler_;
     Zaehlerlabel kostenZaehler_;
     // The running cost and its text: it changes once per started minute,
@@ -131,7 +133,6 @@ private:
     double kostenWert_ = 0;
     QString kostenText_;
     Verbindungsfuehrung fuehrung_;
-    Archiv* archiv_ = nullptr;
     std::vector<int> startGeleert_; // users whose slot the start's month change cleared
     QIcon onlineSymbol_;
     bool uhrGemeldet_ = false;

@@ -18,13 +18,13 @@
 namespace kk {
 
 void TForm1::MonatslimitPruefen(double laufend, bool nachBuchung) {
-    BenutzerLimit* eintrag = Limits.fuer(Daten, AktiverBenutzer);
-    const TBenutzer& benutzer = Angemeldeter();
+    BenutzerLimit* eintrag = z_.Limits.fuer(z_.Daten, z_.AktiverBenutzer);
+    const TBenutzer& benutzer = z_.Angemeldeter();
     // Month slot 0 belongs to no calendar month.
     if (!eintrag || benutzer.Monat < 1 || benutzer.Monat > 12) return;
     // What Label1 shows after a booking, plus the running connection.
     const double kosten =
-        MonatsbetragAus(benutzer.Monate.at(benutzer.Monat), AktuellerTarif.Grundgebuehr).gesamt +
+        MonatsbetragAus(benutzer.Monate.at(benutzer.Monat), z_.AktuellerTarif.Grundgebuehr).gesamt +
         laufend;
     // The thresholds belong to the month the bookings go to, which is the
     // month of the last start even after midnight at a month's end.
@@ -58,7 +58,7 @@ void TForm1::MonatslimitPruefen(double laufend, bool nachBuchung) {
     }
     // Saved with the booking, so a warning given is not given again after
     // the next start.
-    if (nachBuchung) LimitsSpeichern();
+    if (nachBuchung) LimitsSpeichern(z_);
 }
 
 void TForm1::KontoAusMeldung() {

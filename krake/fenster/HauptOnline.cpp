@@ -7,7 +7,6 @@
 #include "Texte.h"
 #include "TrayIcon.h"
 #include "Verbindung.h"
-#include "Zustand.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,7 +40,7 @@ void TForm1::ZaehlerStarten() {
     }
     kostenText_.clear();
     zeitZaehler_.festhalten(ZeitLabel, QStringLiteral("00:00:00"));
-    kostenZaehler_.festhalten(KostenLabel, QStringLiteral("0,00 DM"));
+    kostenZaehler_.festhalten(KostenLabel, MitEinheit(QStringLiteral("0,00")));
 }
 
 void TForm1::Timer1Timer() {

@@ -1,14 +1,11 @@
 #include "Jahresansicht.h"
 
 #include "ArchivJahresbericht.h"
-#include "Auswahldialoge.h"
+#include "Ausgabe.h"
 #include "BenutzerVerwaltung.h"
-#include "Drucken.h"
-#include "Exportformat.h"
 #include "Jahresgrafik.h"
 #include "LimitsDatei.h"
 #include "Monatsbericht.h"
-#include "Rtf.h"
 #include "Seams.h"
 #include "TabellenExport.h"
 #include "Texte.h"
@@ -40,7 +37,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
 
 } // namespace
 
-TJahresansicht::TJahresansicht(QWidget* parent) : QWidget(parent) {
+TJahresansicht::TJahresansicht(const Zustand& z, QWidget* parent) : QWidget(parent), z_(z) {
     setObjectName(QStringLiteral("Jahresansicht"));
     setAccessibleName(QStringLiteral("Jahresübersicht"));
 
@@ -117,16 +114,16 @@ void TJahresansicht::AuswahlFuellen() {
     const QVariant jahr = JahrAuswahl->currentData();
     JahrAuswahl->clear();
     JahrAuswahl->addItem(QStringLiteral("Letzte 12 Monate"), 0);
-    if (archiv_)
-        for (const int j : JahreZurAuswahl(archiv_, plattform().uhr->jetzt()))
+    if (z_.archiv())
+        for (const int j : JahreZurAuswahl(z_.archiv(), plattform().uhr->jetzt()))
             JahrAuswahl->addItem(QString::number(j), j);
     JahrAuswahl->setCurrentIndex(std::max(0, JahrAuswahl->findData(jahr)));
     JahrAuswahl->setVisible(JahrAuswahl->count() > 1);
 
     const bool alle = BenutzerAuswahl->currentData().toInt() == kAlleBenutzer;
     BenutzerAuswahl->clear();
-    BenutzerAuswahl->addItem(BenutzerName(Angemeldeter()), int(AktiverBenutzer));
-    if (archiv_ && AlleBenutzerErlaubt(Daten, AktiverBenutzer))
+    BenutzerAuswahl->addItem(BenutzerName(z_.Angemeldeter()), int(z_.AktiverBenutzer));
+    if (z_.archiv() && AlleBenutzerErlaubt(z_.Daten, z_.AktiverBenutzer))
         BenutzerAuswahl->addItem(QStringLiteral("Alle Benutzer"), kAlleBenutzer);
     BenutzerAuswahl->setCurrentIndex(alle && BenutzerAuswahl->count() > 1 ? 1 : 0);
     BenutzerAuswahl->setVisible(BenutzerAuswahl->count() > 1);
@@ -136,42 +133,35 @@ void TJahresansicht::JahrAnzeigen() {
     const double jetzt = plattform().uhr->jetzt();
     const int gewaehlt = JahrAuswahl->currentData().toInt();
     const int wer = BenutzerAuswahl->count() > 0 ? BenutzerAuswahl->currentData().toInt()
-                                                 : int(AktiverBenutzer);
-    const double limit = wer == kAlleBenutzer ? 0 : LimitVon(Limits, Daten, AktiverBenutzer);
+                                                 : int(z_.AktiverBenutzer);
+    const double limit =
+        wer == kAlleBenutzer ? 0 : LimitVon(z_.Limits, z_.Daten, z_.AktiverBenutzer);
+    Archiv* archiv = z_.archiv();
     std::optional<Jahresbericht> ausArchiv;
-    if (archiv_ && gewaehlt != 0)
-        ausArchiv = JahrAusArchiv(*archiv_, wer, gewaehlt, jetzt, limit);
-    else if (archiv_ && wer == kAlleBenutzer)
-        ausArchiv = LetzteZwoelfAlle(*archiv_, jetzt);
-    jahr_ = ausArchiv ? *ausArchiv
-                      : JahrErstellen(Angemeldeter(), AktuellerTarif.Grundgebuehr, jetzt, limit);
+    if (archiv && gewaehlt != 0)
+        ausArchiv = JahrAusArchiv(*archiv, wer, gewaehlt, jetzt, limit);
+    else if (archiv && wer == kAlleBenutzer)
+        ausArchiv = LetzteZwoelfAlle(*archiv, jetzt);
+    jahr_ = ausArchiv
+                ? *ausArchiv
+                : JahrErstellen(z_.Angemeldeter(), z_.AktuellerTarif.Grundgebuehr, jetzt, limit);
+    // Each month beside the same month of the year before, on screen, on
+    // paper and in the files.
+    if (archiv) jahr_.vorjahr = VorjahrAusArchiv(*archiv, wer, jahr_);
     Jahresgrafik->setzeJahr(jahr_);
-    const std::optional<Vorjahr> vorjahr =
-        archiv_ ? VorjahrAusArchiv(*archiv_, wer, jahr_) : std::nullopt;
 
-    Jahrestabelle t = JahrTabelleErstellen(jahr_);
+    const Jahrestabelle t = JahrTabelleErstellen(jahr_);
     // The most expensive month stands in the year line under the table.
-    t.zeilen = t.zeilen.mid(0, jahr_.monate.size() + 2);
-    if (vorjahr) {
-        // Each month beside the same month of the year before.
-        t.kopf << VorjahrKopf();
-        const QStringList zellen = VorjahrZellen(*vorjahr, QLocale().decimalPoint());
-        for (int r = 0; r < t.zeilen.size(); ++r)
-            t.zeilen[r] << (r < zellen.size() ? zellen.at(r)
-                            : r == jahr_.monate.size() && vorjahr->gesamt
-                                ? ZweiDezimalen(*vorjahr->gesamt)
-                                      .replace(QLatin1Char('.'), QLocale().decimalPoint())
-                                : QString());
-    }
+    const QList<QStringList> zeilen = t.uebersicht();
     JahrTabelle->clear();
     JahrTabelle->setColumnCount(static_cast<int>(t.kopf.size()));
-    JahrTabelle->setRowCount(static_cast<int>(t.zeilen.size()));
+    JahrTabelle->setRowCount(static_cast<int>(zeilen.size()));
     JahrTabelle->setHorizontalHeaderLabels(t.kopf);
-    for (int r = 0; r < t.zeilen.size(); ++r) {
+    for (int r = 0; r < zeilen.size(); ++r) {
         // Today's month and the closing lines stand out.
-        const bool hervor = r >= jahr_.monate.size() || jahr_.monate.at(r).aktuell;
-        for (int s = 0; s < t.zeilen.at(r).size(); ++s) {
-            auto* feld = new QTableWidgetItem(t.zeilen.at(r).at(s));
+        const bool hervor = r >= t.monate.size() || jahr_.monate.at(r).aktuell;
+        for (int s = 0; s < zeilen.at(r).size(); ++s) {
+            auto* feld = new QTableWidgetItem(zeilen.at(r).at(s));
             feld->setTextAlignment(s == 0 ? Qt::AlignLeft | Qt::AlignVCenter
                                           : Qt::AlignRight | Qt::AlignVCenter);
             if (hervor) {
@@ -190,43 +180,33 @@ void TJahresansicht::JahrAnzeigen() {
     for (int r = 0; r < JahrTabelle->rowCount(); ++r)
         hoehe += JahrTabelle->rowHeight(r);
     JahrTabelle->setFixedHeight(hoehe);
-    JahrLabel->setText(vorjahr
-                           ? Jahreszeile(jahr_) + QLatin1Char('\n') + VorjahrZeile(jahr_, *vorjahr)
-                           : Jahreszeile(jahr_));
+    JahrLabel->setText(jahr_.vorjahr ? Jahreszeile(jahr_) + QLatin1Char('\n') + VorjahrZeile(jahr_)
+                                     : Jahreszeile(jahr_));
+}
+
+QString TJahresansicht::wessen() const {
+    return BenutzerAuswahl->count() > 0 ? BenutzerAuswahl->currentText()
+                                        : BenutzerName(z_.Angemeldeter());
 }
 
 void TJahresansicht::JahrDruckenBtnClick() {
-    if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const QString auftrag = JahrAuftragsname(jahr_);
-    DruckerVorbereiten(*drucker_, auftrag);
-    if (!auswahldialoge()->druckDialog(this, *drucker_)) return;
-    // A fixed pitch keeps the table's columns in line on paper; 22 lines
-    // fit on one page.
-    QFont schrift = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    schrift.setPointSize(9);
-    if (const auto fehler =
-            ZeilenDrucken(*drucker_, JahrDruckzeilen(jahr_), schrift, auftrag,
-                          Druckkopf(BenutzerName(Angemeldeter()), JahrUeberschrift(jahr_)),
-                          QStringLiteral("Die Jahresübersicht")))
-        plattform().dialoge->ausnahme(*fehler);
+    Drucken(this, drucker_, JahrAuftragsname(jahr_), [&] {
+        // A fixed pitch keeps the table's columns in line on paper; 22 lines
+        // fit on one page.
+        QFont schrift = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        schrift.setPointSize(9);
+        return Druckvorlage{JahrDruckzeilen(jahr_), schrift,
+                            Druckkopf(wessen(), JahrUeberschrift(jahr_)),
+                            QStringLiteral("Die Jahresübersicht")};
+    });
 }
 
 void TJahresansicht::JahrSichernBtnClick() {
-    QString typ;
-    const QString datei =
-        auswahldialoge()->speicherDatei(this, JahrAuftragsname(jahr_), JahrExportFilter(), &typ);
-    if (datei.isEmpty()) return;
-    const ExportZiel ziel = JahrExportZielFuer(datei, typ);
-    if (!ErsetzenErlaubt(ziel.pfad)) return;
-    std::optional<QString> fehler;
-    if (ziel.format == Exportformat::Ods) {
-        QString grund;
-        const auto tabelle = JahrAlsOds(jahr_, &grund);
-        fehler = TabelleSchreiben(ziel.pfad, tabelle, grund);
-    } else {
-        fehler = ExportSchreiben(ziel.pfad, JahrAlsCsv(jahr_));
-    }
-    if (fehler) plattform().dialoge->ausnahme(*fehler);
+    Sichern(this, JahrAuftragsname(jahr_), JahrExportangebot(),
+            [&](Exportformat format, QString* grund) -> std::optional<QByteArray> {
+                if (format == Exportformat::Ods) return JahrAlsOds(jahr_, grund);
+                return JahrAlsCsv(jahr_);
+            });
 }
 
 } // namespace kk

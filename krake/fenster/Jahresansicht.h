@@ -15,13 +15,14 @@ class QTableWidget;
 
 namespace kk {
 
-class Archiv;
 class TJahresgrafik;
+class Zustand;
 
 class TJahresansicht : public QWidget {
     Q_OBJECT
 public:
-    explicit TJahresansicht(QWidget* parent = nullptr);
+    // Shows the signed-in user of `z`, which outlives the view.
+    explicit TJahresansicht(const Zustand& z, QWidget* parent = nullptr);
     ~TJahresansicht() override;
 
     TJahresgrafik* Jahresgrafik = nullptr;
@@ -35,9 +36,6 @@ public:
     // The signed-in user, and "Alle Benutzer" where no other user in use
     // has a password (shown only then).
     QComboBox* BenutzerAuswahl = nullptr;
-
-    // The archive the years before come from; none: the slots alone.
-    void ArchivSetzen(Archiv* archiv) { archiv_ = archiv; }
 
     const Jahresbericht& jahr() const { return jahr_; }
 
@@ -55,7 +53,9 @@ protected:
 
 private:
     void AuswahlFuellen();
-    Archiv* archiv_ = nullptr;
+    // Whose figures the view shows: the user's name or "Alle Benutzer".
+    QString wessen() const;
+    const Zustand& z_;
     Jahresbericht jahr_;
     std::unique_ptr<QPrinter> drucker_;
 };

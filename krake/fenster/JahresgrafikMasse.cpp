@@ -29,9 +29,8 @@ double oberstes(const Jahresbericht& j) {
 // whole DM where that is too wide.
 QString betragstext(const Jahresmonat& m, bool ganz) {
     if (ganz) return QString::number(std::llround(m.gesamt));
-    QString t = GeldText(m.gesamt);
-    t.chop(3); // " DM": the scale names the unit
-    return t;
+    // The scale names the unit.
+    return ZahlText(m.gesamt);
 }
 } // namespace
 

@@ -1,10 +1,8 @@
 #include "Konto.h"
 
 #include "Abrechnung.h"
-#include "Auswahldialoge.h"
+#include "Ausgabe.h"
 #include "BenutzerVerwaltung.h"
-#include "Drucken.h"
-#include "Exportformat.h"
 #include "KlickLabel.h"
 #include "Monat.h"
 #include "MonatCsv.h"
@@ -13,6 +11,7 @@
 #include "Seams.h"
 #include "TabellenExport.h"
 #include "Tagesgrafik.h"
+#include "Texte.h"
 #include "Werbebanner.h"
 #include "Zustand.h"
 
@@ -46,7 +45,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text, int x
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : BeimZeigenGebaut(parent) {
+TForm4::TForm4(const Zustand& z, QWidget* parent) : BeimZeigenGebaut(parent), z_(z) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Konto"));
     FormCreate();
@@ -107,7 +106,7 @@ void TForm4::bauen() {
     Button2->setGeometry(631 - breite2, 93, breite2, 25);
     const int breite1 = std::max(116, Button1->sizeHint().width());
     Button1->setGeometry(Button2->x() + 1 - breite1, 93, breite1, 25);
-    Label1 = new QLabel(QStringLiteral("Im Monat: 00,00 DM"), Panel1);
+    Label1 = new QLabel(QStringLiteral("Im Monat: ") + MitEinheit(QStringLiteral("00,00")), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont fett(QStringLiteral("MS Sans Serif"), 10);
     fett.setBold(true);
@@ -153,6 +152,9 @@ void TForm4::showEvent(QShowEvent* ereignis) {
 }
 
 void TForm4::FormShow() {
+    // Corrections are kept in the archive: without one there are none.
+    for (QPushButton* k : {StornierenBtn, AendernBtn})
+        k->setVisible(z_.archiv() != nullptr);
     if (!TreeView1->currentItem()) {
         const int heute = MonatVon(plattform().uhr->jetzt());
         TreeView1->setCurrentItem(TreeView1->topLevelItem(heute - 1));
@@ -170,12 +172,12 @@ void TForm4::MonatAnzeigen() {
         const int i = MonatsNamen().indexOf(knoten->text(0));
         if (i >= 0) GewaehlterMonat = i + 1;
     }
-    const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
+    const TMonat& slot = z_.Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
     const Monatsbericht b = BerichtMitArchiv(slot);
     bericht_ = b.zeilen;
     verbindungen_ = b.verbindungen;
     zeigen(bericht_);
-    Label1->setText(Monatszeile(b, AktuellerTarif.Grundgebuehr));
+    Label1->setText(Monatszeile(b, z_.AktuellerTarif.Grundgebuehr));
     HochrechnungZeigen(b);
     SummenAnordnen();
     Tagesgrafik->setzeTage(GewaehlterMonat, QDate(jahr(), GewaehlterMonat, 1).daysInMonth(),
@@ -183,19 +185,18 @@ void TForm4::MonatAnzeigen() {
 }
 
 void TForm4::Button1Click() {
-    if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     const int j = jahr();
-    const QString auftrag = Auftragsname(GewaehlterMonat, j);
-    DruckerVorbereiten(*drucker_, auftrag);
-    if (!auswahldialoge()->druckDialog(this, *drucker_)) return;
-    const QStringList druckform = Druckform(bericht_, Ueberschrift(GewaehlterMonat, j));
-    zeigen(druckform);
-    schriftgroesse(10);
-    const QString kopf = Druckkopf(BenutzerName(Angemeldeter()), Ueberschrift(GewaehlterMonat, j));
-    if (const auto fehler = ZeilenDrucken(*drucker_, druckform, Memo1->font(), auftrag, kopf))
-        plattform().dialoge->ausnahme(*fehler);
+    const bool gedruckt = Drucken(this, drucker_, Auftragsname(GewaehlterMonat, j), [&] {
+        const QString ueberschrift = Ueberschrift(GewaehlterMonat, j);
+        const QStringList druckform = Druckform(bericht_, ueberschrift);
+        zeigen(druckform);
+        schriftgroesse(10);
+        return Druckvorlage{druckform, Memo1->font(),
+                            Druckkopf(BenutzerName(z_.Angemeldeter()), ueberschrift),
+                            QStringLiteral("Der Monat")};
+    });
     // Also after a failed job, so the view does not keep the print form.
-    Timer1->start();
+    if (gedruckt) Timer1->start();
 }
 
 void TForm4::Timer1Timer() {
@@ -206,25 +207,21 @@ void TForm4::Timer1Timer() {
 
 void TForm4::Button2Click() {
     const int j = jahr();
-    QString typ;
-    const QString datei = auswahldialoge()->speicherDatei(this, Auftragsname(GewaehlterMonat, j),
-                                                          ExportFilter(), &typ);
-    if (datei.isEmpty()) return;
-    const ExportZiel ziel = ExportZielFuer(datei, typ);
-    if (!ErsetzenErlaubt(ziel.pfad)) return;
-    const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
-    std::optional<QString> fehler;
-    if (ziel.format == Exportformat::Ods) {
-        QString grund;
-        const auto tabelle = MonatAlsOds(slot, verbindungen_, AktuellerTarif.Grundgebuehr, &grund);
-        fehler = TabelleSchreiben(ziel.pfad, tabelle, grund);
-    } else {
-        fehler =
-            ziel.format == Exportformat::Csv
-                ? ExportSchreiben(ziel.pfad, MonatAlsCsv(slot, verbindungen_))
-                : RtfSchreiben(ziel.pfad, Speicherform(bericht_, Ueberschrift(GewaehlterMonat, j)));
-    }
-    if (fehler) plattform().dialoge->ausnahme(*fehler);
+    const std::unique_ptr<TMonat> slot =
+        SlotMitKorrekturen(z_.Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat)));
+    const double grundgebuehr = z_.AktuellerTarif.Grundgebuehr;
+    Sichern(this, Auftragsname(GewaehlterMonat, j), MonatExportangebot(),
+            [&](Exportformat format, QString* grund) -> std::optional<QByteArray> {
+                switch (format) {
+                case Exportformat::Ods:
+                    return MonatAlsOds(*slot, verbindungen_, grundgebuehr, grund);
+                case Exportformat::Csv:
+                    return MonatAlsCsv(*slot, verbindungen_);
+                case Exportformat::Rtf:
+                    break;
+                }
+                return RtfDokument(Speicherform(bericht_, Ueberschrift(GewaehlterMonat, j)));
+            });
 }
 
 void TForm4::WerbebannerClick() {

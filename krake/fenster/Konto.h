@@ -19,17 +19,18 @@ class QTreeWidget;
 
 namespace kk {
 
-class Archiv;
 class KlickLabel;
 struct Monatsbericht;
 struct TMonat;
 class TJahresansicht;
 class TTagesgrafik;
+class Zustand;
 
 class TForm4 : public BeimZeigenGebaut {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    // Shows the signed-in user of `z`, which outlives the window.
+    explicit TForm4(const Zustand& z, QWidget* parent = nullptr);
     ~TForm4() override;
 
     // Two pages: the month view and the year view.
@@ -52,10 +53,6 @@ public:
     // archive only).
     QPushButton* StornierenBtn = nullptr;
     QPushButton* AendernBtn = nullptr;
-
-    // The archive corrections and the bookings beyond a full slot come from,
-    // kept by the caller; none: the slots alone.
-    void ArchivSetzen(Archiv* archiv);
 
     // Calendar month 1..12 whose slot the report shows.
     int GewaehlterMonat = 1;
@@ -94,8 +91,11 @@ private:
     // The slot's report with the archive's corrections and, for a full
     // slot, the archive's bookings beyond it.
     Monatsbericht BerichtMitArchiv(const TMonat& slot);
+    // A copy of the slot with the archive's corrections: what the month's
+    // tables hold, as the view shows it.
+    std::unique_ptr<TMonat> SlotMitKorrekturen(const TMonat& slot);
 
-    Archiv* archiv_ = nullptr;
+    const Zustand& z_;
     QStringList bericht_;     // the report lines of the last rebuild
     size_t verbindungen_ = 0; // the connections it lists
     std::unique_ptr<QPrinter> drucker_;

@@ -28,10 +28,11 @@ void TForm4::HochrechnungZeigen(const Monatsbericht& bericht) {
     // Only the slot that bookings go to holds this month's costs; after
     // midnight at a month's end, today's slot still holds last year's.
     const bool aktuell =
-        GewaehlterMonat == MonatVon(heute) && Angemeldeter().Monat == GewaehlterMonat;
-    const QString zeile = aktuell ? Hochrechnungszeile(bericht, AktuellerTarif.Grundgebuehr, heute,
-                                                       LimitVon(Limits, Daten, AktiverBenutzer))
-                                  : QString();
+        GewaehlterMonat == MonatVon(heute) && z_.Angemeldeter().Monat == GewaehlterMonat;
+    const QString zeile =
+        aktuell ? Hochrechnungszeile(bericht, z_.AktuellerTarif.Grundgebuehr, heute,
+                                     LimitVon(z_.Limits, z_.Daten, z_.AktiverBenutzer))
+                : QString();
     if (!HochrechnungLabel) {
         if (zeile.isEmpty()) return;
         HochrechnungLabel = new QLabel(Panel1);

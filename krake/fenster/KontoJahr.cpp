@@ -8,13 +8,6 @@
 
 namespace kk {
 
-void TForm4::ArchivSetzen(Archiv* archiv) {
-    archiv_ = archiv;
-    if (Jahresansicht) Jahresansicht->ArchivSetzen(archiv);
-    for (QPushButton* k : {StornierenBtn, AendernBtn})
-        if (k) k->setVisible(archiv != nullptr);
-}
-
 QWidget* TForm4::AnsichtenBauen() {
     Ansichten = new QTabWidget(this);
     Ansichten->setObjectName(QStringLiteral("Ansichten"));
@@ -24,8 +17,7 @@ QWidget* TForm4::AnsichtenBauen() {
     monat->setObjectName(QStringLiteral("Monatsansicht"));
     monat->setAccessibleName(QStringLiteral("Monat"));
     Ansichten->addTab(monat, QStringLiteral("&Monat"));
-    Jahresansicht = new TJahresansicht;
-    Jahresansicht->ArchivSetzen(archiv_);
+    Jahresansicht = new TJahresansicht(z_);
     Ansichten->addTab(Jahresansicht, QStringLiteral("&Jahresübersicht"));
     auto* rahmen = new QVBoxLayout(this);
     rahmen->setContentsMargins(0, 0, 0, 0);

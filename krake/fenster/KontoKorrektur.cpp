@@ -24,7 +24,6 @@ void TForm4::KorrekturKnoepfeBauen(QBoxLayout* spalte) {
     for (QPushButton* k : {StornierenBtn, AendernBtn}) {
         k->setAutoDefault(false);
         k->setToolTip(QStringLiteral("Für die Buchung, in deren Zeile der Cursor steht"));
-        k->setVisible(archiv_ != nullptr);
         zeile->addWidget(k);
     }
     zeile->addStretch(1);
@@ -34,14 +33,23 @@ void TForm4::KorrekturKnoepfeBauen(QBoxLayout* spalte) {
 }
 
 Monatsbericht TForm4::BerichtMitArchiv(const TMonat& slot) {
-    if (!archiv_) return BerichtErstellen(slot);
+    Archiv* archiv = z_.archiv();
+    if (!archiv) return BerichtErstellen(slot);
     const auto korrekturen =
-        ArchivSlotKorrekturen(*archiv_, Daten, AktiverBenutzer, GewaehlterMonat);
+        ArchivSlotKorrekturen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat);
     Monatsbericht b =
         korrekturen ? KorrigierterBericht(slot, *korrekturen) : BerichtErstellen(slot);
     b.zeilen =
-        UeberzaehligeZeilen(*archiv_, slot, AktiverBenutzer, GewaehlterMonat, jahr()) + b.zeilen;
+        UeberzaehligeZeilen(*archiv, slot, z_.AktiverBenutzer, GewaehlterMonat, jahr()) + b.zeilen;
     return b;
+}
+
+std::unique_ptr<TMonat> TForm4::SlotMitKorrekturen(const TMonat& slot) {
+    Archiv* archiv = z_.archiv();
+    const auto korrekturen =
+        archiv ? ArchivSlotKorrekturen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat)
+               : std::nullopt;
+    return korrekturen ? KorrigierterSlot(slot, *korrekturen) : std::make_unique<TMonat>(slot);
 }
 
 void TForm4::StornierenBtnClick() {
@@ -53,9 +61,10 @@ void TForm4::AendernBtnClick() {
 }
 
 void TForm4::Korrigieren(bool stornieren) {
-    if (!archiv_) return;
+    Archiv* archiv = z_.archiv();
+    if (!archiv) return;
     Dialoge& d = *plattform().dialoge;
-    const TMonat& slot = Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
+    const TMonat& slot = z_.Angemeldeter().Monate.at(static_cast<size_t>(GewaehlterMonat));
     const int eintrag = EintragDerZeile(slot, Memo1->textCursor().block().text());
     if (eintrag < 0) {
         d.nachricht(QStringLiteral("Bitte klicken Sie zuerst in die Zeile der Buchung, die Sie "
@@ -68,13 +77,14 @@ void TForm4::Korrigieren(bool stornieren) {
     k.storniert = stornieren;
     k.zeitpunkt = plattform().uhr->jetzt();
     if (!stornieren) {
-        const QString alt = ZweiDezimalen(slot.Verbindungen[size_t(eintrag)].Kosten)
-                                .replace(QLatin1Char('.'), QLatin1Char(','));
-        const QString text = d.eingabe(titel, QStringLiteral("Neuer Betrag in DM:"), alt);
+        const QString alt =
+            Festkomma(slot.Verbindungen[size_t(eintrag)].Kosten, 2, QStringLiteral(","));
+        const QString text =
+            d.eingabe(titel, QStringLiteral("Neuer Betrag in %1:").arg(Geldeinheit()), alt);
         if (text == alt) return;
         const auto betrag = BetragAusEingabe(text);
         if (!betrag) {
-            d.nachricht(QStringLiteral("„%1“ ist kein Betrag in DM.").arg(text));
+            d.nachricht(QStringLiteral("„%1“ ist kein Betrag in %2.").arg(text, Geldeinheit()));
             return;
         }
         k.kosten = *betrag;
@@ -85,7 +95,7 @@ void TForm4::Korrigieren(bool stornieren) {
         return;
     }
     if (const Ergebnis e =
-            BuchungKorrigieren(*archiv_, Daten, AktiverBenutzer, GewaehlterMonat, eintrag, k);
+            BuchungKorrigieren(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat, eintrag, k);
         !e.ok()) {
         d.ausnahme(e.grund());
         return;

@@ -33,7 +33,7 @@ QWidget* seiteAnlegen(QTabWidget* reiter, const char* name, const QString& titel
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : BeimZeigenGebaut(parent) {
+TForm2::TForm2(Zustand& z, QWidget* parent) : BeimZeigenGebaut(parent), z_(z) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     FormCreate();
@@ -83,12 +83,12 @@ void TForm2::bauen() {
 }
 
 void TForm2::FormCreate() {
-    if (Angemeldeter().Tarif != 0) TarifAktivieren(Angemeldeter().Tarif);
+    if (z_.Angemeldeter().Tarif != 0) z_.TarifAktivieren(z_.Angemeldeter().Tarif);
     BenutzerListeFuellen();
 }
 
 void TForm2::TitelSetzen() {
-    setWindowTitle(QStringLiteral("Einstellungen - ") + BenutzerName(Angemeldeter()));
+    setWindowTitle(QStringLiteral("Einstellungen - ") + BenutzerName(z_.Angemeldeter()));
 }
 
 void TForm2::FormShow() {
@@ -105,8 +105,8 @@ void TForm2::FormClose() {
     // A limit typed and not yet taken over counts, or is refused, now.
     if (EMonatslimit && EMonatslimit->isModified()) LimitBtnClick();
     // Every file the dialog touches, together, so that they never disagree.
-    if (EinstellungenSpeichern().ok && archiv_ && !archivEntfernen_.empty())
-        if (const Ergebnis e = ArchivBenutzerEntfernen(*archiv_, archivEntfernen_); !e.ok())
+    if (EinstellungenSpeichern(z_).ok && z_.archiv() && !archivEntfernen_.empty())
+        if (const Ergebnis e = ArchivBenutzerEntfernen(*z_.archiv(), archivEntfernen_); !e.ok())
             plattform().dialoge->nachricht(
                 QStringLiteral("Die Buchungen des gelöschten Benutzers konnten nicht aus dem "
                                "Archiv entfernt werden: %1\n\nKostenkrake versucht es beim "
@@ -193,8 +193,8 @@ void TForm2::TreeView1Change(QTreeWidgetItem* knoten) {
     case 1:
         SeitenZeigen({TabProgramm}, TabProgramm);
         StartbenutzerAnzeigen();
-        CheckBox1->setChecked(Daten.ImVordergrund == 3);
-        MiniStartBox->setChecked(Daten.MinimiertStarten != 0);
+        CheckBox1->setChecked(z_.Daten.ImVordergrund == 3);
+        MiniStartBox->setChecked(z_.Daten.MinimiertStarten != 0);
         AutostartAnzeigen();
         break;
     case 2:

@@ -20,13 +20,14 @@ class QTreeWidgetItem;
 
 namespace kk {
 
-class Archiv;
 class TZeitenDialog;
+class Zustand;
 
 class TForm2 : public BeimZeigenGebaut {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // Changes `z` in place; it outlives the dialog.
+    explicit TForm2(Zustand& z, QWidget* parent = nullptr);
 
     // Frame.
     QTreeWidget* TreeView1 = nullptr;
@@ -102,8 +103,6 @@ public:
     void AutostartAnzeigen();
     // Removes user k and refills the list; false when refused.
     bool BenutzerEntfernen(int k);
-    // The archive of every booking, kept by the caller; none: Daten.kkd alone.
-    void ArchivSetzen(Archiv* archiv) { archiv_ = archiv; }
 
 public slots:
     void TreeView1Change(QTreeWidgetItem* knoten);
@@ -156,7 +155,6 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
-    Archiv* archiv_ = nullptr;
     // Users removed since the last save: the archive follows once Daten.kkd
     // is on disk, so the two never number users differently.
     std::vector<int> archivEntfernen_;
@@ -185,6 +183,8 @@ private:
 
     // Marks the lines of tariffs that have time bands.
     void TarifZeilenMarkieren();
+
+    Zustand& z_;
 
     // Slot that Tarif bearbeiten loaded last; 0 when none in this run.
     int bearbeiteterTarif_ = 0;

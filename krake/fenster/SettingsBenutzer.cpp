@@ -4,10 +4,10 @@
 #include "Abrechnung.h"
 #include "ArchivBetrieb.h"
 #include "BenutzerVerwaltung.h"
-#include "Haupt.h"
 #include "Kennwort.h"
 #include "Monat.h"
 #include "Seams.h"
+#include "Texte.h"
 #include "Zustand.h"
 
 #include <QGridLayout>
@@ -19,20 +19,6 @@
 #include <QTreeWidget>
 
 namespace kk {
-
-namespace {
-
-void hauptfensterZuruecksetzen() {
-    if (!Form1) return;
-    Form1->Benutzerlabel->setText(BenutzerName(Angemeldeter()));
-    Form1->MonatssummeZeigen();
-    Form1->ZeitLabel->setText(QStringLiteral("00:00:00"));
-    Form1->KostenLabel->setText(QStringLiteral("0,00 DM"));
-    for (QLabel* l : {Form1->Benutzerlabel, Form1->ZeitLabel, Form1->KostenLabel})
-        l->adjustSize();
-}
-
-} // namespace
 
 void TForm2::BenutzerSeiteAufbauen() {
     BenutzerList = new QListWidget(TabBenutzer);
@@ -96,11 +82,11 @@ int TForm2::MarkierterBenutzer() const {
     const auto zeilen = BenutzerList->selectedItems();
     if (zeilen.isEmpty()) return 0;
     const int nr = BenutzerList->row(zeilen.first()) + 1;
-    return nr >= 1 && nr <= Daten.Anzahl ? nr : 0;
+    return nr >= 1 && nr <= z_.Daten.Anzahl ? nr : 0;
 }
 
 void TForm2::BenutzerListeFuellen() {
-    benutzerZeilen_ = BenutzerNamen(Daten);
+    benutzerZeilen_ = BenutzerNamen(z_.Daten);
     BenutzerZeilenZeigen();
 }
 
@@ -115,11 +101,11 @@ void TForm2::BenutzerZeilenZeigen() {
 void TForm2::BenutzerListClick() {
     const int k = MarkierterBenutzer();
     if (k == 0) return;
-    if (k == AktiverBenutzer) {
+    if (k == z_.AktiverBenutzer) {
         BenutzerwechselnBtn->setVisible(false);
         return;
     }
-    const bool mitKennwort = !Daten.benutzer(k).Kennwort.leer();
+    const bool mitKennwort = !z_.Daten.benutzer(k).Kennwort.leer();
     Label7->setVisible(mitKennwort);
     EPasswort->setVisible(mitKennwort);
     EPasswort->clear();
@@ -137,32 +123,30 @@ void TForm2::BenutzerwechselnBtnClick() {
         IndexFehler();
         return;
     }
-    const int vorher = AktiverBenutzer;
-    const TBenutzer& ziel = Daten.benutzer(k);
+    const int vorher = z_.AktiverBenutzer;
+    int neu = k;
+    const TBenutzer& ziel = z_.Daten.benutzer(k);
     if (!ziel.Kennwort.leer()) {
         const bool passt = DarfAnmelden(ziel, EPasswort->text());
         EPasswort->clear();
         if (passt) {
-            AktiverBenutzer = static_cast<uint8_t>(k);
             for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(EPasswort),
                                static_cast<QWidget*>(BenutzerwechselnBtn)})
                 w->setVisible(false);
         } else {
+            neu = vorher;
             EPasswort->setFocus();
             plattform().dialoge->nachricht(QStringLiteral("Falsches Kennwort"));
         }
-    } else {
-        AktiverBenutzer = static_cast<uint8_t>(k);
     }
-
-    hauptfensterZuruecksetzen();
+    // Also after a wrong password: the signed-in user starts afresh.
+    z_.Anmelden(neu);
     TitelSetzen();
 
-    if (AktiverBenutzer == vorher) return;
-    TarifAktivieren(Angemeldeter().Tarif);
-    // With the new user's base fee.
-    if (Form1) Form1->MonatssummeZeigen();
-    if (Angemeldeter().Tarif == 0) {
+    if (neu == vorher) return;
+    // The new user's base fee goes with the tariff.
+    z_.TarifAktivieren(z_.Angemeldeter().Tarif);
+    if (z_.Angemeldeter().Tarif == 0) {
         plattform().dialoge->nachricht(
             QStringLiteral("Es ist kein Tarif gewählt, bitte tun Sie dies nun."));
         QTreeWidgetItem* tarife = TreeView1->topLevelItem(0);
@@ -174,8 +158,8 @@ void TForm2::BenutzerwechselnBtnClick() {
 }
 
 void TForm2::NeuerBenutzerBtnClick() {
-    if (Daten.Anzahl < kMaxBenutzer) {
-        const int n = Daten.Anzahl + 1;
+    if (z_.Daten.Anzahl < kMaxBenutzer) {
+        const int n = z_.Daten.Anzahl + 1;
         // Asked again until the name can be stored. Abbrechen gives the
         // proposal, which always can, so this never traps the user.
         QString name;
@@ -185,9 +169,9 @@ void TForm2::NeuerBenutzerBtnClick() {
                     .dialoge
                     ->eingabe(QStringLiteral("Neuer Benutzer - Name"),
                               QStringLiteral("Bitte geben Sie einen Namen für den Benutzer ein."),
-                              NeuerBenutzerVorschlag(Daten, n))
+                              NeuerBenutzerVorschlag(z_.Daten, n))
                     .trimmed(); // "Zweiter " would look like "Zweiter" in the list
-            const QString fehler = BenutzerNameFehler(Daten, name);
+            const QString fehler = BenutzerNameFehler(z_.Daten, name);
             if (fehler.isEmpty()) break;
             plattform().dialoge->nachricht(fehler);
         }
@@ -215,10 +199,10 @@ void TForm2::NeuerBenutzerBtnClick() {
         case NeuesKennwort::Ok: {
             // The slot is taken only now: a refused answer leaves no half-made
             // user behind, not even for a booking saved while a box was open.
-            const int neu = BenutzerPlatzNehmen(Daten, MonatVon(plattform().uhr->jetzt()));
+            const int neu = BenutzerPlatzNehmen(z_.Daten, MonatVon(plattform().uhr->jetzt()));
             if (neu == 0) break; // four in use after all: nothing to fill
-            Daten.benutzer(neu).Name.setzeText(name.toStdString());
-            KennwortSetzen(Daten.benutzer(neu).Kennwort, erstes);
+            z_.Daten.benutzer(neu).Name.setzeText(name.toStdString());
+            KennwortSetzen(z_.Daten.benutzer(neu).Kennwort, erstes);
             break;
         }
         }
@@ -232,7 +216,7 @@ void TForm2::BenutzerloeschenBtnClick() {
         IndexFehler();
         return;
     }
-    switch (EntfernenPruefen(Daten, k, AktiverBenutzer)) {
+    switch (EntfernenPruefen(z_.Daten, k, z_.AktiverBenutzer)) {
     case Entfernbar::LetzterBenutzer:
         BenutzerEntfernen(k); // tells that one user must stay
         return;
@@ -244,10 +228,11 @@ void TForm2::BenutzerloeschenBtnClick() {
     case Entfernbar::Ja:
         break;
     }
-    const TBenutzer& b = Daten.benutzer(k);
-    if (!plattform().dialoge->bestaetigung(BenutzerEntfernenFrage(
-            BenutzerName(b), BuchungenDesBenutzers(archiv_, Daten, k, plattform().uhr->jetzt(),
-                                                   GebuehrAus(Tarife)))))
+    const TBenutzer& b = z_.Daten.benutzer(k);
+    if (!plattform().dialoge->bestaetigung(
+            BenutzerEntfernenFrage(BenutzerName(b), BuchungenDesBenutzers(z_.archiv(), z_.Daten, k,
+                                                                          plattform().uhr->jetzt(),
+                                                                          GebuehrAus(z_.Tarife)))))
         return;
     if (!b.Kennwort.leer()) {
         const auto eingabe = plattform().dialoge->kennwort(
@@ -263,13 +248,13 @@ void TForm2::BenutzerloeschenBtnClick() {
 }
 
 bool TForm2::BenutzerEntfernen(int k) {
-    const bool entfernt = BenutzerDatenEntfernen(Daten, k, AktiverBenutzer);
-    if (entfernt) LimitsNachEntfernen(Limits, k);
-    if (entfernt && archiv_) archivEntfernen_.push_back(k);
-    if (!entfernt && Daten.Anzahl <= 1)
+    const bool entfernt = BenutzerDatenEntfernen(z_.Daten, k, z_.AktiverBenutzer);
+    if (entfernt) LimitsNachEntfernen(z_.Limits, k);
+    if (entfernt && z_.archiv()) archivEntfernen_.push_back(k);
+    if (!entfernt && z_.Daten.Anzahl <= 1)
         plattform().dialoge->nachricht(QStringLiteral("Es muß mind. ein Benutzer existieren!"));
     BenutzerListeFuellen();
-    BenutzerwechselnBtn->setVisible(Daten.Anzahl >= 2);
+    BenutzerwechselnBtn->setVisible(z_.Daten.Anzahl >= 2);
     return entfernt;
 }
 

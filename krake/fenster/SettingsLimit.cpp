@@ -6,6 +6,7 @@
 #include "LimitsDatei.h"
 #include "Monatslimit.h"
 #include "Seams.h"
+#include "Texte.h"
 #include "Zustand.h"
 
 #include <QEvent>
@@ -49,7 +50,7 @@ private:
 } // namespace
 
 void TForm2::LimitFeldAufbauen() {
-    LimitLabel = new QLabel(QStringLiteral("Monatslimit (DM)"), TabBenutzer);
+    LimitLabel = new QLabel(NameMitEinheit(QStringLiteral("Monatslimit")), TabBenutzer);
     LimitLabel->setObjectName(QStringLiteral("LimitLabel"));
     EMonatslimit = new QLineEdit(TabBenutzer);
     EMonatslimit->setObjectName(QStringLiteral("EMonatslimit"));
@@ -85,7 +86,7 @@ void TForm2::LimitFeldAufbauen() {
         if (!listeWirdGefuellt_ && EMonatslimit->isModified()) {
             QString meldung;
             if (const auto wert = MonatslimitLesen(EMonatslimit->text(), &meldung))
-                LimitSetzen(Limits, Daten, limitBenutzer_, *wert);
+                LimitSetzen(z_.Limits, z_.Daten, limitBenutzer_, *wert);
             else
                 QMetaObject::invokeMethod(
                     this, [meldung] { plattform().dialoge->nachricht(meldung); },
@@ -98,14 +99,14 @@ void TForm2::LimitFeldAufbauen() {
 
 void TForm2::MonatslimitZeigen() {
     const int markiert = MarkierterBenutzer();
-    limitBenutzer_ = markiert != 0 ? markiert : AktiverBenutzer;
-    EMonatslimit->setText(MonatslimitText(LimitVon(Limits, Daten, limitBenutzer_)));
+    limitBenutzer_ = markiert != 0 ? markiert : z_.AktiverBenutzer;
+    EMonatslimit->setText(MonatslimitText(LimitVon(z_.Limits, z_.Daten, limitBenutzer_)));
     EMonatslimit->setModified(false);
-    const QString fuer = limitBenutzer_ >= 1 && limitBenutzer_ <= Daten.Anzahl
-                             ? BenutzerName(Daten.benutzer(limitBenutzer_))
+    const QString fuer = limitBenutzer_ >= 1 && limitBenutzer_ <= z_.Daten.Anzahl
+                             ? BenutzerName(z_.Daten.benutzer(limitBenutzer_))
                              : QString();
-    EMonatslimit->setToolTip(
-        QStringLiteral("Monatslimit von „%1“ in DM; leer oder 0: kein Limit").arg(fuer));
+    EMonatslimit->setToolTip(QStringLiteral("Monatslimit von „%1“ in %2; leer oder 0: kein Limit")
+                                 .arg(fuer, Geldeinheit()));
 }
 
 bool TForm2::LimitBtnClick() {
@@ -117,7 +118,7 @@ bool TForm2::LimitBtnClick() {
         EMonatslimit->selectAll();
         return false;
     }
-    LimitSetzen(Limits, Daten, limitBenutzer_, *wert);
+    LimitSetzen(z_.Limits, z_.Daten, limitBenutzer_, *wert);
     MonatslimitZeigen();
     return true;
 }

@@ -4,7 +4,6 @@
 #include "Arbeitsumgebung.h"
 #include "Autostart.h"
 #include "BenutzerVerwaltung.h"
-#include "Haupt.h"
 #include "LinkLabel.h"
 #include "Seams.h"
 #include "Zustand.h"
@@ -112,9 +111,9 @@ void TForm2::StartbenutzerAnzeigen() {
                                                   RadioButton4};
     for (int i = 1; i < 4; ++i)
         knoepfe[static_cast<size_t>(i)]->setVisible(false);
-    RadioButton1->setText(BenutzerName(Daten.benutzer(1)));
-    for (int i = 2; i <= Daten.Anzahl && i <= 4; ++i) {
-        knoepfe[static_cast<size_t>(i - 1)]->setText(BenutzerName(Daten.benutzer(i)));
+    RadioButton1->setText(BenutzerName(z_.Daten.benutzer(1)));
+    for (int i = 2; i <= z_.Daten.Anzahl && i <= 4; ++i) {
+        knoepfe[static_cast<size_t>(i - 1)]->setText(BenutzerName(z_.Daten.benutzer(i)));
         knoepfe[static_cast<size_t>(i - 1)]->setVisible(true);
     }
     // A checked radio button cannot be unchecked while it is exclusive.
@@ -122,19 +121,18 @@ void TForm2::StartbenutzerAnzeigen() {
         k->setAutoExclusive(false);
         k->setChecked(false);
     }
-    const int start = Daten.Startbenutzer;
+    const int start = z_.Daten.Startbenutzer;
     if (start >= 1 && start <= 4) knoepfe[static_cast<size_t>(start - 1)]->setChecked(true);
     for (QRadioButton* k : knoepfe)
         k->setAutoExclusive(true);
 }
 
 void TForm2::CheckBox1Click() {
-    Daten.ImVordergrund = CheckBox1->isChecked() ? 3 : 0;
-    if (Form1) Form1->FensterstilSetzen();
+    z_.VordergrundSetzen(CheckBox1->isChecked());
 }
 
 void TForm2::MiniStartBoxClick() {
-    Daten.MinimiertStarten = MiniStartBox->isChecked() ? 1 : 0;
+    z_.Daten.MinimiertStarten = MiniStartBox->isChecked() ? 1 : 0;
 }
 
 // An entry that starts another program (a moved or another build) shows half
@@ -164,7 +162,7 @@ void TForm2::AutostartBoxClick() {
 }
 
 void TForm2::StartbenutzerSetzen(int nr) {
-    Daten.Startbenutzer = static_cast<uint8_t>(nr);
+    z_.Daten.Startbenutzer = static_cast<uint8_t>(nr);
 }
 
 void TForm2::RadioButton1Click() {

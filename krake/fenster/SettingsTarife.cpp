@@ -65,9 +65,9 @@ void keinTarif() {
 }
 
 // Slot of the highlighted line; 0 when no line is highlighted.
-int markierterTarif(const QListWidget* liste) {
+int markierterTarif(const QListWidget* liste, const TTarife& tarife) {
     const auto zeilen = liste->selectedItems();
-    return zeilen.isEmpty() ? 0 : TarifVonZeile(Tarife, zeilen.first()->text());
+    return zeilen.isEmpty() ? 0 : TarifVonZeile(tarife, zeilen.first()->text());
 }
 
 } // namespace
@@ -99,13 +99,13 @@ void TForm2::TarifSeitenAufbauen() {
     EName = feld(TabNewTarif, "EName", QString());
     Label1 = beschriftung(TabNewTarif, "Label1", QStringLiteral("Preis / Minute:"));
     EPreis = feld(TabNewTarif, "EPreis", QStringLiteral("0,0"));
-    Label4 = beschriftung(TabNewTarif, "Label4", QStringLiteral("Pf."));
+    Label4 = beschriftung(TabNewTarif, "Label4", Kleingeldeinheit() + QLatin1Char('.'));
     Label2 = beschriftung(TabNewTarif, "Label2", QStringLiteral("Einwahlkosten:"));
     EEinwahl = feld(TabNewTarif, "EEinwahl", QStringLiteral("0,0"));
-    Label5 = beschriftung(TabNewTarif, "Label5", QStringLiteral("Pf."));
+    Label5 = beschriftung(TabNewTarif, "Label5", Kleingeldeinheit() + QLatin1Char('.'));
     Label3 = beschriftung(TabNewTarif, "Label3", QStringLiteral("Grundgebühr / Monat:"));
     EGrundpreis = feld(TabNewTarif, "EGrundpreis", QStringLiteral("0,0"));
-    Label6 = beschriftung(TabNewTarif, "Label6", QStringLiteral("DM"));
+    Label6 = beschriftung(TabNewTarif, "Label6", Geldeinheit());
     OKBtn = knopf(TabNewTarif, "OKBtn", QStringLiteral("OK"));
     OKBtn->setFlat(true);
     OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
@@ -120,7 +120,7 @@ void TForm2::TarifSeitenAufbauen() {
     EName->setAccessibleName(QStringLiteral("Name des Tarifs"));
     EPreis->setAccessibleName(QStringLiteral("Preis pro Minute in Pfennig"));
     EEinwahl->setAccessibleName(QStringLiteral("Einwahlkosten in Pfennig"));
-    EGrundpreis->setAccessibleName(QStringLiteral("Grundgebühr pro Monat in DM"));
+    EGrundpreis->setAccessibleName(QStringLiteral("Grundgebühr pro Monat in ") + Geldeinheit());
     TarifNameLabel->setBuddy(EName);
     Label1->setBuddy(EPreis);
     Label2->setBuddy(EEinwahl);
@@ -163,8 +163,8 @@ void TForm2::TarifSeitenAufbauen() {
 
 void TForm2::TarifListeAufbauen() {
     TarifList->clear();
-    TarifList->addItems(TarifNamen(Tarife));
-    const int zeile = TarifZeile(Tarife, Angemeldeter().Tarif);
+    TarifList->addItems(TarifNamen(z_.Tarife));
+    const int zeile = TarifZeile(z_.Tarife, z_.Angemeldeter().Tarif);
     if (zeile >= 0) TarifList->setCurrentRow(zeile);
     TarifZeilenMarkieren();
 }
@@ -173,8 +173,8 @@ void TForm2::TarifZeilenMarkieren() {
     static const QIcon uhr = uhrSymbol();
     for (int i = 0; i < TarifList->count(); ++i) {
         QListWidgetItem* zeile = TarifList->item(i);
-        const int slot = TarifVonZeile(Tarife, zeile->text());
-        const bool mitZeiten = slot != 0 && Tarifzeiten.zu(slot).hatZeiten();
+        const int slot = TarifVonZeile(z_.Tarife, zeile->text());
+        const bool mitZeiten = slot != 0 && z_.Tarifzeiten.zu(slot).hatZeiten();
         zeile->setIcon(mitZeiten ? uhr : QIcon());
         zeile->setToolTip(mitZeiten ? QStringLiteral("Preise nach Tageszeit") : QString());
     }
@@ -202,7 +202,7 @@ int TForm2::MarkierterTarifOderMeldung() {
         keinTarif();
         return 0;
     }
-    const int slot = markierterTarif(TarifList);
+    const int slot = markierterTarif(TarifList, z_.Tarife);
     if (slot == 0) IndexFehler();
     return slot;
 }
@@ -223,19 +223,19 @@ void TForm2::EditTarifClick() {
     if (slot == 0) return;
     TarifEingabeOeffnen(kBearbeiten);
     bearbeiteterTarif_ = slot;
-    const TTarif& t = Tarife.tarif(bearbeiteterTarif_);
+    const TTarif& t = z_.Tarife.tarif(bearbeiteterTarif_);
     EName->setText(TarifName(t));
     EPreis->setText(ZahlText(t.Preis));
     EEinwahl->setText(ZahlText(t.Einwahl));
     EGrundpreis->setText(ZahlText(t.Grundgebuehr));
-    eingabeZeiten_ = Tarifzeiten.zu(slot);
+    eingabeZeiten_ = z_.Tarifzeiten.zu(slot);
 }
 
 void TForm2::OKBtnClick() {
     // Only the entry page that is shown stores a tariff.
     if (PageControl1->indexOf(TabNewTarif) < 0) return;
     const bool neu = eingabeModus_ == kNeu;
-    int slot = neu ? FreierTarif(Tarife) : bearbeiteterTarif_;
+    int slot = neu ? FreierTarif(z_.Tarife) : bearbeiteterTarif_;
     if (neu && slot == 0) {
         plattform().dialoge->nachricht(
             QStringLiteral("Es gibt schon 99 Tarife! Sie können keinen weiteren hinzufügen!"));
@@ -245,7 +245,7 @@ void TForm2::OKBtnClick() {
     if (slot != 0) {
         // Name and numbers are all checked before anything is stored: a
         // refused field leaves the table as it was and the page open to fix it.
-        const QString namensFehler = TarifNameFehler(Tarife, EName->text(), neu ? 0 : slot);
+        const QString namensFehler = TarifNameFehler(z_.Tarife, EName->text(), neu ? 0 : slot);
         if (!namensFehler.isEmpty()) {
             plattform().dialoge->nachricht(namensFehler);
             EName->setFocus();
@@ -265,19 +265,19 @@ void TForm2::OKBtnClick() {
             feld->selectAll();
             return;
         }
-        TTarif& tarif = Tarife.tarif(slot);
+        TTarif& tarif = z_.Tarife.tarif(slot);
         if (neu) {
             TarifSchreiben(tarif, EName->text(), *werte);
             TarifList->addItem(TarifName(tarif));
         } else {
             QListWidgetItem* zeile = nullptr;
             for (int i = 0; i < TarifList->count() && !zeile; ++i)
-                if (TarifVonZeile(Tarife, TarifList->item(i)->text()) == slot)
+                if (TarifVonZeile(z_.Tarife, TarifList->item(i)->text()) == slot)
                     zeile = TarifList->item(i);
             TarifSchreiben(tarif, EName->text(), *werte);
             if (zeile) zeile->setText(TarifName(tarif));
         }
-        Tarifzeiten.zu(slot) = eingabeZeiten_;
+        z_.Tarifzeiten.zu(slot) = eingabeZeiten_;
         TarifZeilenMarkieren();
     }
     EingabeSchliessen();
@@ -293,8 +293,8 @@ void TForm2::DeleteTarifClick() {
     const int slot = MarkierterTarifOderMeldung();
     if (slot == 0 && !leer) return;
     if (slot != 0) {
-        Tarife.tarif(slot).leeren();
-        Tarifzeiten.zu(slot) = TarifZeiten{};
+        z_.Tarife.tarif(slot).leeren();
+        z_.Tarifzeiten.zu(slot) = TarifZeiten{};
     }
     TarifListeAufbauen();
 }
@@ -308,20 +308,20 @@ void TForm2::DeleteAllTarifsClick() {
             QStringLiteral("ACHTUNG! Sollen alle Tarifangaben unwiederruflich gelöscht werden?")))
         return;
     TarifList->clear();
-    AlleTarifeLoeschen(Tarife);
-    Tarifzeiten.tarife.fill(TarifZeiten{});
+    AlleTarifeLoeschen(z_.Tarife);
+    z_.Tarifzeiten.tarife.fill(TarifZeiten{});
     plattform().dialoge->nachricht(QStringLiteral("Es wurden alle Tarife gelöscht"));
 }
 
 void TForm2::SelectTarifClick() {
     const int slot = MarkierterTarifOderMeldung();
     if (slot == 0) return;
-    TarifAktivieren(slot);
-    Angemeldeter().Tarif = static_cast<uint8_t>(slot);
+    z_.Angemeldeter().Tarif = static_cast<uint8_t>(slot);
+    z_.TarifAktivieren(slot);
 }
 
 void TForm2::SchliessenBtn1Click() {
-    if (Angemeldeter().Tarif == 0)
+    if (z_.Angemeldeter().Tarif == 0)
         plattform().dialoge->nachricht(QStringLiteral(
             "Es ist kein Tarif aktiviert! Bitte wählen Sie einen mit dem Button \"Tarif wählen\""));
     close();

@@ -2,6 +2,7 @@
 
 #include "Balkenhinweis.h"
 #include "Kontrastfarbe.h"
+#include "Texte.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -133,7 +134,7 @@ void TTagesgrafik::paintEvent(QPaintEvent*) {
     const qreal zeile = fontMetrics().height();
     const auto skala = [&](qreal y, int ausrichtung, const QString& betrag) {
         p.drawText(QRectF(0, y, kLinks - 4, zeile), Qt::AlignRight | ausrichtung,
-                   betrag + QStringLiteral(" DM"));
+                   MitEinheit(betrag));
     };
     const auto betragVon = [this](double wert) {
         for (const Tagessumme& t : tage_)

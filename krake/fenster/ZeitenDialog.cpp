@@ -35,7 +35,8 @@ TZeitenDialog::TZeitenDialog(QWidget* parent) : QDialog(parent) {
     QStringList koepfe;
     for (const char* tag : kTagKuerzel)
         koepfe << QString::fromUtf8(tag);
-    koepfe << QStringLiteral("Von") << QStringLiteral("Bis") << QStringLiteral("Pf. / Minute");
+    koepfe << QStringLiteral("Von") << QStringLiteral("Bis")
+           << Kleingeldeinheit() + QStringLiteral(". / Minute");
     ZeitenTabelle->setHorizontalHeaderLabels(koepfe);
     ZeitenTabelle->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int s = 0; s < kWochentage; ++s)

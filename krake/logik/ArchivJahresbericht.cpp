@@ -2,7 +2,6 @@
 
 #include "DatumZeit.h"
 #include "Monat.h"
-#include "Texte.h"
 
 #include <cmath>
 
@@ -128,23 +127,6 @@ std::optional<Vorjahr> VorjahrAusArchiv(Archiv& archiv, int benutzer, const Jahr
         v.gesamt = static_cast<double>(summe) / 100;
     }
     return v;
-}
-
-QString VorjahrKopf() {
-    return QStringLiteral("Vorjahr (DM)");
-}
-
-QStringList VorjahrZellen(const Vorjahr& v, const QString& dezimal) {
-    QStringList zellen;
-    for (const auto& m : v.monate)
-        zellen << (m ? ZweiDezimalen(*m).replace(QLatin1Char('.'), dezimal) : QString());
-    return zellen;
-}
-
-QString VorjahrZeile(const Jahresbericht& j, const Vorjahr& v) {
-    if (j.monate.isEmpty()) return {};
-    return QStringLiteral("Dieselben Monate ein Jahr früher: %1")
-        .arg(v.gesamt ? GeldText(*v.gesamt) : QStringLiteral("keine Buchungen"));
 }
 
 } // namespace kk

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -36,16 +35,6 @@ std::optional<Jahresbericht> LetzteZwoelfAlle(Archiv& archiv, double heute);
 
 // The month line's amount of each month of `j` a year earlier, and of
 // those twelve months together; nothing for a month without bookings.
-struct Vorjahr {
-    std::array<std::optional<double>, 12> monate{};
-    std::optional<double> gesamt;
-};
 std::optional<Vorjahr> VorjahrAusArchiv(Archiv& archiv, int benutzer, const Jahresbericht& j);
-
-// The table's column beside the months ("Vorjahr (DM)", a cell per month,
-// blank without bookings) and the line under the year line.
-QString VorjahrKopf();
-QStringList VorjahrZellen(const Vorjahr& v, const QString& dezimal);
-QString VorjahrZeile(const Jahresbericht& j, const Vorjahr& v);
 
 } // namespace kk

@@ -2,6 +2,7 @@
 
 #include "ArchivAbfrage.h"
 #include "DatumZeit.h"
+#include "Monatsspalten.h"
 #include "Texte.h"
 
 #include <cmath>
@@ -10,10 +11,13 @@
 namespace kk {
 namespace {
 
-// How a report line begins for an entry: its date and its duration.
-QString zeilenAnfang(double zeitpunkt, double dauer) {
-    return QStringLiteral("Datum: ") + DatumZeitText(zeitpunkt) + QStringLiteral("    Dauer: ") +
-           ZeitText(dauer) + QStringLiteral("    Kosten: ");
+// How an entry's report line begins, up to its amount: what a correction
+// leaves as it is.
+QString zeilenAnfang(const TVerbindung& v) {
+    const QString zeile = Verbindungszeile(v);
+    const QString kosten =
+        Monatsspalten().at(SpaltenNummer(Monatsspalte::Kosten)).name + QStringLiteral(": ");
+    return zeile.left(zeile.indexOf(kosten) + kosten.size());
 }
 
 // The most one connection can cost as typed anywhere in the program.
@@ -21,17 +25,23 @@ constexpr double kHoechsterBetrag = 1e7;
 
 } // namespace
 
-Monatsbericht KorrigierterBericht(const TMonat& slot,
-                                  const std::vector<std::optional<Korrektur>>& korrekturen) {
+std::unique_ptr<TMonat> KorrigierterSlot(const TMonat& slot,
+                                         const std::vector<std::optional<Korrektur>>& korrekturen) {
     auto neu = std::make_unique<TMonat>(slot);
     const size_t n = std::min(korrekturen.size(), neu->anzahlBelegt());
     for (size_t i = 0; i < n; ++i)
         if (korrekturen[i]) neu->Verbindungen[i].Kosten = korrekturen[i]->kosten;
-    Monatsbericht b = BerichtErstellen(*neu);
+    return neu;
+}
+
+Monatsbericht KorrigierterBericht(const TMonat& slot,
+                                  const std::vector<std::optional<Korrektur>>& korrekturen) {
+    Monatsbericht b = BerichtErstellen(*KorrigierterSlot(slot, korrekturen));
+    const size_t n = std::min(korrekturen.size(), slot.anzahlBelegt());
     for (size_t i = 0; i < n; ++i) {
         if (!korrekturen[i]) continue;
         const TVerbindung& v = slot.Verbindungen[i];
-        const QString anfang = zeilenAnfang(v.Zeitpunkt, v.Dauer);
+        const QString anfang = zeilenAnfang(v);
         for (QString& z : b.zeilen)
             if (z.startsWith(anfang)) {
                 z += Korrekturvermerk(*korrekturen[i], v.Kosten);
@@ -50,8 +60,7 @@ QString Korrekturvermerk(const Korrektur& k, double gebucht) {
 int EintragDerZeile(const TMonat& slot, const QString& zeile) {
     const auto belegt = slot.belegt();
     for (size_t i = 0; i < belegt.size(); ++i)
-        if (zeile.startsWith(zeilenAnfang(belegt[i].Zeitpunkt, belegt[i].Dauer)))
-            return static_cast<int>(i);
+        if (zeile.startsWith(zeilenAnfang(belegt[i]))) return static_cast<int>(i);
     return -1;
 }
 
@@ -85,8 +94,13 @@ QStringList UeberzaehligeZeilen(Archiv& archiv, const TMonat& slot, int benutzer
                   .arg(kVerbindungenProMonat);
     for (auto it = liste->rbegin(); it != liste->rend(); ++it) {
         const JournalBuchung& b = it->buchung;
-        QString z = zeilenAnfang(b.zeitpunkt, b.dauer) + ZweiDezimalen(it->kostenJetzt) +
-                    QStringLiteral(" DM    Tarif: ") + b.tarifName;
+        // The month's own line, with the amount now.
+        TVerbindung v;
+        v.Zeitpunkt = b.zeitpunkt;
+        v.Dauer = b.dauer;
+        v.Kosten = it->kostenJetzt;
+        v.Tarifname.setzeText(b.tarifName.toStdString());
+        QString z = Verbindungszeile(v);
         if (it->storniert)
             z += QStringLiteral("    storniert");
         else if (it->kostenJetzt != b.kosten)

@@ -7,10 +7,17 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace kk {
+
+// A copy of the slot with each listed entry's amount now (0 for a
+// cancellation): what the month's tables hold. `korrekturen` per entry as
+// ArchivSlotKorrekturen gives them.
+std::unique_ptr<TMonat> KorrigierterSlot(const TMonat& slot,
+                                         const std::vector<std::optional<Korrektur>>& korrekturen);
 
 // The slot's report with each listed entry's correction applied (the
 // amount now; a cancellation counts no money), the corrected lines marked.

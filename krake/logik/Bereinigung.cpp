@@ -1,6 +1,7 @@
 #include "Bereinigung.h"
 
 #include "Monatsbericht.h"
+#include "Texte.h"
 
 #include <QLocale>
 
@@ -22,9 +23,8 @@ QString zahlText(double wert) {
 }
 
 // Sets a damaged field to 0 and names it.
-void nullen(double& feld, const QString& wo, const char* was, QStringList& schaeden) {
-    schaeden << QStringLiteral("%1: %2 war %3, ist jetzt 0")
-                    .arg(wo, QString::fromUtf8(was), zahlText(feld));
+void nullen(double& feld, const QString& wo, const QString& was, QStringList& schaeden) {
+    schaeden << QStringLiteral("%1: %2 war %3, ist jetzt 0").arg(wo, was, zahlText(feld));
     feld = 0;
 }
 
@@ -39,14 +39,14 @@ void monatBereinigen(TMonat& monat, const QString& wo, QStringList& schaeden) {
         // for the day a booking before it makes it part of the list.
         QStringList ungesehen;
         QStringList& hier = gelistet ? schaeden : ungesehen;
-        const auto nullenHier = [&](double& feld, const char* was) {
+        const auto nullenHier = [&](double& feld, const QString& was) {
             nullen(feld, QStringLiteral("%1, Verbindung %2").arg(wo).arg(nr), was, hier);
         };
-        if (!std::isfinite(v.Zeitpunkt)) nullenHier(v.Zeitpunkt, "Zeitpunkt");
+        if (!std::isfinite(v.Zeitpunkt)) nullenHier(v.Zeitpunkt, QStringLiteral("Zeitpunkt"));
         if (!std::isfinite(v.Dauer) || v.Dauer < 0 || v.Dauer > kMaxDauerTage)
-            nullenHier(v.Dauer, "Dauer (Tage)");
+            nullenHier(v.Dauer, QStringLiteral("Dauer (Tage)"));
         if (!std::isfinite(v.Kosten) || v.Kosten > kMaxKostenDM)
-            nullenHier(v.Kosten, "Kosten (DM)");
+            nullenHier(v.Kosten, NameMitEinheit(QStringLiteral("Kosten")));
         if (gelistet) {
             dauer += v.Dauer;
             kosten += v.Kosten;
@@ -86,12 +86,14 @@ QStringList TarifeBereinigen(TTarife& tarife) {
         TTarif& t = tarife.Tarife[i];
         const QString wo =
             QStringLiteral("Tarif %1 „%2“").arg(i + 1).arg(QString::fromStdString(t.Name.text()));
-        const auto pruefen = [&](double& feld, double max, const char* was) {
+        const auto pruefen = [&](double& feld, double max, const QString& was) {
             if (!std::isfinite(feld) || feld < 0 || feld > max) nullen(feld, wo, was, schaeden);
         };
-        pruefen(t.Preis, kMaxPfennig, "Preis / Minute (Pf)");
-        pruefen(t.Einwahl, kMaxPfennig, "Einwahlgebühr (Pf)");
-        pruefen(t.Grundgebuehr, kMaxGrundgebuehr, "Grundgebühr (DM)");
+        pruefen(t.Preis, kMaxPfennig,
+                NameMitEinheit(QStringLiteral("Preis / Minute"), Kleingeldeinheit()));
+        pruefen(t.Einwahl, kMaxPfennig,
+                NameMitEinheit(QStringLiteral("Einwahlgebühr"), Kleingeldeinheit()));
+        pruefen(t.Grundgebuehr, kMaxGrundgebuehr, NameMitEinheit(QStringLiteral("Grundgebühr")));
     }
     return schaeden;
 }

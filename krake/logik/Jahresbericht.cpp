@@ -107,17 +107,25 @@ QString JahrAuftragsname(const Jahresbericht& j) {
         .arg(Auftragsname(a.monat, a.jahr), Auftragsname(e.monat, e.jahr));
 }
 
+QList<QStringList> Jahrestabelle::uebersicht() const {
+    return monate + QList<QStringList>{summe, durchschnitt};
+}
+
+QList<QStringList> Jahrestabelle::zeilen() const {
+    QList<QStringList> alle = uebersicht();
+    if (!teuerster.isEmpty()) alle << teuerster;
+    return alle;
+}
+
 Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j, const QString& dezimal) {
-    const auto betrag = [&](double dm) {
-        return ZweiDezimalen(dm).replace(QLatin1Char('.'), dezimal);
-    };
+    const auto betrag = [&](double dm) { return Festkomma(dm, 2, dezimal); };
     Jahrestabelle t;
     t.kopf = {QStringLiteral("Monat"),
               QStringLiteral("Verbindungen"),
               QStringLiteral("Onlinezeit"),
-              QStringLiteral("Kosten (DM)"),
-              QStringLiteral("Grundgebühr (DM)"),
-              QStringLiteral("Gesamt (DM)")};
+              NameMitEinheit(QStringLiteral("Kosten")),
+              NameMitEinheit(QStringLiteral("Grundgebühr")),
+              NameMitEinheit(QStringLiteral("Gesamt"))};
     const auto zeile = [&](const QString& name, const Jahresmonat& m) {
         return QStringList{name,
                            QString::number(m.verbindungen),
@@ -127,22 +135,33 @@ Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j, const QString& dezima
                            betrag(m.gesamt)};
     };
     for (const Jahresmonat& m : j.monate)
-        t.zeilen << (m.gezaehlt ? zeile(monatsname(m), m)
+        t.monate << (m.gezaehlt ? zeile(monatsname(m), m)
                                 : QStringList{monatsname(m), QString(), QString(), QString(),
                                               QString(), QString()});
-    t.zeilen << QStringList{QStringLiteral("Summe"), QString::number(j.verbindungen),
-                            ZeitText(j.dauer),       betrag(j.verbindungskosten),
-                            betrag(j.grundgebuehr),  betrag(j.gesamt)};
-    t.zeilen << QStringList{
-        QStringLiteral("Durchschnitt"),
-        QString::number(DurchschnittVerbindungen(j), 'f', 1).replace(QLatin1Char('.'), dezimal),
-        ZeitText(DurchschnittDauer(j)),
-        betrag(DurchschnittPfennig(j.verbindungskosten, j.mitBuchungen)),
-        betrag(DurchschnittPfennig(j.grundgebuehr, j.mitBuchungen)),
-        betrag(DurchschnittBetrag(j))};
+    t.summe =
+        QStringList{QStringLiteral("Summe"),     QString::number(j.verbindungen), ZeitText(j.dauer),
+                    betrag(j.verbindungskosten), betrag(j.grundgebuehr),          betrag(j.gesamt)};
+    t.durchschnitt = QStringList{QStringLiteral("Durchschnitt"),
+                                 Festkomma(DurchschnittVerbindungen(j), 1, dezimal),
+                                 ZeitText(DurchschnittDauer(j)),
+                                 betrag(DurchschnittPfennig(j.verbindungskosten, j.mitBuchungen)),
+                                 betrag(DurchschnittPfennig(j.grundgebuehr, j.mitBuchungen)),
+                                 betrag(DurchschnittBetrag(j))};
     if (j.teuerster >= 0) {
         const Jahresmonat& m = j.monate.at(j.teuerster);
-        t.zeilen << zeile(QStringLiteral("Teuerster Monat: ") + monatsname(m), m);
+        t.teuerster = zeile(QStringLiteral("Teuerster Monat: ") + monatsname(m), m);
+    }
+    if (j.vorjahr) {
+        const auto zelle = [&](const std::optional<double>& dm) {
+            return dm ? betrag(*dm) : QString();
+        };
+        t.kopf << NameMitEinheit(QStringLiteral("Vorjahr"));
+        for (qsizetype i = 0; i < t.monate.size(); ++i)
+            t.monate[i] << zelle(size_t(i) < j.vorjahr->monate.size() ? j.vorjahr->monate[size_t(i)]
+                                                                      : std::nullopt);
+        t.summe << zelle(j.vorjahr->gesamt);
+        t.durchschnitt << QString();
+        if (!t.teuerster.isEmpty()) t.teuerster << QString();
     }
     return t;
 }
@@ -155,6 +174,12 @@ QString Jahreszeile(const Jahresbericht& j) {
     return zeile + QStringLiteral("    Durchschnitt: ") + GeldText(DurchschnittBetrag(j)) +
            QStringLiteral("    Teuerster Monat: ") + monatsname(m) + QStringLiteral(" (") +
            GeldText(m.gesamt) + QLatin1Char(')');
+}
+
+QString VorjahrZeile(const Jahresbericht& j) {
+    if (!j.vorjahr || j.monate.isEmpty()) return {};
+    return QStringLiteral("Dieselben Monate ein Jahr früher: %1")
+        .arg(j.vorjahr->gesamt ? GeldText(*j.vorjahr->gesamt) : QStringLiteral("keine Buchungen"));
 }
 
 QString JahrMonatBeschreibung(const Jahresmonat& m) {
@@ -186,35 +211,35 @@ QStringList JahrDruckzeilen(const Jahresbericht& j) {
     Jahrestabelle t = JahrTabelleErstellen(j);
     // The window's column names, their unit on a line of its own, and the
     // most expensive month below the table keep it within a portrait page.
+    const QString einheit = QStringLiteral(" (") + Geldeinheit() + QLatin1Char(')');
     for (QString& name : t.kopf)
-        name.remove(QStringLiteral(" (DM)"));
-    t.zeilen = t.zeilen.mid(0, j.monate.size() + 2);
+        name.remove(einheit);
     QList<qsizetype> breiten(t.kopf.size(), 0);
     const auto messen = [&](const QStringList& z) {
         for (qsizetype i = 0; i < z.size(); ++i)
             breiten[i] = std::max(breiten[i], z.at(i).size());
     };
     messen(t.kopf);
-    for (const QStringList& z : t.zeilen)
+    for (const QStringList& z : t.uebersicht())
         messen(z);
     const auto setzen = [&](const QStringList& z) {
         QStringList felder;
         for (qsizetype i = 0; i < z.size(); ++i)
             felder << (i == 0 ? z.at(i).leftJustified(breiten[i])
                               : z.at(i).rightJustified(breiten[i]));
-        return felder.join(QStringLiteral("   ")).trimmed();
+        // The year before's column takes a space from each gap.
+        return felder.join(j.vorjahr ? QStringLiteral("  ") : QStringLiteral("   ")).trimmed();
     };
-    QStringList zeilen{QString(), JahrUeberschrift(j), QString(), QStringLiteral("Beträge in DM"),
-                       setzen(t.kopf)};
-    for (qsizetype i = 0; i < t.zeilen.size(); ++i) {
-        if (i == j.monate.size()) zeilen << QString();
-        zeilen << setzen(t.zeilen.at(i));
-    }
-    zeilen << QString();
+    QStringList zeilen{QString(), JahrUeberschrift(j), QString(),
+                       QStringLiteral("Beträge in ") + Geldeinheit(), setzen(t.kopf)};
+    for (const QStringList& m : t.monate)
+        zeilen << setzen(m);
+    zeilen << QString() << setzen(t.summe) << setzen(t.durchschnitt) << QString();
     if (j.teuerster >= 0) {
         const Jahresmonat& m = j.monate.at(j.teuerster);
         zeilen << QStringLiteral("Teuerster Monat: %1 (%2)").arg(monatsname(m), GeldText(m.gesamt));
     }
+    if (j.vorjahr) zeilen << VorjahrZeile(j);
     const Jahresmonat& heute = j.monate.constLast();
     if (heute.hochrechnung > 0)
         zeilen << QStringLiteral("Hochrechnung %1 bis Monatsende: %2")

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
 namespace kk {
 
 struct Jahresmonat {
@@ -23,6 +26,13 @@ struct Jahresmonat {
     double hochrechnung = 0;      // today's month with costs: the forecast; else 0
 };
 
+// The same months a year earlier, where the archive knows them: each
+// month's amount (nothing for a month without bookings) and their total.
+struct Vorjahr {
+    std::array<std::optional<double>, 12> monate{};
+    std::optional<double> gesamt;
+};
+
 struct Jahresbericht {
     QList<Jahresmonat> monate; // twelve, oldest first; today's month last
     double limit = 0;          // the monthly limit, 0: none
@@ -34,6 +44,9 @@ struct Jahresbericht {
     double gesamt = 0;
     int mitBuchungen = 0; // months counted
     int teuerster = -1;   // index of the most expensive month (the older of equals); -1: none
+    // Beside each month, in the table and every output of it; none without
+    // an archive.
+    std::optional<Vorjahr> vorjahr;
 };
 
 // The twelve months up to today's. A slot counts only when one of its listed
@@ -56,14 +69,23 @@ QString JahrUeberschrift(const Jahresbericht& j);
 // "Jahresübersicht April1999-März2000": print job title and proposed file name.
 QString JahrAuftragsname(const Jahresbericht& j);
 
-// The table of the year: a header, the twelve months, then the lines
-// "Summe", "Durchschnitt" and the most expensive month (when one counts;
-// the window shows it in the year line instead). "Kosten" are the
-// connections' costs. Amounts with two decimals and the given decimal separator (the
-// regional one unless told); empty months blank.
+// The table of the year: a header, the twelve months, "Summe",
+// "Durchschnitt" and the most expensive month (when one counts; the window
+// shows it in the year line instead). "Kosten" are the connections' costs.
+// Amounts with two decimals and the given decimal mark (the regional one
+// unless told); empty months blank. With the year before, a last column
+// holds its months and their total.
 struct Jahrestabelle {
     QStringList kopf;
-    QList<QStringList> zeilen;
+    QList<QStringList> monate; // twelve, oldest first
+    QStringList summe;
+    QStringList durchschnitt;
+    QStringList teuerster; // empty when no month counts
+
+    // The months, "Summe" and "Durchschnitt": what the window and the print list.
+    QList<QStringList> uebersicht() const;
+    // Those and the most expensive month where one counts: what a file holds.
+    QList<QStringList> zeilen() const;
 };
 Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j,
                                    const QString& dezimal = QLocale().decimalPoint());
@@ -71,6 +93,8 @@ Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j,
 // "Zwölf Monate: 123,45 DM - 40:00:00    Durchschnitt: 10,29 DM    Teuerster
 // Monat: März 2000 (20 DM)"
 QString Jahreszeile(const Jahresbericht& j);
+// "Dieselben Monate ein Jahr früher: 99 DM"; empty without the year before.
+QString VorjahrZeile(const Jahresbericht& j);
 
 // The chart in words, for screen readers: a sentence per month, then the limit.
 QString JahrBeschreibung(const Jahresbericht& j);

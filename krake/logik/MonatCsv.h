@@ -4,17 +4,12 @@
 #include "Records.h"
 
 #include <QByteArray>
-#include <QStringList>
 
 namespace kk {
 
 // Header line and one line per listed entry (up to the first free one, at
-// most `hoechstens`), lines ended by CR LF. No day or month lines.
-// One connection's fields, as the CSV holds them and the table shows them:
-// date "05.03.2000", time of day "14:03:07", duration "25:00:00", whole
-// seconds, costs with a decimal comma, the tariff's name as it is.
-QStringList BuchungsFelder(const TVerbindung& v);
-
+// most `hoechstens`), in the month's columns (Monatsspalten.h). No day or
+// month lines.
 QByteArray MonatAlsCsv(const TMonat& monat, size_t hoechstens = kVerbindungenProMonat);
 
 } // namespace kk

@@ -3,6 +3,7 @@
 #include "DatumZeit.h"
 #include "Monat.h"
 #include "Monatslimit.h"
+#include "Monatsspalten.h"
 #include "Texte.h"
 
 #include <QDate>
@@ -21,32 +22,13 @@ const QStringList& MonatsNamen() {
     return namen;
 }
 
-namespace {
-
-// A name from a damaged or foreign file may hold a line break; in the view,
-// the print and the saved report it would split the name's line in two.
-QString NameInZeile(const KurzString<50>& name) {
-    QString text = QString::fromStdString(name.text());
-    for (QChar& c : text)
-        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f') c = u' ';
-    return text;
-}
-
-QString Verbindungszeile(const TVerbindung& v) {
-    return QStringLiteral("Datum: ") + DatumZeitText(v.Zeitpunkt) + QStringLiteral("    Dauer: ") +
-           ZeitText(v.Dauer) + QStringLiteral("    Kosten: ") + ZweiDezimalen(v.Kosten) +
-           QStringLiteral(" DM    Tarif: ") + NameInZeile(v.Tarifname);
-}
-
-} // namespace
-
 double Tagessumme::wert() const {
     const double w = betrag.toDouble();
     return std::isfinite(w) ? w : 0;
 }
 
 QString Tagessumme::zeile() const {
-    return QStringLiteral("  Am %1.%2.: %3 DM").arg(tag).arg(monat).arg(betrag);
+    return QStringLiteral("  Am %1.%2.: ").arg(tag).arg(monat) + MitEinheit(betrag);
 }
 
 Monatsbericht BerichtErstellen(const TMonat& monat) {

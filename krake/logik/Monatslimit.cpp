@@ -38,9 +38,9 @@ LimitPruefung LimitPruefen(double limit, double kosten, int jahr, int monat,
 }
 
 QString LimitMeldung(int schwelle, double kosten, double limit) {
-    return QStringLiteral("Kostenkrake: %1 % des Monatslimits erreicht (%2 von %3 DM)")
+    return QStringLiteral("Kostenkrake: %1 % des Monatslimits erreicht (%2 von %3)")
         .arg(schwelle)
-        .arg(ZahlText(AufPfennig(kosten)), ZahlText(limit));
+        .arg(ZahlText(AufPfennig(kosten)), GeldText(limit));
 }
 
 LimitAusgabe LimitAusgeben(const std::vector<int>& schwellen, double kosten, double limit,
@@ -70,15 +70,15 @@ double Hochrechnung(double kosten, int tag, int tageImMonat, double grundgebuehr
 std::optional<double> MonatslimitLesen(const QString& text, QString* meldung) {
     if (text.trimmed().isEmpty()) return 0.0;
     TarifFeldFehler fehler;
-    const auto wert = BetragLesen(text, QStringLiteral("Monatslimit (DM)"), kMaxGrundgebuehr,
-                                  QStringLiteral("DM"), &fehler);
+    const QString feld = NameMitEinheit(QStringLiteral("Monatslimit"));
+    const auto wert = BetragLesen(text, feld, kMaxGrundgebuehr, Geldeinheit(), &fehler);
     if (wert) return *wert;
     if (meldung)
         *meldung = fehler.art == TarifFeldFehler::Art::KeineZahl
-                       ? QStringLiteral("Der Wert '%1' bei \"Monatslimit (DM)\" ist keine Zahl. "
-                                        "Bitte geben Sie einen Betrag in DM ein, zum Beispiel "
-                                        "%2, oder lassen Sie das Feld leer für kein Limit.")
-                             .arg(text.trimmed(), ZahlText(30.5))
+                       ? QStringLiteral("Der Wert '%1' bei \"%2\" ist keine Zahl. Bitte geben Sie "
+                                        "einen Betrag in %3 ein, zum Beispiel %4, oder lassen "
+                                        "Sie das Feld leer für kein Limit.")
+                             .arg(text.trimmed(), feld, Geldeinheit(), ZahlText(30.5))
                        : fehler.meldung;
     return std::nullopt;
 }

@@ -25,6 +25,11 @@ void zeichenAnfuegen(QByteArray& rtf, unsigned char c) {
     }
 }
 
+Ergebnis nichtGespeichert(const QString& pfad, const QString& grund) {
+    return Ergebnis::Fehler(QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2")
+                                .arg(QDir::toNativeSeparators(pfad), grund));
+}
+
 } // namespace
 
 QByteArray RtfDokument(const QStringList& zeilen) {
@@ -40,18 +45,23 @@ QByteArray RtfDokument(const QStringList& zeilen) {
     return rtf;
 }
 
-std::optional<QString> RtfSchreiben(const QString& pfad, const QStringList& zeilen) {
+Ergebnis RtfSchreiben(const QString& pfad, const QStringList& zeilen) {
     return ExportSchreiben(pfad, RtfDokument(zeilen));
 }
 
-std::optional<QString> ExportSchreiben(const QString& pfad, const QByteArray& inhalt) {
+Ergebnis ExportSchreiben(const QString& pfad, const QByteArray& inhalt) {
     Schreibart art;
     art.neuModus = kModusNachUmask;
     art.direktErlaubt = true;
     const Gespeichert g = DateiErsetzen(pfad, inhalt, art);
-    if (g.ok) return std::nullopt;
-    return QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2")
-        .arg(QDir::toNativeSeparators(pfad), g.grund);
+    if (g.ok) return {};
+    return nichtGespeichert(pfad, g.grund);
+}
+
+Ergebnis ExportSchreiben(const QString& pfad, const std::optional<QByteArray>& inhalt,
+                         const QString& grund) {
+    if (inhalt) return ExportSchreiben(pfad, *inhalt);
+    return nichtGespeichert(pfad, grund);
 }
 
 } // namespace kk

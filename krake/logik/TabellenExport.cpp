@@ -1,24 +1,26 @@
 #include "TabellenExport.h"
 
+#include "Csv.h"
 #include "DatumZeit.h"
 #include "Monat.h"
-#include "MonatCsv.h"
+#include "Monatsspalten.h"
 #include "Ods.h"
-#include "Rtf.h"
 #include "Texte.h"
 
-#include <QDir>
 #include <QStringList>
 
-#include <algorithm>
+#include <cmath>
 
 namespace kk {
 
 namespace {
 
+QString komma(double dm) {
+    return Festkomma(dm, 2, QStringLiteral(","));
+}
+
 OdsZelle betrag(double dm) {
-    return OdsWert(OdsArt::Betrag, dm,
-                   ZweiDezimalen(dm).replace(QLatin1Char('.'), QLatin1Char(',')));
+    return OdsWert(OdsArt::Betrag, dm, komma(dm));
 }
 
 double ersterTag(int jahr, int monat) {
@@ -35,54 +37,52 @@ std::optional<QByteArray> MonatAlsOds(const TMonat& monat, size_t hoechstens, do
                                       QString* grund) {
     OdsTabelle t;
     t.name = QStringLiteral("Verbindungen");
-    t.kopf = {QStringLiteral("Datum"),       QStringLiteral("Uhrzeit"),
-              QStringLiteral("Dauer"),       QStringLiteral("Dauer (Sekunden)"),
-              QStringLiteral("Kosten (DM)"), QStringLiteral("Tarif")};
+    for (const Spaltenangabe& s : Monatsspalten())
+        t.kopf << Spaltenkopf(s, false);
+    const int dauerSpalte = SpaltenNummer(Monatsspalte::Dauer);
+    const int sekundenSpalte = SpaltenNummer(Monatsspalte::Sekunden);
+    const int kostenSpalte = SpaltenNummer(Monatsspalte::Kosten);
     double kosten = 0, dauer = 0;
     long long sekundenSumme = 0;
     for (const TVerbindung& v : monat.Verbindungen) {
         if (v.frei() || hoechstens-- == 0) break;
-        const QStringList text = BuchungsFelder(v);
-        const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
-        const long long sekunden = dauerInMillisekunden(v.Dauer) / 1000;
-        const double uhrzeit = (dz.stunde * 3600.0 + dz.minute * 60 + dz.sekunde) / 86400.0;
-        t.zeilen << QList<OdsZelle>{
-            OdsWert(OdsArt::Datum, v.Zeitpunkt, text.at(0)),
-            OdsWert(OdsArt::Uhrzeit, uhrzeit, text.at(1)),
-            OdsWert(OdsArt::Dauer, v.Dauer, text.at(2)),
-            OdsWert(OdsArt::Anzahl, static_cast<double>(sekunden), text.at(3)),
-            // The stored amount, shown with two decimals as the list does.
-            OdsWert(OdsArt::Betrag, v.Kosten, text.at(4)),
-            OdsText(text.at(5)),
-        };
+        const QList<Monatszelle> zellen = MonatsZellen(v);
+        QList<OdsZelle> zeile;
+        for (const Spaltenangabe& s : Monatsspalten()) {
+            const Monatszelle& z = zellen.at(SpaltenNummer(s.spalte));
+            zeile << (s.art == OdsArt::Text ? OdsText(z.text) : OdsWert(s.art, z.wert, z.text));
+        }
+        t.zeilen << zeile;
         kosten += v.Kosten;
         dauer += v.Dauer;
-        sekundenSumme += sekunden;
+        sekundenSumme += std::llround(zellen.at(sekundenSpalte).wert);
     }
     const int letzte = static_cast<int>(t.zeilen.size()) + 2; // the base fee's row
+    const auto summe = [&](int spalte, const QString& funktion) {
+        return funktion.arg(OdsBereich(spalte, 2, letzte));
+    };
     // The month's columns by the one rule; every cell holds what it shows.
     const Monatsbetrag mb = MonatsbetragAus(kosten, grundgebuehr);
-    t.zeilen << QList<OdsZelle>{
-        OdsText(QStringLiteral("Grundgebühr")), {}, {}, {}, betrag(mb.grundgebuehr), {}};
-    t.zeilen << QList<OdsZelle>{
-        OdsText(QStringLiteral("Im Monat")),
-        {},
-        OdsFormel(OdsArt::Dauer, QStringLiteral("SUM(%1)").arg(OdsBereich(2, 2, letzte)), dauer,
-                  ZeitText(dauer)),
-        OdsFormel(OdsArt::Anzahl, QStringLiteral("SUM(%1)").arg(OdsBereich(3, 2, letzte)),
-                  static_cast<double>(sekundenSumme), QString::number(sekundenSumme)),
-        OdsFormel(OdsArt::Betrag, QStringLiteral("ROUND(SUM(%1);2)").arg(OdsBereich(4, 2, letzte)),
-                  mb.gesamt, ZweiDezimalen(mb.gesamt).replace(QLatin1Char('.'), QLatin1Char(','))),
-        {}};
+    const qsizetype breite = Monatsspalten().size();
+    QList<OdsZelle> gebuehr(breite), monatszeile(breite);
+    gebuehr[0] = OdsText(QStringLiteral("Grundgebühr"));
+    gebuehr[kostenSpalte] = betrag(mb.grundgebuehr);
+    monatszeile[0] = OdsText(QStringLiteral("Im Monat"));
+    monatszeile[dauerSpalte] = OdsFormel(
+        OdsArt::Dauer, summe(dauerSpalte, QStringLiteral("SUM(%1)")), dauer, ZeitText(dauer));
+    monatszeile[sekundenSpalte] =
+        OdsFormel(OdsArt::Anzahl, summe(sekundenSpalte, QStringLiteral("SUM(%1)")),
+                  static_cast<double>(sekundenSumme), QString::number(sekundenSumme));
+    monatszeile[kostenSpalte] =
+        OdsFormel(OdsArt::Betrag, summe(kostenSpalte, QStringLiteral("ROUND(SUM(%1);2)")),
+                  mb.gesamt, komma(mb.gesamt));
+    t.zeilen << gebuehr << monatszeile;
     return OdsDokument(t, grund);
 }
 
 QByteArray JahrAlsCsv(const Jahresbericht& jahr) {
     const Jahrestabelle t = JahrTabelleErstellen(jahr, QStringLiteral(","));
-    QString csv = QStringLiteral("\uFEFF") + t.kopf.join(QLatin1Char(';')) + QStringLiteral("\r\n");
-    for (const QStringList& z : t.zeilen)
-        csv += z.join(QLatin1Char(';')) + QStringLiteral("\r\n");
-    return csv.toUtf8();
+    return CsvDokument(t.kopf, t.zeilen());
 }
 
 std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund) {
@@ -99,12 +99,19 @@ std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund) 
         return z;
     };
     for (int i = 0; i < jahr.monate.size(); ++i)
-        t.zeilen << monatszeile(jahr.monate.at(i), texte.zeilen.at(i));
+        t.zeilen << monatszeile(jahr.monate.at(i), texte.monate.at(i));
+    // The year before stands in column G, after the month's cells.
+    const int vorjahrSpalte = 6;
+    if (jahr.vorjahr)
+        for (int i = 0; i < t.zeilen.size(); ++i) {
+            t.zeilen[i].resize(vorjahrSpalte);
+            if (const auto& dm = jahr.vorjahr->monate[size_t(i)]) t.zeilen[i] << betrag(*dm);
+        }
 
     // Rows 2 to 13 hold the months; the closing rows are formulas over them.
     const int bis = static_cast<int>(jahr.monate.size()) + 1;
-    const QStringList& summe = texte.zeilen.at(jahr.monate.size());
-    const QStringList& schnitt = texte.zeilen.at(jahr.monate.size() + 1);
+    const QStringList& summe = texte.summe;
+    const QStringList& schnitt = texte.durchschnitt;
     const auto formel = [&](const QString& funktion, int spalte, OdsArt art, double wert,
                             const QString& gezeigt) {
         return OdsFormel(art, QStringLiteral("%1(%2)").arg(funktion, OdsBereich(spalte, 2, bis)),
@@ -118,6 +125,9 @@ std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund) 
         formel(QStringLiteral("SUM"), 3, OdsArt::Betrag, jahr.verbindungskosten, summe.at(3)),
         formel(QStringLiteral("SUM"), 4, OdsArt::Betrag, jahr.grundgebuehr, summe.at(4)),
         formel(QStringLiteral("SUM"), 5, OdsArt::Betrag, jahr.gesamt, summe.at(5))};
+    if (jahr.vorjahr && jahr.vorjahr->gesamt)
+        t.zeilen.last() << formel(QStringLiteral("SUM"), vorjahrSpalte, OdsArt::Betrag,
+                                  *jahr.vorjahr->gesamt, summe.at(vorjahrSpalte));
     // Empty months have empty cells, which an average leaves out: the
     // average is over the months that count, as in the window, and holds
     // the Pfennig it shows.
@@ -140,7 +150,7 @@ std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund) 
     else
         t.zeilen << QList<OdsZelle>{OdsText(schnitt.at(0))};
     if (jahr.teuerster >= 0) {
-        const QStringList& text = texte.zeilen.at(jahr.monate.size() + 2);
+        const QStringList& text = texte.teuerster;
         const int zeile = jahr.teuerster + 2;
         const Jahresmonat& m = jahr.monate.at(jahr.teuerster);
         const auto bezug = [&](int spalte, OdsArt art, double wert) {
@@ -155,14 +165,6 @@ std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund) 
                                     bezug(5, OdsArt::Betrag, m.gesamt)};
     }
     return OdsDokument(t, grund);
-}
-
-std::optional<QString> TabelleSchreiben(const QString& pfad,
-                                        const std::optional<QByteArray>& tabelle,
-                                        const QString& grund) {
-    if (tabelle) return ExportSchreiben(pfad, *tabelle);
-    return QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2")
-        .arg(QDir::toNativeSeparators(pfad), grund);
 }
 
 } // namespace kk

@@ -24,10 +24,4 @@ QByteArray JahrAlsCsv(const Jahresbericht& jahr);
 // The same table; the months as dates, the three closing rows as formulas.
 std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund = nullptr);
 
-// Write a table made by one of the above as exports are written; nullopt on
-// success, else a German message naming the file and the reason.
-std::optional<QString> TabelleSchreiben(const QString& pfad,
-                                        const std::optional<QByteArray>& tabelle,
-                                        const QString& grund);
-
 } // namespace kk

@@ -234,8 +234,8 @@ std::optional<std::vector<Zeitband>> ZeitenLesen(const std::vector<ZeitbandEinga
         if (*preis > kMaxPfennig)
             return abweisen(zeile, 3,
                             QStringLiteral("Der Preis „%1“ in Zeile %2 ist zu groß. Erlaubt sind "
-                                           "höchstens %3 Pf.")
-                                .arg(preisText, nr, ZahlText(kMaxPfennig)));
+                                           "höchstens %3 %4.")
+                                .arg(preisText, nr, ZahlText(kMaxPfennig), Kleingeldeinheit()));
         b.preis = *preis;
 
         std::array<std::pair<int, int>, 2> neu{}, alt{};

@@ -51,7 +51,7 @@ struct Feld {
     double* ziel;
     const char* name; // as labelled on the entry page
     double grenze;
-    const char* einheit;
+    QString einheit;
 };
 
 } // namespace
@@ -85,14 +85,15 @@ std::optional<double> BetragLesen(const QString& text, const QString& name, doub
 
 std::optional<TarifWerte> TarifWerteLesen(const TarifEingabe& eingabe, TarifFeldFehler* fehler) {
     TarifWerte werte;
-    const Feld felder[] = {{&eingabe.preis, &werte.preis, "Preis / Minute", kMaxPfennig, "Pf"},
-                           {&eingabe.einwahl, &werte.einwahl, "Einwahlkosten", kMaxPfennig, "Pf"},
-                           {&eingabe.grundgebuehr, &werte.grundgebuehr, "Grundgebühr / Monat",
-                            kMaxGrundgebuehr, "DM"}};
+    const Feld felder[] = {
+        {&eingabe.preis, &werte.preis, "Preis / Minute", kMaxPfennig, Kleingeldeinheit()},
+        {&eingabe.einwahl, &werte.einwahl, "Einwahlkosten", kMaxPfennig, Kleingeldeinheit()},
+        {&eingabe.grundgebuehr, &werte.grundgebuehr, "Grundgebühr / Monat", kMaxGrundgebuehr,
+         Geldeinheit()}};
     for (int i = 0; i < 3; ++i) {
         const Feld& f = felder[i];
-        const auto wert = BetragLesen(*f.text, QString::fromUtf8(f.name), f.grenze,
-                                      QString::fromUtf8(f.einheit), fehler);
+        const auto wert =
+            BetragLesen(*f.text, QString::fromUtf8(f.name), f.grenze, f.einheit, fehler);
         if (!wert) {
             if (fehler) fehler->feld = i;
             return std::nullopt;

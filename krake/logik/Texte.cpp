@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -72,8 +73,24 @@ QString ZahlText(double wert) {
     return QString::fromStdString(out);
 }
 
+QString Geldeinheit() {
+    return QStringLiteral("DM");
+}
+
+QString Kleingeldeinheit() {
+    return QStringLiteral("Pf");
+}
+
+QString MitEinheit(const QString& betrag) {
+    return betrag + QLatin1Char(' ') + Geldeinheit();
+}
+
 QString GeldText(double dm) {
-    return ZahlText(dm) + QStringLiteral(" DM");
+    return MitEinheit(ZahlText(dm));
+}
+
+QString NameMitEinheit(const QString& name, const QString& einheit) {
+    return name + QStringLiteral(" (") + einheit + QLatin1Char(')');
 }
 
 double AufPfennig(double dm) {
@@ -115,21 +132,25 @@ QString DatumZeitText(double wert) {
     return text;
 }
 
-QString ZweiDezimalen(double wert) {
+QString Festkomma(double wert, int stellen, const QString& dezimal) {
+    stellen = std::clamp(stellen, 0, 15);
     if (!std::isfinite(wert)) return ZahlText(wert);
-    if (wert == 0) return QStringLiteral("0.00");
+    const auto nullen = static_cast<size_t>(stellen);
+    if (wert == 0)
+        return stellen == 0 ? QStringLiteral("0")
+                            : QStringLiteral("0") + dezimal + QString(stellen, QLatin1Char('0'));
     const Dezimal d = zerlege(wert);
-    // Digits of the integer part and two decimals, rounded half away from zero.
-    const int stellen = d.exponent + 2;
+    // Digits of the integer part and the decimals, rounded half away from zero.
+    const int anzahl = d.exponent + stellen;
     std::string ziffern;
-    if (stellen < 0) {
+    if (anzahl < 0) {
         ziffern.assign(1, '0');
     } else {
         ziffern =
-            d.ziffern.substr(0, std::min<size_t>(d.ziffern.size(), static_cast<size_t>(stellen)));
-        ziffern += std::string(static_cast<size_t>(stellen) - ziffern.size(), '0');
-        const bool aufrunden = static_cast<size_t>(stellen) < d.ziffern.size() &&
-                               d.ziffern[static_cast<size_t>(stellen)] >= '5';
+            d.ziffern.substr(0, std::min<size_t>(d.ziffern.size(), static_cast<size_t>(anzahl)));
+        ziffern += std::string(static_cast<size_t>(anzahl) - ziffern.size(), '0');
+        const bool aufrunden = static_cast<size_t>(anzahl) < d.ziffern.size() &&
+                               d.ziffern[static_cast<size_t>(anzahl)] >= '5';
         if (aufrunden) {
             int i = static_cast<int>(ziffern.size()) - 1;
             while (i >= 0 && ziffern[static_cast<size_t>(i)] == '9')
@@ -141,11 +162,18 @@ QString ZweiDezimalen(double wert) {
         }
         if (ziffern.empty()) ziffern.push_back('0');
     }
-    if (ziffern.size() < 3) ziffern.insert(ziffern.begin(), 3 - ziffern.size(), '0');
+    if (ziffern.size() < nullen + 1)
+        ziffern.insert(ziffern.begin(), nullen + 1 - ziffern.size(), '0');
     const bool nullwert = ziffern.find_first_not_of('0') == std::string::npos;
-    std::string out = (d.negativ && !nullwert) ? "-" : "";
-    out += ziffern.substr(0, ziffern.size() - 2) + "." + ziffern.substr(ziffern.size() - 2);
-    return QString::fromStdString(out);
+    QString out = (d.negativ && !nullwert) ? QStringLiteral("-") : QString();
+    out += QString::fromStdString(ziffern.substr(0, ziffern.size() - nullen));
+    if (stellen > 0)
+        out += dezimal + QString::fromStdString(ziffern.substr(ziffern.size() - nullen));
+    return out;
+}
+
+QString ZweiDezimalen(double wert) {
+    return Festkomma(wert, 2, QStringLiteral("."));
 }
 
 std::optional<double> ZahlLesen(const QString& text) {

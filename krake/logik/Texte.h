@@ -11,8 +11,18 @@ namespace kk {
 // scientific ("1E-6", "1E15").
 QString ZahlText(double wert);
 
-// Money text: ZahlText followed by " DM".
+// The unit every amount is kept and shown in, and its hundredth, in which
+// prices per minute are given. Every text that names an amount or its unit
+// takes them from here, so another currency changes this alone.
+QString Geldeinheit();      // "DM"
+QString Kleingeldeinheit(); // "Pf"
+
+// The money text: an amount's number with its unit, "12,34 DM".
+QString MitEinheit(const QString& betrag);
+// ZahlText with its unit: "12,3 DM".
 QString GeldText(double dm);
+// A field's or column's name with the unit of its figures: "Kosten (DM)".
+QString NameMitEinheit(const QString& name, const QString& einheit = Geldeinheit());
 
 // Rounds an amount in DM to whole Pfennig: round(x * 100) * 0.01, halves to even.
 double AufPfennig(double dm);
@@ -31,7 +41,11 @@ QString KurzesDatumsformat();
 // a locale the user chose stays.
 void GebietsschemaFestlegen();
 
-// Fixed point with two decimals and a full stop, halves away from zero.
+// Fixed point with `stellen` decimals (0 to 15) and the given decimal mark,
+// halves away from zero: every amount of a table ("1234,50") and of the
+// report (with a full stop).
+QString Festkomma(double wert, int stellen, const QString& dezimal);
+// Two decimals and a full stop: "30.13".
 QString ZweiDezimalen(double wert);
 
 // Reads a decimal number written with the regional decimal separator;

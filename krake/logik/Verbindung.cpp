@@ -18,24 +18,24 @@ double kostenNach(const LaufendeVerbindung& v, qint64 ms) {
 
 } // namespace
 
-void InKraftSetzen(LaufendeVerbindung& v) {
-    v.benutzer = AktiverBenutzer;
-    v.tarif = AktuellerTarif;
-    v.zeiten = AktuelleZeiten;
-    v.tarifNummer = Angemeldeter().Tarif;
+void InKraftSetzen(const Zustand& z, LaufendeVerbindung& v) {
+    v.benutzer = z.AktiverBenutzer;
+    v.tarif = z.AktuellerTarif;
+    v.zeiten = z.AktuelleZeiten;
+    v.tarifNummer = z.Angemeldeter().Tarif;
 }
 
-LaufendeVerbindung VerbindungBeginnen(double jetzt, qint64 monotonMs) {
+LaufendeVerbindung VerbindungBeginnen(const Zustand& z, double jetzt, qint64 monotonMs) {
     LaufendeVerbindung v;
-    InKraftSetzen(v);
+    InKraftSetzen(z, v);
     v.beginn = jetzt;
     v.beginnMonoton = monotonMs;
-    v.monat = Angemeldeter().Monat;
+    v.monat = z.Angemeldeter().Monat;
     return v;
 }
 
-void VerbindungZaehlen(LaufendeVerbindung& v, qint64 monotonMs) {
-    InKraftSetzen(v);
+void VerbindungZaehlen(const Zustand& z, LaufendeVerbindung& v, qint64 monotonMs) {
+    InKraftSetzen(z, v);
     v.vergangenMs = monotonMs - v.beginnMonoton;
     v.kosten = kostenNach(v, v.vergangenMs);
 }

@@ -12,6 +12,8 @@
 
 namespace kk {
 
+class Zustand;
+
 struct LaufendeVerbindung {
     uint8_t benutzer = 1;     // the user it is booked to, 1..4
     TTarif tarif;             // the tariff as charged
@@ -26,15 +28,15 @@ struct LaufendeVerbindung {
 
 // A connection that has just come up for the signed-in user with the tariff
 // in force.
-LaufendeVerbindung VerbindungBeginnen(double jetzt, qint64 monotonMs);
+LaufendeVerbindung VerbindungBeginnen(const Zustand& z, double jetzt, qint64 monotonMs);
 
 // The signed-in user and the tariff in force become the connection's.
-void InKraftSetzen(LaufendeVerbindung& v);
+void InKraftSetzen(const Zustand& z, LaufendeVerbindung& v);
 
 // One tick: the user and tariff in force now (a switch of user charges the
 // whole connection anew), the elapsed time and the cost worked out afresh
 // from the start, so a late or missed tick changes nothing.
-void VerbindungZaehlen(LaufendeVerbindung& v, qint64 monotonMs);
+void VerbindungZaehlen(const Zustand& z, LaufendeVerbindung& v, qint64 monotonMs);
 
 // What closing a connection did.
 struct Abschluss {

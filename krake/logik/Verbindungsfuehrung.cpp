@@ -20,24 +20,21 @@ QString nachgebucht(double beginn, double dauer, double kosten) {
         .arg(DatumZeitText(beginn), ZeitText(dauer), GeldText(kosten));
 }
 
-QString benutzerName(int nr) {
-    return QString::fromStdString(Daten.benutzer(nr).Name.text());
-}
-
 } // namespace
 
-Verbindungsfuehrung::Verbindungsfuehrung() {
-    BeimDatenSpeichern([this] { gespeichert(); });
-}
+Verbindungsfuehrung::Verbindungsfuehrung(Zustand& z)
+    : z_(z),
+      gespeichert_(QObject::connect(&z, &Zustand::datenGespeichert, [this] { gespeichert(); })) {}
 
 Verbindungsfuehrung::~Verbindungsfuehrung() {
-    BeimDatenSpeichern({});
+    QObject::disconnect(gespeichert_);
 }
 
 void Verbindungsfuehrung::schreiben() {
     if (inhalt_.laufend) {
         Journal& j = *inhalt_.laufend;
-        j.benutzerName = benutzerName(j.verbindung.benutzer);
+        j.benutzerName =
+            QString::fromStdString(z_.Daten.benutzer(j.verbindung.benutzer).Name.text());
     }
     const Gespeichert g = datei_.schreiben(inhalt_);
     journalOk_ = g.ok;
@@ -62,7 +59,7 @@ QString Verbindungsfuehrung::meldungAbholen() {
 void Verbindungsfuehrung::beginnen(double jetzt, qint64 monotonMs, int linkIndex,
                                    const QString& bootId) {
     Journal j;
-    j.verbindung = VerbindungBeginnen(jetzt, monotonMs);
+    j.verbindung = VerbindungBeginnen(z_, jetzt, monotonMs);
     j.linkIndex = linkIndex;
     j.bootId = bootId;
     inhalt_.laufend = j;
@@ -72,15 +69,15 @@ void Verbindungsfuehrung::beginnen(double jetzt, qint64 monotonMs, int linkIndex
 void Verbindungsfuehrung::zaehlen(qint64 monotonMs) {
     if (!inhalt_.laufend) return;
     LaufendeVerbindung& v = inhalt_.laufend->verbindung;
-    VerbindungZaehlen(v, monotonMs);
+    VerbindungZaehlen(z_, v, monotonMs);
     if (!journalOk_ || v.vergangenMs - journalMs_ >= kJournalAbstandMs) schreiben();
 }
 
 Abschluss Verbindungsfuehrung::beenden(double jetzt, qint64 monotonMs) {
     LaufendeVerbindung v = inhalt_.laufend->verbindung;
-    InKraftSetzen(v);
-    const Abschluss a = VerbindungAbschliessen(Daten, v, jetzt, monotonMs - v.beginnMonoton);
-    const JournalBuchung b = BuchungsIdentitaet(Daten, v, a);
+    InKraftSetzen(z_, v);
+    const Abschluss a = VerbindungAbschliessen(z_.Daten, v, jetzt, monotonMs - v.beginnMonoton);
+    const JournalBuchung b = BuchungsIdentitaet(z_.Daten, v, a);
     inhalt_.gebucht.push_back(b);
     inhalt_.laufend.reset();
     schreiben();
@@ -90,12 +87,13 @@ Abschluss Verbindungsfuehrung::beenden(double jetzt, qint64 monotonMs) {
 
 void Verbindungsfuehrung::archivieren(const JournalBuchung& b, std::optional<double> grundgebuehr,
                                       double jetzt) {
-    if (!archiv_) return;
+    Archiv* archiv = z_.archiv();
+    if (!archiv) return;
     // A booking the archive cannot take now stays in Daten.kkd: the month
     // change does not clear its slot before the archive has it.
     QStringList meldungen;
-    if (ArchivBereit(*archiv_, Daten, jetzt, GebuehrAus(Tarife), meldungen))
-        (void)archiv_->buchen(b, grundgebuehr);
+    if (ArchivBereit(*archiv, z_.Daten, jetzt, GebuehrAus(z_.Tarife), meldungen))
+        (void)archiv->buchen(b, grundgebuehr);
     if (!meldungen.isEmpty()) {
         if (!meldung_.isEmpty()) meldungen.prepend(meldung_);
         meldung_ = meldungen.join(QStringLiteral("\n\n"));
@@ -103,7 +101,7 @@ void Verbindungsfuehrung::archivieren(const JournalBuchung& b, std::optional<dou
 }
 
 Gespeichert Verbindungsfuehrung::festschreiben(Melden melden) {
-    return DatenSpeichern(melden);
+    return DatenSpeichern(z_, melden);
 }
 
 void Verbindungsfuehrung::gespeichert() {
@@ -140,25 +138,25 @@ Verbindungsfuehrung::Nachholung Verbindungsfuehrung::nachholen(int linkIndex,
 
     // Booked before, but perhaps not saved: the file tells.
     for (const JournalBuchung& b : gefunden->gebucht) {
-        if (!JournalGehoertZu(b, Daten)) {
+        if (!JournalGehoertZu(b, z_.Daten)) {
             fremd(b.benutzerName);
             continue;
         }
-        if (BuchungVorhanden(Daten, b)) continue;
-        BuchungNachtragen(Daten, b);
+        if (BuchungVorhanden(z_.Daten, b)) continue;
+        BuchungNachtragen(z_.Daten, b);
         inhalt_.gebucht.push_back(b);
         n.meldungen << nachgebucht(b.zeitpunkt - b.dauer, b.dauer, b.kosten);
     }
 
-    if (gefunden->laufend && !JournalGehoertZu(*gefunden->laufend, Daten)) {
+    if (gefunden->laufend && !JournalGehoertZu(*gefunden->laufend, z_.Daten)) {
         fremd(gefunden->laufend->benutzerName);
     } else if (Journal* j = gefunden->laufend ? &*gefunden->laufend : nullptr) {
         LaufendeVerbindung& v = j->verbindung;
         // The bands of its tariff, where that slot still holds it.
         const int t = v.tarifNummer;
         if (t >= 1 && t <= static_cast<int>(kMaxTarife) &&
-            Tarife.tarif(t).Name.bytes() == v.tarif.Name.bytes())
-            v.zeiten = Tarifzeiten.zu(t);
+            z_.Tarife.tarif(t).Name.bytes() == v.tarif.Name.bytes())
+            v.zeiten = z_.Tarifzeiten.zu(t);
         if (!j->bootId.isEmpty() && j->bootId == bootId && linkIndex != 0 &&
             linkIndex == j->linkIndex) {
             // The program died, the connection did not: the counter goes on.
@@ -170,8 +168,8 @@ Verbindungsfuehrung::Nachholung Verbindungsfuehrung::nachholen(int linkIndex,
             const double ende =
                 v.beginn + static_cast<double>(v.vergangenMs) / kMillisekundenProTag;
             if (v.monat < 0) v.monat = MonatVon(v.beginn);
-            const Abschluss a = VerbindungAbschliessen(Daten, v, ende, v.vergangenMs);
-            const JournalBuchung b = BuchungsIdentitaet(Daten, v, a);
+            const Abschluss a = VerbindungAbschliessen(z_.Daten, v, ende, v.vergangenMs);
+            const JournalBuchung b = BuchungsIdentitaet(z_.Daten, v, a);
             inhalt_.gebucht.push_back(b);
             n.meldungen << nachgebucht(v.beginn, a.dauer, a.kosten);
             gefunden->gebucht.push_back(b);
@@ -180,12 +178,12 @@ Verbindungsfuehrung::Nachholung Verbindungsfuehrung::nachholen(int linkIndex,
 
     // Every journaled booking is in Daten.kkd now; the archive gets those a
     // kill kept from it.
-    if (archiv_ && !gefunden->gebucht.empty()) {
+    if (Archiv* archiv = z_.archiv(); archiv && !gefunden->gebucht.empty()) {
         QStringList meldungen;
-        const GebuehrNachName gebuehr = GebuehrAus(Tarife);
+        const GebuehrNachName gebuehr = GebuehrAus(z_.Tarife);
         Abgleich abgleich;
-        if (ArchivBereit(*archiv_, Daten, plattform().uhr->jetzt(), gebuehr, meldungen))
-            (void)ArchivVervollstaendigen(*archiv_, Daten, gefunden->gebucht, abgleich, gebuehr);
+        if (ArchivBereit(*archiv, z_.Daten, plattform().uhr->jetzt(), gebuehr, meldungen))
+            (void)ArchivVervollstaendigen(*archiv, z_.Daten, gefunden->gebucht, abgleich, gebuehr);
         n.meldungen << meldungen;
     }
 

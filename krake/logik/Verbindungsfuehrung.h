@@ -9,14 +9,18 @@
 #include "JournalDatei.h"
 #include "Verbindung.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 namespace kk {
 
+class Zustand;
+
 class Verbindungsfuehrung {
 public:
-    Verbindungsfuehrung();
+    // Books into `z`, which outlives it.
+    explicit Verbindungsfuehrung(Zustand& z);
     Verbindungsfuehrung(const Verbindungsfuehrung&) = delete;
     Verbindungsfuehrung& operator=(const Verbindungsfuehrung&) = delete;
     ~Verbindungsfuehrung();
@@ -48,12 +52,6 @@ public:
     // is taken over, otherwise booked as of its last journaled moment.
     Nachholung nachholen(int linkIndex, const QString& bootId);
 
-    // The archive each booking is written into as it is made, right after
-    // its journal entry and before Daten.kkd: a kill between the two leaves
-    // the journal, whose bookings the next start completes in both. None:
-    // bookings go to Daten.kkd alone.
-    void archivSetzen(Archiv* archiv) { archiv_ = archiv; }
-
     // A journal that could not be written is told once, until a write works
     // again; empty otherwise. Taken by the window, which tells it.
     QString meldungAbholen();
@@ -61,16 +59,20 @@ public:
 private:
     void schreiben();
     void gespeichert();
+    // Into the state's archive, where it has one, right after the journal
+    // entry and before Daten.kkd: a kill between the two leaves the journal,
+    // whose bookings the next start completes in both.
     void archivieren(const JournalBuchung& b, std::optional<double> grundgebuehr, double jetzt);
     QString fremdAufbewahren(const QString& benutzerName);
 
+    Zustand& z_;
+    QMetaObject::Connection gespeichert_;
     JournalDatei datei_;
     JournalInhalt inhalt_;
     qint64 journalMs_ = 0; // elapsed time of the last write that worked
     bool journalOk_ = false;
     bool gemeldet_ = false;
     QString meldung_;
-    Archiv* archiv_ = nullptr;
 };
 
 } // namespace kk

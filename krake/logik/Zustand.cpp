@@ -1,16 +1,29 @@
 #include "Zustand.h"
 
+#include "Archiv.h"
+#include "ArchivBetrieb.h"
+#include "Monat.h"
+
+#include <utility>
+
 namespace kk {
+namespace {
 
-TDaten Daten;
-TTarife Tarife;
-uint8_t AktiverBenutzer = 1;
-TTarif AktuellerTarif;
-TarifzeitenTabelle Tarifzeiten;
-TarifZeiten AktuelleZeiten;
-LimitTabelle Limits;
+int angemeldet(int nr) {
+    return nr >= 1 && nr <= static_cast<int>(kMaxBenutzer) ? nr : 1;
+}
 
-void TarifAktivieren(int t) {
+} // namespace
+
+Zustand::Zustand(QObject* parent) : QObject(parent) {}
+
+Zustand::~Zustand() = default;
+
+void Zustand::ArchivSetzen(std::unique_ptr<Archiv> archiv) {
+    archiv_ = std::move(archiv);
+}
+
+void Zustand::TarifAktivieren(int t) {
     if (t >= 1 && t <= static_cast<int>(kMaxTarife)) {
         AktuellerTarif = Tarife.tarif(t);
         AktuelleZeiten = Tarifzeiten.zu(t);
@@ -18,21 +31,38 @@ void TarifAktivieren(int t) {
         AktuellerTarif = TTarif{};
         AktuelleZeiten = TarifZeiten{};
     }
+    emit tarifGewechselt();
 }
 
-TBenutzer& Angemeldeter() {
-    const int nr = AktiverBenutzer >= 1 && AktiverBenutzer <= kMaxBenutzer ? AktiverBenutzer : 1;
-    return Daten.benutzer(nr);
+TBenutzer& Zustand::Angemeldeter() {
+    return Daten.benutzer(angemeldet(AktiverBenutzer));
 }
 
-void ZustandZuruecksetzen() {
-    Daten = TDaten{};
-    Tarife = TTarife{};
-    AktiverBenutzer = 1;
-    AktuellerTarif = TTarif{};
-    Tarifzeiten = TarifzeitenTabelle{};
-    AktuelleZeiten = TarifZeiten{};
-    Limits = LimitTabelle{};
+const TBenutzer& Zustand::Angemeldeter() const {
+    return Daten.benutzer(angemeldet(AktiverBenutzer));
+}
+
+void Zustand::Anmelden(int nr) {
+    AktiverBenutzer = static_cast<uint8_t>(nr);
+    emit benutzerGewechselt();
+}
+
+bool Zustand::MonatPruefen(double jetzt, QStringList* meldungen, std::vector<int>* geleert) {
+    const int vorher = Angemeldeter().Monat;
+    QStringList texte;
+    const bool gewechselt = archiv_
+                                ? MonatswechselMitArchiv(*archiv_, Daten, jetzt, AktiverBenutzer,
+                                                         GebuehrAus(Tarife), texte, geleert)
+                                : Monatswechsel(Daten, jetzt, AktiverBenutzer);
+    if (meldungen) *meldungen << texte;
+    if (!gewechselt) return false;
+    if (Angemeldeter().Monat != vorher) emit monatGewechselt();
+    return true;
+}
+
+void Zustand::VordergrundSetzen(bool oben) {
+    Daten.ImVordergrund = oben ? 3 : 0;
+    emit vordergrundGeaendert();
 }
 
 } // namespace kk

@@ -61,10 +61,11 @@ QString Seitenzahl(int seite, int seiten) {
     return QStringLiteral("Seite %1 von %2").arg(seite).arg(seiten);
 }
 
-std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeilen,
-                                     const QFont& schrift, const QString& auftrag,
-                                     const QString& kopf, const QString& was) {
-    const QString fehler = was + QStringLiteral(" konnte nicht gedruckt werden: ");
+Ergebnis ZeilenDrucken(QPrinter& drucker, const QStringList& zeilen, const QFont& schrift,
+                       const QString& auftrag, const QString& kopf, const QString& was) {
+    const auto fehler = [&](const QString& grund) {
+        return Ergebnis::Fehler(was + QStringLiteral(" konnte nicht gedruckt werden: ") + grund);
+    };
     drucker.setDocName(auftrag);
     // The printer's own margins stay: text never runs to the edge of the sheet.
     drucker.setFullPage(false);
@@ -85,30 +86,29 @@ std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeile
     const QRectF seite(0, 0, blatt.width(), blatt.height() - kopfHoehe);
     if (seite.width() < masse.horizontalAdvance(QLatin1Char('W')) * 2 ||
         seite.height() < masse.lineSpacing())
-        return fehler + QStringLiteral("Zwischen den Seitenrändern bleibt kein Platz für den "
-                                       "Text. Bitte unter „Eigenschaften“ kleinere Ränder wählen.");
+        return fehler(QStringLiteral("Zwischen den Seitenrändern bleibt kein Platz für den "
+                                     "Text. Bitte unter „Eigenschaften“ kleinere Ränder wählen."));
     dokument.setPageSize(seite.size());
     const int seiten = std::max(1, dokument.pageCount());
     const QList<int> folge = Seitenfolge(drucker, seiten);
     if (folge.isEmpty())
-        return fehler + QStringLiteral("Im gewählten Seitenbereich (%1) liegt keine Seite; %2 "
-                                       "füllt %3.")
-                            .arg(drucker.pageRanges().toString(),
-                                 was.left(1).toLower() + was.mid(1),
-                                 seiten == 1 ? QStringLiteral("nur eine Seite")
-                                             : QStringLiteral("nur %1 Seiten").arg(seiten));
+        return fehler(QStringLiteral("Im gewählten Seitenbereich (%1) liegt keine Seite; %2 "
+                                     "füllt %3.")
+                          .arg(drucker.pageRanges().toString(), was.left(1).toLower() + was.mid(1),
+                               seiten == 1 ? QStringLiteral("nur eine Seite")
+                                           : QStringLiteral("nur %1 Seiten").arg(seiten)));
 
     QPainter maler;
     if (!maler.begin(&drucker))
-        return fehler + QStringLiteral("Der Drucker \"%1\" lässt sich nicht öffnen.")
-                            .arg(drucker.outputFileName().isEmpty() ? drucker.printerName()
-                                                                    : drucker.outputFileName());
+        return fehler(QStringLiteral("Der Drucker \"%1\" lässt sich nicht öffnen.")
+                          .arg(drucker.outputFileName().isEmpty() ? drucker.printerName()
+                                                                  : drucker.outputFileName()));
     maler.setPen(Qt::black);
     maler.setFont(QFont(schrift, &drucker));
     for (int i = 0; i < folge.size(); ++i) {
         if (i > 0 && !drucker.newPage()) {
             maler.end();
-            return fehler + QStringLiteral("Eine neue Seite ließ sich nicht beginnen.");
+            return fehler(QStringLiteral("Eine neue Seite ließ sich nicht beginnen."));
         }
         // Line by line rather than a clipped view of the whole document: a
         // clipped-away line would still be in the file, as hidden text.
@@ -135,8 +135,8 @@ std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeile
     }
     if (!maler.end() || drucker.printerState() == QPrinter::Error ||
         drucker.printerState() == QPrinter::Aborted)
-        return fehler + QStringLiteral("Der Druckauftrag wurde nicht angenommen.");
-    return std::nullopt;
+        return fehler(QStringLiteral("Der Druckauftrag wurde nicht angenommen."));
+    return {};
 }
 
 } // namespace kk

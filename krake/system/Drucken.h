@@ -1,10 +1,10 @@
 #pragma once
 // Prints lines of text as one job: laid out within the page margins, wrapped
 // at words, a new page whenever one is full.
+#include "Ergebnis.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class QFont;
 class QPrinter;
@@ -18,13 +18,12 @@ void DruckerVorbereiten(QPrinter& drucker, const QString& auftrag);
 
 // Prints the chosen page range, in the chosen order and, where the printer
 // does not make copies itself, as many copies as chosen. Every page is headed
-// by `kopf` (whose figures and which period) and "Seite n von m". Returns
-// nullopt when the job was handed to the printing system, else a German
-// message with the reason; `was` names what was printed in it.
-std::optional<QString> ZeilenDrucken(QPrinter& drucker, const QStringList& zeilen,
-                                     const QFont& schrift, const QString& auftrag,
-                                     const QString& kopf,
-                                     const QString& was = QStringLiteral("Der Monat"));
+// by `kopf` (whose figures and which period) and "Seite n von m". Done once
+// the job was handed to the printing system, else a German message with the
+// reason; `was` names what was printed in it.
+Ergebnis ZeilenDrucken(QPrinter& drucker, const QStringList& zeilen, const QFont& schrift,
+                       const QString& auftrag, const QString& kopf,
+                       const QString& was = QStringLiteral("Der Monat"));
 
 // "Seite 2 von 10"
 QString Seitenzahl(int seite, int seiten);

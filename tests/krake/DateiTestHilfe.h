@@ -1,6 +1,6 @@
 #pragma once
-// Fresh seams for each test function, over the state and files of a first
-// start.
+// Fresh seams and a fresh program state for each test function, over the
+// files of a first start.
 #include "Dateien.h"
 #include "TestPlattform.h"
 #include "Zustand.h"
@@ -16,13 +16,17 @@ namespace kk::test {
 class FrischeDateien {
 protected:
     std::unique_ptr<TestPlattform> p;
+    std::unique_ptr<Zustand> z;
 
     void anfangen() {
         p = std::make_unique<TestPlattform>();
-        ZustandZuruecksetzen();
+        z = std::make_unique<Zustand>();
         DateienZuruecksetzen();
     }
-    void aufhoeren() { p.reset(); }
+    void aufhoeren() {
+        z.reset();
+        p.reset();
+    }
 };
 
 inline QJsonObject alsObjekt(const QByteArray& text) {

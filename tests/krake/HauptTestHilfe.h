@@ -48,7 +48,7 @@ protected:
     void anfangen(double wand) {
         FrischeDateien::anfangen();
         p->uhr.wand = wand;
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(*z);
     }
     void aufhoeren() {
         form.reset();

@@ -21,22 +21,6 @@
 
 namespace kk::test {
 
-inline void tarifAnlegen(int slot, const char* name, double preis = 1.5, double einwahl = 6,
-                         double grund = 10) {
-    TTarif& t = Tarife.tarif(slot);
-    t.Name.setzeText(name);
-    t.Preis = preis;
-    t.Einwahl = einwahl;
-    t.Grundgebuehr = grund;
-}
-
-inline void benutzerAnlegen(int nr, const char* name, int tarif = 0) {
-    TBenutzer& b = Daten.benutzer(nr);
-    b.Name.setzeText(name);
-    b.Tarif = static_cast<uint8_t>(tarif);
-    if (Daten.Anzahl < nr) Daten.Anzahl = static_cast<uint8_t>(nr);
-}
-
 inline QStringList zeilen(const QListWidget* liste) {
     QStringList l;
     for (int i = 0; i < liste->count(); ++i)
@@ -77,15 +61,15 @@ inline qint64 dateiGroesse(const QString& pfad) {
 class Einstellungen {
 public:
     TestPlattform plattform;
+    Zustand z;
     TForm1* haupt = nullptr;
     TForm2* dlg = nullptr;
 
     Einstellungen() {
-        ZustandZuruecksetzen();
         DateienZuruecksetzen();
         benutzerAnlegen(1, "Standardbenutzer");
-        Daten.Startbenutzer = 1;
-        AktiverBenutzer = 1;
+        z.Daten.Startbenutzer = 1;
+        z.AktiverBenutzer = 1;
     }
     ~Einstellungen() {
         delete haupt; // owns the dialog
@@ -94,9 +78,9 @@ public:
     }
 
     void starten() {
-        haupt = new TForm1;
+        haupt = new TForm1(z);
         Form1 = haupt;
-        dlg = new TForm2(haupt);
+        dlg = new TForm2(z, haupt);
         Form2 = dlg;
         dlg->Aufbauen(); // the tests reach the controls before the first opening
     }
@@ -108,6 +92,21 @@ public:
     }
     void knoten(int nr) { dlg->TreeView1->setCurrentItem(dlg->TreeView1->topLevelItem(nr)); }
     QStringList texte() const { return plattform.dialoge.texte(); }
+
+    void tarifAnlegen(int slot, const char* name, double preis = 1.5, double einwahl = 6,
+                      double grund = 10) {
+        TTarif& t = z.Tarife.tarif(slot);
+        t.Name.setzeText(name);
+        t.Preis = preis;
+        t.Einwahl = einwahl;
+        t.Grundgebuehr = grund;
+    }
+    void benutzerAnlegen(int nr, const char* name, int tarif = 0) {
+        TBenutzer& b = z.Daten.benutzer(nr);
+        b.Name.setzeText(name);
+        b.Tarif = static_cast<uint8_t>(tarif);
+        if (z.Daten.Anzahl < nr) z.Daten.Anzahl = static_cast<uint8_t>(nr);
+    }
 };
 
 } // namespace kk::test

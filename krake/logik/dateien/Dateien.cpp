@@ -136,35 +136,37 @@ QString SpeicherungPfad() {
     return pfadVon("Speicherung.kkc");
 }
 
-void DatenLaden() {
-    lade(DatenPfad(), kDatenGroesse, [](const uint8_t* bytes) { dekodiereDaten(bytes, Daten); });
-    zahlenSchaden(DatenPfad(), DatenBereinigen(Daten), QStringLiteral("im Konto"));
+void DatenLaden(Zustand& z) {
+    lade(DatenPfad(), kDatenGroesse,
+         [&z](const uint8_t* bytes) { dekodiereDaten(bytes, z.Daten); });
+    zahlenSchaden(DatenPfad(), DatenBereinigen(z.Daten), QStringLiteral("im Konto"));
 }
 
-void TarifeLaden() {
+void TarifeLaden(Zustand& z) {
     lade(TarifePfad(), kTarifeGroesse,
-         [](const uint8_t* bytes) { dekodiereTarife(bytes, Tarife); });
-    zahlenSchaden(TarifePfad(), TarifeBereinigen(Tarife), QStringLiteral("unter „Einstellungen“"));
+         [&z](const uint8_t* bytes) { dekodiereTarife(bytes, z.Tarife); });
+    zahlenSchaden(TarifePfad(), TarifeBereinigen(z.Tarife),
+                  QStringLiteral("unter „Einstellungen“"));
 }
 
-Neufassung DatenFassung() {
-    for (auto& b : Daten.Benutzer)
+Neufassung DatenFassung(Zustand& z) {
+    for (auto& b : z.Daten.Benutzer)
         KennwortAufDigestBringen(b.Kennwort);
-    return satzFassung(DatenPfad(), kodiert(Daten, kDatenGroesse, kodiereDaten));
+    return satzFassung(DatenPfad(), kodiert(z.Daten, kDatenGroesse, kodiereDaten));
 }
 
-Neufassung TarifeFassung() {
-    return satzFassung(TarifePfad(), kodiert(Tarife, kTarifeGroesse, kodiereTarife));
+Neufassung TarifeFassung(const Zustand& z) {
+    return satzFassung(TarifePfad(), kodiert(z.Tarife, kTarifeGroesse, kodiereTarife));
 }
 
-Gespeichert DatenSpeichern(Melden melden) {
-    const Gespeichert g = speichere(DatenFassung(), melden);
-    if (g.ok) DatenGespeichert();
+Gespeichert DatenSpeichern(Zustand& z, Melden melden) {
+    const Gespeichert g = speichere(DatenFassung(z), melden);
+    if (g.ok) emit z.datenGespeichert();
     return g;
 }
 
-Gespeichert TarifeSpeichern(Melden melden) {
-    return speichere(TarifeFassung(), melden);
+Gespeichert TarifeSpeichern(const Zustand& z, Melden melden) {
+    return speichere(TarifeFassung(z), melden);
 }
 
 QString DatenAusProgrammordner(const QString& programm, const QString& eigener) {

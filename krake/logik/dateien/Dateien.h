@@ -8,47 +8,43 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace kk {
 
-void DatenLaden();
-void TarifeLaden();
-Gespeichert DatenSpeichern(Melden melden = Melden::Einmal);
-Gespeichert TarifeSpeichern(Melden melden = Melden::Einmal);
+class Zustand;
+
+// Each reads into, or writes from, the program's state `z`. A save that
+// carried Daten.kkd, alone or in a set, is told by z.datenGespeichert().
+void DatenLaden(Zustand& z);
+void TarifeLaden(Zustand& z);
+Gespeichert DatenSpeichern(Zustand& z, Melden melden = Melden::Einmal);
+Gespeichert TarifeSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
 
 // The bands, after TarifeLaden: an entry counts only for the tariff it names.
 // A file that cannot be read or has not the file's shape is kept under
 // another name and the user told; every tariff then charges its flat price.
-void TarifzeitenLaden();
+void TarifzeitenLaden(Zustand& z);
 // Writes the bands of the used slots; a missing file with nothing to hold is
 // not created.
-Gespeichert TarifzeitenSpeichern(Melden melden = Melden::Einmal);
+Gespeichert TarifzeitenSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
 
 // The monthly limits, after DatenLaden: an entry counts only for the user it
 // names. A damaged file is kept under another name and the user told; no
 // limit applies then.
-void LimitsLaden();
+void LimitsLaden(Zustand& z);
 // Writes the limits of the users in use; a missing file with nothing to hold
 // is not created.
-Gespeichert LimitsSpeichern(Melden melden = Melden::Einmal);
+Gespeichert LimitsSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
 
 // Every file the settings change (Daten.kkd, Tarife.kkt and the side files
 // that have something to hold) as one set, all or nothing: they never
 // disagree. A failure names the file that stopped it and is told as
 // DatenSpeichern tells it.
-GemeinsamGespeichert EinstellungenSpeichern(Melden melden = Melden::Einmal);
+GemeinsamGespeichert EinstellungenSpeichern(Zustand& z, Melden melden = Melden::Einmal);
 
 // At start, before any data file is read: a set whose save was interrupted
 // after its commit record was durable is finished; one interrupted before
 // leaves the old files, and its temporary files are removed.
 void SpeicherungVollenden();
-
-// Called after every save that carried Daten.kkd, alone or in a set; the
-// running connection's owner ends the journal entries of the bookings it
-// carried.
-void DatenGespeichert();
-void BeimDatenSpeichern(std::function<void()> folge);
 
 // Data files beside a program whose data lives in the per-user folder
 // `eigener` (Datenort.h), found while that folder holds none yet: the

@@ -4,12 +4,12 @@
 
 namespace kk {
 
-GemeinsamGespeichert EinstellungenSpeichern(Melden melden) {
+GemeinsamGespeichert EinstellungenSpeichern(Zustand& z, Melden melden) {
     // The bands after the tariffs: they name them.
-    std::vector<Neufassung> satz{DatenFassung(), TarifeFassung()};
-    for (auto& seitendatei : {TarifzeitenFassung(), LimitsFassung()})
+    std::vector<Neufassung> satz{DatenFassung(z), TarifeFassung(z)};
+    for (auto& seitendatei : {TarifzeitenFassung(z), LimitsFassung(z)})
         if (seitendatei) satz.push_back(*seitendatei);
-    return SatzSpeichern(std::move(satz), melden);
+    return SatzSpeichern(z, std::move(satz), melden);
 }
 
 } // namespace kk

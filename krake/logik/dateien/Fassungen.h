@@ -7,15 +7,17 @@
 
 namespace kk {
 
+class Zustand;
+
 // Brings clear-text passwords to their digest first.
-Neufassung DatenFassung();
-Neufassung TarifeFassung();
+Neufassung DatenFassung(Zustand& z);
+Neufassung TarifeFassung(const Zustand& z);
 // Nothing when the file is missing and there is nothing to hold.
-std::optional<Neufassung> TarifzeitenFassung();
-std::optional<Neufassung> LimitsFassung();
+std::optional<Neufassung> TarifzeitenFassung(const Zustand& z);
+std::optional<Neufassung> LimitsFassung(const Zustand& z);
 
 // Saves files of the data folder as one set (Gemeinsam.h), its record
-// beside them; one that carried Daten.kkd is followed by DatenGespeichert.
-GemeinsamGespeichert SatzSpeichern(std::vector<Neufassung> satz, Melden melden);
+// beside them; one that carried Daten.kkd is followed by z.datenGespeichert().
+GemeinsamGespeichert SatzSpeichern(Zustand& z, std::vector<Neufassung> satz, Melden melden);
 
 } // namespace kk

@@ -75,12 +75,12 @@ Gespeichert speichern(const std::optional<Neufassung>& f, Melden melden) {
 
 } // namespace
 
-void TarifzeitenLaden() {
-    Tarifzeiten = TarifzeitenTabelle{};
+void TarifzeitenLaden(Zustand& z) {
+    z.Tarifzeiten = TarifzeitenTabelle{};
     laden({TarifzeitenPfad(),
-           [](const QByteArray& text, QString& grund, QStringList& verworfen) {
-               auto tabelle = TarifzeitenDekodieren(text, Tarife, &grund, &verworfen);
-               if (tabelle) Tarifzeiten = std::move(*tabelle);
+           [&z](const QByteArray& text, QString& grund, QStringList& verworfen) {
+               auto tabelle = TarifzeitenDekodieren(text, z.Tarife, &grund, &verworfen);
+               if (tabelle) z.Tarifzeiten = std::move(*tabelle);
                return tabelle.has_value();
            },
            QStringLiteral("Jeder Tarif berechnet jetzt seinen festen Preis pro Minute, "
@@ -90,21 +90,21 @@ void TarifzeitenLaden() {
            QStringLiteral("Tarif")});
 }
 
-std::optional<Neufassung> TarifzeitenFassung() {
-    return fassung(TarifzeitenPfad(), TarifzeitenZuSchreiben(Tarifzeiten, Tarife),
-                   [] { return TarifzeitenKodieren(Tarifzeiten, Tarife); });
+std::optional<Neufassung> TarifzeitenFassung(const Zustand& z) {
+    return fassung(TarifzeitenPfad(), TarifzeitenZuSchreiben(z.Tarifzeiten, z.Tarife),
+                   [&z] { return TarifzeitenKodieren(z.Tarifzeiten, z.Tarife); });
 }
 
-Gespeichert TarifzeitenSpeichern(Melden melden) {
-    return speichern(TarifzeitenFassung(), melden);
+Gespeichert TarifzeitenSpeichern(const Zustand& z, Melden melden) {
+    return speichern(TarifzeitenFassung(z), melden);
 }
 
-void LimitsLaden() {
-    Limits = LimitTabelle{};
+void LimitsLaden(Zustand& z) {
+    z.Limits = LimitTabelle{};
     laden({LimitsPfad(),
-           [](const QByteArray& text, QString& grund, QStringList& verworfen) {
-               auto tabelle = LimitsDekodieren(text, Daten, &grund, &verworfen);
-               if (tabelle) Limits = std::move(*tabelle);
+           [&z](const QByteArray& text, QString& grund, QStringList& verworfen) {
+               auto tabelle = LimitsDekodieren(text, z.Daten, &grund, &verworfen);
+               if (tabelle) z.Limits = std::move(*tabelle);
                return tabelle.has_value();
            },
            QStringLiteral("Es gilt jetzt kein Monatslimit, bis Sie unter "
@@ -112,13 +112,13 @@ void LimitsLaden() {
            QStringLiteral("Bis dahin gilt kein Monatslimit."), QStringLiteral("Benutzer")});
 }
 
-std::optional<Neufassung> LimitsFassung() {
-    return fassung(LimitsPfad(), LimitsZuSchreiben(Limits, Daten),
-                   [] { return LimitsKodieren(Limits, Daten); });
+std::optional<Neufassung> LimitsFassung(const Zustand& z) {
+    return fassung(LimitsPfad(), LimitsZuSchreiben(z.Limits, z.Daten),
+                   [&z] { return LimitsKodieren(z.Limits, z.Daten); });
 }
 
-Gespeichert LimitsSpeichern(Melden melden) {
-    return speichern(LimitsFassung(), melden);
+Gespeichert LimitsSpeichern(const Zustand& z, Melden melden) {
+    return speichern(LimitsFassung(z), melden);
 }
 
 } // namespace kk

@@ -2,16 +2,17 @@
 // beside the data, and a start that finishes what a crash interrupted.
 #include "Dateien.h"
 #include "Fassungen.h"
+#include "Zustand.h"
 
 #include <algorithm>
 
 namespace kk {
 
-GemeinsamGespeichert SatzSpeichern(std::vector<Neufassung> satz, Melden melden) {
+GemeinsamGespeichert SatzSpeichern(Zustand& z, std::vector<Neufassung> satz, Melden melden) {
     const bool mitDaten = std::any_of(satz.begin(), satz.end(),
                                       [](const Neufassung& f) { return f.pfad == DatenPfad(); });
     const GemeinsamGespeichert g = GemeinsamSpeichern(SpeicherungPfad(), std::move(satz), melden);
-    if (g.ok && mitDaten) DatenGespeichert();
+    if (g.ok && mitDaten) emit z.datenGespeichert();
     return g;
 }
 

@@ -44,6 +44,7 @@ bool alleAuftraegeErledigt(const QString& warteschlange) {
 
 class TestCupsDruck : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 
 private slots:
     void initTestCase();
@@ -65,12 +66,12 @@ void TestCupsDruck::initTestCase() {
 void TestCupsDruck::monatUeberDieWarteschlange() {
     QCOMPARE(QPrinterInfo::defaultPrinterName(), warteschlange_);
 
-    ZustandZuruecksetzen();
+    z = std::make_unique<Zustand>();
     TestPlattform plattform;
     plattform.uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-    Daten.Anzahl = 1;
-    Daten.benutzer(1).Name.setzeText("Jürgen");
-    AktiverBenutzer = 1;
+    z->Daten.Anzahl = 1;
+    z->Daten.benutzer(1).Name.setzeText("Jürgen");
+    z->AktiverBenutzer = 1;
     // Umlauts in the tariff names and in the heading ("März"); enough lines
     // for more than one page.
     QList<Eintrag> eintraege;
@@ -79,9 +80,9 @@ void TestCupsDruck::monatUeberDieWarteschlange() {
     for (int i = 0; i < 90; ++i)
         eintraege << Eintrag{tarife[i % 3], Zeitpunkt(2000, 3, 1 + i / 4, 8 + i % 4, i % 60, 7),
                              Minuten(3 + i % 7), 0.12 * (1 + i % 5)};
-    SlotFuellen(Daten.benutzer(1).Monate.at(3), eintraege);
+    SlotFuellen(z->Daten.benutzer(1).Monate.at(3), eintraege);
 
-    TForm4 form;
+    TForm4 form(*z);
     form.show();
     form.TreeView1->setCurrentItem(form.TreeView1->topLevelItem(1));
     form.TreeView1->setCurrentItem(form.TreeView1->topLevelItem(2));
@@ -127,7 +128,7 @@ void TestCupsDruck::monatUeberDieWarteschlange() {
     QStringList erwartet = gefaltet(bericht.split(QLatin1Char('\n')));
     erwartet.prepend(QStringLiteral("März 2000"));
     QCOMPARE(gedruckt, erwartet);
-    ZustandZuruecksetzen();
+    z.reset();
 }
 
 QTEST_MAIN(TestCupsDruck)

@@ -17,6 +17,7 @@ using namespace kk::test;
 
 class BefehleTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
     std::function<bool()> bereichEcht;
     std::function<Arbeitsumgebung()> umgebungEcht;
     std::unique_ptr<TestPlattform> p;
@@ -26,14 +27,14 @@ class BefehleTest : public QObject {
                  Arbeitsumgebung umgebung = Arbeitsumgebung{}) {
         TTrayIcon::BereichPruefen = [bereich] { return bereich; };
         ArbeitsumgebungLesen = [umgebung] { return umgebung; };
-        form = std::make_unique<TForm1>();
-        Daten.Anzahl = 1;
-        Daten.Startbenutzer = 1;
-        Daten.benutzer(1).Tarif = 1;
-        Daten.MinimiertStarten = minimiert ? 1 : 0;
-        Daten.ImVordergrund = oben ? 3 : 0;
+        form = std::make_unique<TForm1>(*z);
+        z->Daten.Anzahl = 1;
+        z->Daten.Startbenutzer = 1;
+        z->Daten.benutzer(1).Tarif = 1;
+        z->Daten.MinimiertStarten = minimiert ? 1 : 0;
+        z->Daten.ImVordergrund = oben ? 3 : 0;
         // The start-up reads the files; write the prepared record first.
-        kk::DatenSpeichern();
+        kk::DatenSpeichern(*z);
         QVERIFY(form->FormCreate());
         form->Anzeigen();
     }
@@ -45,7 +46,7 @@ private slots:
     }
     void init() {
         p = std::make_unique<TestPlattform>();
-        ZustandZuruecksetzen();
+        z = std::make_unique<Zustand>();
         Anwendung::instanz().Zuruecksetzen();
     }
     void cleanup() {

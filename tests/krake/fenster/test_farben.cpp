@@ -60,23 +60,24 @@ bool enthaelt(const QImage& bild, const QColor& farbe) {
 
 class TestFarben : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 private slots:
     void initTestCase() {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         hell_ = QApplication::style()->standardPalette();
     }
     void init() {
-        ZustandZuruecksetzen();
+        z = std::make_unique<Zustand>();
         plattform_ = std::make_unique<TestPlattform>();
         plattform_->uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-        Daten.Anzahl = 1;
-        AktiverBenutzer = 1;
-        SlotFuellen(Daten.benutzer(1).Monate.at(3), Beispielmonat());
+        z->Daten.Anzahl = 1;
+        z->AktiverBenutzer = 1;
+        SlotFuellen(z->Daten.benutzer(1).Monate.at(3), Beispielmonat());
     }
     void cleanup() {
         QApplication::setPalette(hell_);
         plattform_.reset();
-        ZustandZuruecksetzen();
+        z.reset();
     }
 
     void themen_data() {
@@ -93,7 +94,7 @@ private slots:
         QFETCH(int, thema);
         const QPalette palette = this->thema(thema);
         QApplication::setPalette(palette);
-        TForm4 konto;
+        TForm4 konto(*z);
         konto.show();
         QVERIFY(QTest::qWaitForWindowExposed(&konto));
         auto* marz = konto.TreeView1->topLevelItem(2);

@@ -49,8 +49,8 @@ Eintrag am(int jahr, int monat, int tag, double minuten, double kosten) {
 // A prepared year seen on 15 March 2000: every month booked but May (its
 // slot still holds May 1998) and October (empty); half Pfennige, a full
 // slot, a connection of 25 hours.
-void jahrFuellen() {
-    TBenutzer& b = Daten.benutzer(1);
+void jahrFuellen(TDaten& daten) {
+    TBenutzer& b = daten.benutzer(1);
     b.Monat = 3;
     const auto monat = [&](int m) -> TMonat& { return b.Monate.at(static_cast<size_t>(m)); };
     SlotFuellen(monat(4), {am(1999, 4, 2, 30, 1.5), am(1999, 4, 3, 30, 2)});
@@ -91,6 +91,7 @@ QRgb feldfarbe(const TJahresgrafik* g, const QImage& bild, int eintrag) {
 
 class TestJahresansicht : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
@@ -122,21 +123,21 @@ private:
 };
 
 void TestJahresansicht::init() {
-    ZustandZuruecksetzen();
+    z = std::make_unique<Zustand>();
     plattform_ = std::make_unique<TestPlattform>();
     plattform_->uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-    Daten.Anzahl = 1;
-    Daten.benutzer(1).Name.setzeText("Anna");
-    AktiverBenutzer = 1;
-    jahrFuellen();
-    form = std::make_unique<TForm4>();
+    z->Daten.Anzahl = 1;
+    z->Daten.benutzer(1).Name.setzeText("Anna");
+    z->AktiverBenutzer = 1;
+    jahrFuellen(z->Daten);
+    form = std::make_unique<TForm4>(*z);
 }
 
 void TestJahresansicht::cleanup() {
     form.reset();
     plattform_.reset();
     QApplication::setPalette(QPalette());
-    ZustandZuruecksetzen();
+    z.reset();
 }
 
 void TestJahresansicht::jahrWieMonatszeilen_data() {
@@ -151,7 +152,7 @@ void TestJahresansicht::jahrWieMonatszeilen_data() {
 // month view's month line, to the Pfennig; the others are empty.
 void TestJahresansicht::jahrWieMonatszeilen() {
     QFETCH(double, grundgebuehr);
-    AktuellerTarif.Grundgebuehr = grundgebuehr;
+    z->AktuellerTarif.Grundgebuehr = grundgebuehr;
     jahrZeigen();
     QTableWidget* tabelle = form->Jahresansicht->JahrTabelle;
     QCOMPARE(tabelle->rowCount(), 14);
@@ -189,8 +190,8 @@ void TestJahresansicht::jahrWieMonatszeilen() {
 }
 
 void TestJahresansicht::seitenUndZugang() {
-    AktuellerTarif.Grundgebuehr = 5;
-    Limits = {};
+    z->AktuellerTarif.Grundgebuehr = 5;
+    z->Limits = {};
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTabWidget* seiten = form->Ansichten;
@@ -243,7 +244,7 @@ void TestJahresansicht::seitenUndZugang() {
 
     // Booked meanwhile: the next showing reads the records afresh.
     seiten->setCurrentIndex(0);
-    SlotFuellen(Daten.benutzer(1).Monate.at(10), {am(1999, 10, 3, 10, 4)});
+    SlotFuellen(z->Daten.benutzer(1).Monate.at(10), {am(1999, 10, 3, 10, 4)});
     seiten->setCurrentIndex(1);
     QCOMPARE(j->JahrTabelle->item(6, 5)->text(), QStringLiteral("9,00"));
 }
@@ -263,9 +264,9 @@ void TestJahresansicht::farbenAusPalette() {
     QPalette pal = thema == 1 ? kdeDunkel() : thema == 2 ? gtkDunkel() : QApplication::palette();
     pal.setColor(QPalette::Link, QColor(0xc0, 0x20, 0xc0)); // the limit line, easy to find
     QApplication::setPalette(pal);
-    AktuellerTarif.Grundgebuehr = 5;
-    Limits = {};
-    LimitSetzen(Limits, Daten, 1, 30);
+    z->AktuellerTarif.Grundgebuehr = 5;
+    z->Limits = {};
+    LimitSetzen(z->Limits, z->Daten, 1, 30);
     jahrZeigen();
     // The window at its designed size: the whole table shows, without scrolling.
     QTableWidget* tabelle = form->Jahresansicht->JahrTabelle;
@@ -352,10 +353,10 @@ void TestJahresansicht::grafikBeschriftung_data() {
 // a bar of a few pixels at least.
 void TestJahresansicht::grafikBeschriftung() {
     QFETCH(int, punkte);
-    SlotFuellen(Daten.benutzer(1).Monate.at(1), {am(2000, 1, 2, 61, 3824.98)});
-    AktuellerTarif.Grundgebuehr = 5;
-    Limits = {};
-    LimitSetzen(Limits, Daten, 1, 150);
+    SlotFuellen(z->Daten.benutzer(1).Monate.at(1), {am(2000, 1, 2, 61, 3824.98)});
+    z->AktuellerTarif.Grundgebuehr = 5;
+    z->Limits = {};
+    LimitSetzen(z->Limits, z->Daten, 1, 150);
     jahrZeigen();
     TJahresgrafik* g = form->Jahresansicht->Jahresgrafik;
     if (punkte > 0) {
@@ -460,7 +461,7 @@ void TestJahresansicht::sichern() {
     QFETCH(QString, typ);
     QFETCH(QString, name);
     QFETCH(QString, datei);
-    AktuellerTarif.Grundgebuehr = 5;
+    z->AktuellerTarif.Grundgebuehr = 5;
     jahrZeigen();
     const QDir ordner(plattform_->verzeichnis.pfad());
     plattform_->dialoge.gewaehlterFilter = typ;
@@ -500,7 +501,7 @@ void TestJahresansicht::sichern() {
 // The month view's save dialog offers the table too, and its sum row shows
 // the month line's amount.
 void TestJahresansicht::monatAlsTabelle() {
-    AktuellerTarif.Grundgebuehr = 5;
+    z->AktuellerTarif.Grundgebuehr = 5;
     form->show();
     form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(2)); // März
     const QDir ordner(plattform_->verzeichnis.pfad());
@@ -522,7 +523,7 @@ void TestJahresansicht::druckenAufEinerSeite() {
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
     if (pdftotext.isEmpty() || pdfinfo.isEmpty())
         QSKIP("pdftotext/pdfinfo fehlen (Paket poppler-utils)");
-    AktuellerTarif.Grundgebuehr = 5;
+    z->AktuellerTarif.Grundgebuehr = 5;
     jahrZeigen();
     const QString pdf = QDir(plattform_->verzeichnis.pfad()).filePath(QStringLiteral("jahr.pdf"));
     plattform_->dialoge.druckerEinrichten = [pdf](QPrinter& drucker) {
@@ -576,12 +577,11 @@ void TestJahresansicht::okSchliesst() {
 // "Alle Benutzer" only where no other user has a password.
 void TestJahresansicht::jahrAuswahl() {
     QTemporaryDir ordner;
-    Archiv archiv(ordner.filePath(QStringLiteral("Archiv.sqlite")));
-    QVERIFY(archiv.ersterImport(Daten).ok());
-    Daten.Anzahl = 2;
-    Daten.benutzer(2).Name.setzeText("Bert");
-    Daten.benutzer(2).Kennwort.setzeText("geheim");
-    form->ArchivSetzen(&archiv);
+    z->ArchivSetzen(std::make_unique<Archiv>(ordner.filePath(QStringLiteral("Archiv.sqlite"))));
+    QVERIFY(z->archiv()->ersterImport(z->Daten).ok());
+    z->Daten.Anzahl = 2;
+    z->Daten.benutzer(2).Name.setzeText("Bert");
+    z->Daten.benutzer(2).Kennwort.setzeText("geheim");
     jahrZeigen();
     TJahresansicht* j = form->Jahresansicht;
     QStringList wahl;
@@ -604,8 +604,25 @@ void TestJahresansicht::jahrAuswahl() {
     QCOMPARE(j->JahrTabelle->item(4, spalte)->text(), QStringLiteral("99,00")); // May 1998
     QCOMPARE(j->JahrTabelle->item(3, spalte)->text(), QString());
     QVERIFY(j->JahrLabel->text().contains(QStringLiteral("ein Jahr früher: 99 DM")));
+    // Paper and file carry the same column, the page still 80 wide.
+    const QStringList druck = JahrDruckzeilen(j->jahr());
+    QVERIFY(druck.at(4).endsWith(QStringLiteral("Vorjahr")));
+    QVERIFY(druck.at(9).endsWith(QStringLiteral("99,00"))); // May 1998
+    QVERIFY(druck.contains(QStringLiteral("Dieselben Monate ein Jahr früher: 99 DM")));
+    for (const QString& zeile : druck)
+        QVERIFY2(zeile.size() <= 80, qPrintable(zeile));
+    const QStringList csv = QString::fromUtf8(JahrAlsCsv(j->jahr())).split(QStringLiteral("\r\n"));
+    QVERIFY(csv.at(0).endsWith(QStringLiteral(";Vorjahr (DM)")));
+    QVERIFY(csv.at(5).endsWith(QStringLiteral(";99,00")));
+    QVERIFY(csv.at(13).endsWith(QStringLiteral(";99,00"))); // Summe
+    const auto ods = JahrAlsOds(j->jahr());
+    QVERIFY(ods);
+    const auto zellen = OdsZellen(ZipEintraege(*ods).value(2).inhalt);
+    QCOMPARE(zellen.value(0).value(6).text, QStringLiteral("Vorjahr (DM)"));
+    QCOMPARE(zellen.value(5).value(6).text, QStringLiteral("99,00"));
+    QCOMPARE(zellen.value(13).value(6).formel, QStringLiteral("of:=SUM([.G2:.G13])"));
 
-    Daten.benutzer(2).Kennwort.leeren();
+    z->Daten.benutzer(2).Kennwort.leeren();
     form->hide();
     jahrZeigen();
     QVERIFY(j->BenutzerAuswahl->isVisible());

@@ -14,7 +14,7 @@ using namespace kk::test;
 class JournalTest : public QObject, HauptFenster {
     Q_OBJECT
 
-    TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
+    TMonat& maerz() { return z->Daten.benutzer(1).Monate[3]; }
     void starten() { QVERIFY(form->FormCreate()); }
     std::optional<Journal> journal() {
         const auto satz = JournalAusDatei(lesen(JournalPfad()), nullptr);

@@ -88,6 +88,7 @@ QStringList seitenVon(const QString& pdf) {
 
 class TestKontoDruck : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
@@ -114,7 +115,7 @@ private slots:
 
 private:
     QString memo() const { return form->Memo1->toPlainText(); }
-    TMonat& slot(int monat) { return Daten.benutzer(1).Monate.at(static_cast<size_t>(monat)); }
+    TMonat& slot(int monat) { return z->Daten.benutzer(1).Monate.at(static_cast<size_t>(monat)); }
     // Prints the shown month into a PDF file; returns its path.
     QString druckeInPdf(const QString& name, QPageSize::PageSizeId seite = QPageSize::A4);
 
@@ -125,22 +126,22 @@ private:
 };
 
 void TestKontoDruck::init() {
-    ZustandZuruecksetzen();
+    z = std::make_unique<Zustand>();
     temp = std::make_unique<QTemporaryDir>();
     plattform_ = std::make_unique<TestPlattform>();
     plattform_->uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-    Daten.Anzahl = 1;
-    Daten.benutzer(1).Name.setzeText("Anna");
-    AktiverBenutzer = 1;
+    z->Daten.Anzahl = 1;
+    z->Daten.benutzer(1).Name.setzeText("Anna");
+    z->AktiverBenutzer = 1;
     SlotFuellen(slot(3), Beispielmonat());
-    form = std::make_unique<TForm4>();
+    form = std::make_unique<TForm4>(*z);
     form->show();
 }
 
 void TestKontoDruck::cleanup() {
     form.reset();
     plattform_.reset();
-    ZustandZuruecksetzen();
+    z.reset();
 }
 
 QString TestKontoDruck::druckeInPdf(const QString& name, QPageSize::PageSizeId seite) {

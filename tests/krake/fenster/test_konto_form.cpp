@@ -8,6 +8,7 @@
 #include "Werbebanner.h"
 #include "Zustand.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -24,6 +25,7 @@ using namespace kk::test;
 
 class TestKontoForm : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
@@ -46,7 +48,7 @@ private slots:
 private:
     QStringList memo() const { return form->Memo1->toPlainText().split(QLatin1Char('\n')); }
     TMonat& slot(int benutzer, int monat) {
-        return Daten.benutzer(benutzer).Monate.at(static_cast<size_t>(monat));
+        return z->Daten.benutzer(benutzer).Monate.at(static_cast<size_t>(monat));
     }
 
     std::unique_ptr<TestPlattform> plattform_;
@@ -54,20 +56,20 @@ private:
 };
 
 void TestKontoForm::init() {
-    ZustandZuruecksetzen();
+    z = std::make_unique<Zustand>();
     plattform_ = std::make_unique<TestPlattform>();
     plattform_->uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-    Daten.Anzahl = 2;
-    AktiverBenutzer = 1;
+    z->Daten.Anzahl = 2;
+    z->AktiverBenutzer = 1;
     SlotFuellen(slot(1, 3), Beispielmonat());
-    form = std::make_unique<TForm4>();
+    form = std::make_unique<TForm4>(*z);
     form->Aufbauen(); // the tests reach the controls before the first opening
 }
 
 void TestKontoForm::cleanup() {
     form.reset();
     plattform_.reset();
-    ZustandZuruecksetzen();
+    z.reset();
 }
 
 void TestKontoForm::aufbau() {
@@ -134,15 +136,15 @@ void TestKontoForm::spaetereOeffnungBehaeltMonatUndLiestNeu() {
 }
 
 void TestKontoForm::grundgebuehrUndBenutzerwechsel() {
-    AktuellerTarif.Grundgebuehr = 9.9;
+    z->AktuellerTarif.Grundgebuehr = 9.9;
     form->show();
     QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 13,63 DM - 01:00:00"));
     form->hide();
 
     SlotFuellen(slot(2, 3),
                 {{QStringLiteral("(kein Tarif)"), Zeitpunkt(2000, 3, 1, 7, 0, 0), Minuten(2), 0}});
-    AktiverBenutzer = 2;
-    AktuellerTarif.Grundgebuehr = 0;
+    z->AktiverBenutzer = 2;
+    z->AktuellerTarif.Grundgebuehr = 0;
     form->show();
     QCOMPARE(memo(), (QStringList{QStringLiteral("Datum: 01.03.2000 07:00:00    Dauer: 00:02:00    "
                                                  "Kosten: 0.00 DM    Tarif: (kein Tarif)")}));
@@ -223,8 +225,8 @@ void TestKontoForm::okSchliesst() {
 // and sums it; Daten.kkd keeps the booking as it was.
 void TestKontoForm::korrektur() {
     QTemporaryDir ordner;
-    Archiv archiv(ordner.filePath(QStringLiteral("Archiv.sqlite")));
-    form->ArchivSetzen(&archiv);
+    z->ArchivSetzen(std::make_unique<Archiv>(ordner.filePath(QStringLiteral("Archiv.sqlite"))));
+    Archiv& archiv = *z->archiv();
     form->show();
     QVERIFY(form->StornierenBtn->isVisible() && form->AendernBtn->isVisible());
     const auto cursorAuf = [&](int zeile) {
@@ -275,6 +277,17 @@ void TestKontoForm::korrektur() {
     QCOMPARE(slot(1, 3).Verbindungen[1].Kosten, 0.73);
     QCOMPARE(slot(1, 3).Verbindungen[2].Kosten, 2.5);
     QCOMPARE(archiv.anzahlBuchungen(1).value_or(-1), 2);
+
+    // The month's table holds the amounts as the view shows them.
+    plattform_->dialoge.antworten = {ordner.filePath(QStringLiteral("monat.csv"))};
+    form->Button2->click();
+    QFile csv(ordner.filePath(QStringLiteral("monat.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QStringList kosten;
+    for (const QString& zeile :
+         QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n")).mid(1, 3))
+        kosten << zeile.section(QLatin1Char(';'), 4, 4);
+    QCOMPARE(kosten, (QStringList{"0,50", "0,50", "0,00"}));
 }
 
 // A slot that overflowed its 600 entries lists the archive's bookings beyond
@@ -286,7 +299,8 @@ void TestKontoForm::ueberzaehligeAusDemArchiv() {
                         Minuten(1), 0.1};
     SlotFuellen(slot(1, 3), voll);
     QTemporaryDir ordner;
-    Archiv archiv(ordner.filePath(QStringLiteral("Archiv.sqlite")));
+    z->ArchivSetzen(std::make_unique<Archiv>(ordner.filePath(QStringLiteral("Archiv.sqlite"))));
+    Archiv& archiv = *z->archiv();
     for (int i = 0; i < 2; ++i) {
         JournalBuchung b;
         b.benutzer = 1;
@@ -299,7 +313,6 @@ void TestKontoForm::ueberzaehligeAusDemArchiv() {
         b.tarifName = QStringLiteral("Abend");
         QVERIFY(archiv.buchen(b).ok());
     }
-    form->ArchivSetzen(&archiv);
     form->show();
     const QStringList m = memo();
     QCOMPARE(m.at(0), QStringLiteral("Weitere 2 Buchungen aus dem Archiv (das Monatsfach hält nur "

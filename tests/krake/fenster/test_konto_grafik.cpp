@@ -41,6 +41,7 @@ std::pair<int, int> gelbeSpalten(const QImage& bild, int von, int bis) {
 
 class TestKontoGrafik : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
@@ -119,13 +120,13 @@ void TestKontoGrafik::grafikWieListe_data() {
 void TestKontoGrafik::grafikWieListe() {
     QFETCH(QList<Eintrag>, eintraege);
     QFETCH(QStringList, tageszeilen);
-    ZustandZuruecksetzen();
+    z = std::make_unique<Zustand>();
     TestPlattform plattform;
     plattform.uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-    Daten.Anzahl = 1;
-    AktiverBenutzer = 1;
-    SlotFuellen(Daten.benutzer(1).Monate.at(3), eintraege);
-    TForm4 form;
+    z->Daten.Anzahl = 1;
+    z->AktiverBenutzer = 1;
+    SlotFuellen(z->Daten.benutzer(1).Monate.at(3), eintraege);
+    TForm4 form(*z);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 

@@ -23,10 +23,11 @@ using namespace kk::test;
 
 class KontoLimitTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
     std::unique_ptr<TestPlattform> p;
     std::unique_ptr<TForm4> form;
 
-    TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
+    TMonat& maerz() { return z->Daten.benutzer(1).Monate[3]; }
     void monat(int m) { form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(m - 1)); }
     QString hochrechnung() const {
         return form->HochrechnungLabel && form->HochrechnungLabel->isVisibleTo(form.get())
@@ -37,21 +38,21 @@ class KontoLimitTest : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
-        ZustandZuruecksetzen();
+        z = std::make_unique<Zustand>();
         p = std::make_unique<TestPlattform>();
         p->uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-        Daten.Anzahl = 1;
-        Daten.benutzer(1).Name.setzeText("Anna");
-        Daten.benutzer(1).Monat = 3;
-        AktiverBenutzer = 1;
-        AktuellerTarif.Grundgebuehr = 5;
+        z->Daten.Anzahl = 1;
+        z->Daten.benutzer(1).Name.setzeText("Anna");
+        z->Daten.benutzer(1).Monat = 3;
+        z->AktiverBenutzer = 1;
+        z->AktuellerTarif.Grundgebuehr = 5;
         SlotFuellen(maerz(), Beispielmonat()); // 3,73 DM by the 15th
-        form = std::make_unique<TForm4>();
+        form = std::make_unique<TForm4>(*z);
     }
     void cleanup() {
         form.reset();
         p.reset();
-        ZustandZuruecksetzen();
+        z.reset();
     }
 
     // 3.73 / 15 × 31 + 5 = 12.708…; shown for today's month only, and with
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(hochrechnung(), QString());
         QCOMPARE(form->Panel1->height(), 121);
 
-        LimitSetzen(Limits, Daten, 1, 30);
+        LimitSetzen(z->Limits, z->Daten, 1, 30);
         monat(3);
         QCOMPARE(hochrechnung(),
                  QStringLiteral("Hochrechnung bis Monatsende: 12,71 DM    Limit: 30 DM"));
@@ -83,7 +84,7 @@ private slots:
     }
     void nichtsUeberdecktDieZeilen() {
         QFETCH(int, punkte);
-        LimitSetzen(Limits, Daten, 1, 150);
+        LimitSetzen(z->Limits, z->Daten, 1, 150);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         if (punkte > 0) {
@@ -127,7 +128,7 @@ private slots:
     void keineHochrechnung() {
         QFETCH(int, gebuchterMonat);
         QFETCH(bool, mitKosten);
-        Daten.benutzer(1).Monat = static_cast<uint8_t>(gebuchterMonat);
+        z->Daten.benutzer(1).Monat = static_cast<uint8_t>(gebuchterMonat);
         if (!mitKosten) maerz().leeren();
         form->show();
         QCOMPARE(form->GewaehlterMonat, 3);

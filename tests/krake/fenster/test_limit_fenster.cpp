@@ -279,8 +279,8 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
         e = std::make_unique<Einstellungen>();
-        benutzerAnlegen(2, "Bert");
-        LimitSetzen(Limits, Daten, 2, 12.5);
+        e->benutzerAnlegen(2, "Bert");
+        LimitSetzen(e->z.Limits, e->z.Daten, 2, 12.5);
         e->starten();
         e->oeffnen();
         e->knoten(2);
@@ -294,13 +294,13 @@ private slots:
         QCOMPARE(d->EMonatslimit->text(), QString()); // the signed-in user has none
         tippen(QStringLiteral("30,5"));
         QTest::keyClick(d->EMonatslimit, Qt::Key_Return);
-        QCOMPARE(LimitVon(Limits, Daten, 1), 30.5);
+        QCOMPARE(LimitVon(e->z.Limits, e->z.Daten, 1), 30.5);
         QVERIFY(d->isVisible()); // Return took the limit over and did not close
         klicken(1);
         QCOMPARE(d->EMonatslimit->text(), QStringLiteral("12,5"));
         tippen(QString()); // empty: no limit
         d->LimitBtn->click();
-        QCOMPARE(LimitVon(Limits, Daten, 2), 0.0);
+        QCOMPARE(LimitVon(e->z.Limits, e->z.Daten, 2), 0.0);
         QVERIFY(e->texte().isEmpty());
     }
 
@@ -319,7 +319,7 @@ private slots:
         QVERIFY(!e->dlg->LimitBtnClick());
         QCOMPARE(e->texte().size(), 1);
         QVERIFY2(e->texte()[0].contains(meldung), qPrintable(e->texte()[0]));
-        QCOMPARE(LimitVon(Limits, Daten, 2), 12.5);
+        QCOMPARE(LimitVon(e->z.Limits, e->z.Daten, 2), 12.5);
         QCOMPARE(e->dlg->EMonatslimit->text(), text); // left to be corrected
     }
 
@@ -329,10 +329,10 @@ private slots:
         klicken(1);
         tippen(QStringLiteral("40"));
         klicken(0);
-        QCOMPARE(LimitVon(Limits, Daten, 2), 40.0);
+        QCOMPARE(LimitVon(e->z.Limits, e->z.Daten, 2), 40.0);
         tippen(QStringLiteral("20"));
         e->dlg->close();
-        QCOMPARE(LimitVon(Limits, Daten, 1), 20.0);
+        QCOMPARE(LimitVon(e->z.Limits, e->z.Daten, 1), 20.0);
         const QJsonArray liste =
             QJsonDocument::fromJson(lesen(LimitsPfad())).object()["benutzer"].toArray();
         QCOMPARE(liste.size(), 2);
@@ -342,14 +342,14 @@ private slots:
 
     // Removing a user moves the later users' limits along with them.
     void entfernenNimmtLimitsMit() {
-        benutzerAnlegen(3, "Carla");
-        LimitSetzen(Limits, Daten, 3, 7);
+        e->benutzerAnlegen(3, "Carla");
+        LimitSetzen(e->z.Limits, e->z.Daten, 3, 7);
         e->dlg->BenutzerListeFuellen();
         klicken(1);
         e->plattform.dialoge.antworten.push_back(true); // delete Bert? yes
         e->dlg->BenutzerloeschenBtn->click();
-        QCOMPARE(BenutzerNamen(Daten), (QStringList{"Standardbenutzer", "Carla"}));
-        QCOMPARE(LimitVon(Limits, Daten, 2), 7.0);
+        QCOMPARE(BenutzerNamen(e->z.Daten), (QStringList{"Standardbenutzer", "Carla"}));
+        QCOMPARE(LimitVon(e->z.Limits, e->z.Daten, 2), 7.0);
         klicken(1);
         QCOMPARE(e->dlg->EMonatslimit->text(), QStringLiteral("7"));
     }

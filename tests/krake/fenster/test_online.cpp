@@ -18,7 +18,7 @@ class OnlineTest : public QObject, HauptFenster {
     Q_OBJECT
 
     void sekunden(qint64 s) { weiter(s * 1000); }
-    TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
+    TMonat& maerz() { return z->Daten.benutzer(1).Monate[3]; }
     void starten(bool mitTarif = true) {
         auto d = std::make_unique<TDaten>();
         auto t = std::make_unique<TTarife>();
@@ -87,9 +87,9 @@ private slots:
         verbinden();
         sekunden(120);
         QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,12 DM"));
-        Tarife.tarif(5).Name.setzeText("Mond");
-        Tarife.tarif(5).Preis = 1;
-        TarifAktivieren(5);
+        z->Tarife.tarif(5).Name.setzeText("Mond");
+        z->Tarife.tarif(5).Preis = 1;
+        z->TarifAktivieren(5);
         QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,12 DM"));
         sekunden(1);
         QCOMPARE(form->KostenLabel->text(), QStringLiteral("0,03 DM"));
@@ -145,21 +145,21 @@ private slots:
     // slot starts empty; "Diesen Monat" starts the new month.
     void buchtInDenMonatDesBeginns() {
         starten();
-        Daten.benutzer(1).Monate[4].Verbindungen[0].Tarifname.setzeText("April vor einem Jahr");
-        Daten.benutzer(1).Monate[4].Verbindungen[0].Zeitpunkt = Zeitpunkt(1999, 4, 2);
+        z->Daten.benutzer(1).Monate[4].Verbindungen[0].Tarifname.setzeText("April vor einem Jahr");
+        z->Daten.benutzer(1).Monate[4].Verbindungen[0].Zeitpunkt = Zeitpunkt(1999, 4, 2);
         p->uhr.wand = Zeitpunkt(2000, 3, 31, 23, 59, 30);
         verbinden();
         sekunden(60);
         trennen();
         QCOMPARE(maerz().anzahlBelegt(), size_t(1));
-        QCOMPARE(int(Daten.benutzer(1).Monat), 3);
+        QCOMPARE(int(z->Daten.benutzer(1).Monat), 3);
         p->dialoge.gezeigt.clear();
         verbinden();
         sekunden(30);
         trennen();
         QCOMPARE(maerz().anzahlBelegt(), size_t(1));
-        QCOMPARE(int(Daten.benutzer(1).Monat), 4);
-        const TMonat& april = Daten.benutzer(1).Monate[4];
+        QCOMPARE(int(z->Daten.benutzer(1).Monat), 4);
+        const TMonat& april = z->Daten.benutzer(1).Monate[4];
         QCOMPARE(april.anzahlBelegt(), size_t(1));
         QCOMPARE(QString::fromStdString(april.Verbindungen[0].Tarifname.text()),
                  QStringLiteral("Abend"));
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(pruefer);
         QVERIFY(pruefer->isActive());
         QVERIFY(QMetaObject::invokeMethod(pruefer, "timeout", Qt::DirectConnection));
-        QCOMPARE(int(Daten.benutzer(1).Monat), 4);
+        QCOMPARE(int(z->Daten.benutzer(1).Monat), 4);
         // The new month's line: its base fee alone.
         QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 15 DM"));
     }
@@ -356,7 +356,7 @@ private slots:
             p->uhr.weiter(500); // no tick since
         }
         const QByteArray tarifeVorher = lesen(TarifePfad());
-        Tarife.tarif(3).Name.setzeText("Neu");
+        z->Tarife.tarif(3).Name.setzeText("Neu");
         form->Beenden2->trigger();
         form.reset();
         QCOMPARE(lesen(TarifePfad()), tarifeVorher);

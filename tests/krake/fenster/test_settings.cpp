@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabProgramm"});
         e->knoten(0);
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
-        QCOMPARE(FreierTarif(Tarife), 1);
+        QCOMPARE(FreierTarif(e->z.Tarife), 1);
         QCOMPARE(d->TarifList->count(), 0);
     }
 
@@ -120,11 +120,11 @@ private slots:
     }
     void schliessenSpeichertDaten() {
         QFETCH(QString, weg);
-        benutzerAnlegen(1, "Standardbenutzer", 3);
-        tarifAnlegen(3, "Abend");
+        e->benutzerAnlegen(1, "Standardbenutzer", 3);
+        e->tarifAnlegen(3, "Abend");
         e->starten();
         e->oeffnen();
-        Daten.MinimiertStarten = 1;
+        e->z.Daten.MinimiertStarten = 1;
         if (weg == "Fensterknopf")
             e->dlg->close();
         else if (weg == "Escape")
@@ -155,7 +155,7 @@ private slots:
                  QStringLiteral("Kostenkrake vor allen anderen Programmen anzeigen"));
 
         d->CheckBox1->click();
-        QCOMPARE(int(Daten.ImVordergrund), 3);
+        QCOMPARE(int(e->z.Daten.ImVordergrund), 3);
         QVERIFY(e->haupt->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(e->haupt->isVisible());
         d->close();
@@ -171,7 +171,7 @@ private slots:
         e->knoten(1);
         QVERIFY(d->CheckBox1->isChecked());
         d->CheckBox1->click();
-        QCOMPARE(int(Daten.ImVordergrund), 0);
+        QCOMPARE(int(e->z.Daten.ImVordergrund), 0);
         QVERIFY(!e->haupt->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         d->close();
         QCOMPARE(int(datenDatei()->ImVordergrund), 0);
@@ -184,7 +184,7 @@ private slots:
         Arbeitsumgebung wayland;
         wayland.obenHalten = false;
         ArbeitsumgebungLesen = [wayland] { return wayland; };
-        Daten.ImVordergrund = 3;
+        e->z.Daten.ImVordergrund = 3;
         e->starten();
         ArbeitsumgebungLesen = echt;
         e->oeffnen();
@@ -195,19 +195,19 @@ private slots:
         QCOMPARE(box->toolTip(), QStringLiteral("Diese Arbeitsumgebung erlaubt es nicht, ein "
                                                 "Fenster immer im Vordergrund zu halten."));
         QTest::mouseClick(box, Qt::LeftButton);
-        QCOMPARE(int(Daten.ImVordergrund), 3);
+        QCOMPARE(int(e->z.Daten.ImVordergrund), 3);
     }
 
     void optionenAusDenDaten() {
-        Daten.ImVordergrund = 3;
-        Daten.MinimiertStarten = 1;
+        e->z.Daten.ImVordergrund = 3;
+        e->z.Daten.MinimiertStarten = 1;
         e->starten();
         e->oeffnen();
         e->knoten(1);
         QVERIFY(e->dlg->CheckBox1->isChecked());
         QVERIFY(e->dlg->MiniStartBox->isChecked());
         e->dlg->MiniStartBox->click();
-        QCOMPARE(int(Daten.MinimiertStarten), 0);
+        QCOMPARE(int(e->z.Daten.MinimiertStarten), 0);
         QVERIFY(!e->haupt->isMinimized()); // acts at the next start only
     }
 
@@ -239,8 +239,8 @@ private slots:
     }
 
     void startbenutzerKnoepfe() {
-        benutzerAnlegen(2, "Bea");
-        Daten.Startbenutzer = 3; // names a user not in use
+        e->benutzerAnlegen(2, "Bea");
+        e->z.Daten.Startbenutzer = 3; // names a user not in use
         e->starten();
         e->oeffnen();
         e->knoten(1);
@@ -257,13 +257,13 @@ private slots:
         QCOMPARE(d->Label8->text(), QStringLiteral("Starten mit:"));
 
         d->RadioButton2->click();
-        QCOMPARE(int(Daten.Startbenutzer), 2);
-        QCOMPARE(int(AktiverBenutzer), 1); // acts at the next start only
+        QCOMPARE(int(e->z.Daten.Startbenutzer), 2);
+        QCOMPARE(int(e->z.AktiverBenutzer), 1); // acts at the next start only
         QVERIFY(d->RadioButton2->isChecked());
         QVERIFY(!d->RadioButton1->isChecked());
 
         d->RadioButton1->click();
-        QCOMPARE(int(Daten.Startbenutzer), 1);
+        QCOMPARE(int(e->z.Daten.Startbenutzer), 1);
         d->close();
         QCOMPARE(int(datenDatei()->Startbenutzer), 1);
     }
@@ -273,8 +273,8 @@ private slots:
         e->oeffnen();
         TForm2* d = e->dlg;
         d->NewTarifClick();
-        benutzerAnlegen(2, "Bea");
-        Daten.Startbenutzer = 2;
+        e->benutzerAnlegen(2, "Bea");
+        e->z.Daten.Startbenutzer = 2;
         // The user picks the Tarife tab beside the open entry page.
         QTabBar* leiste = d->PageControl1->tabBar();
         QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(0).center());
@@ -284,24 +284,24 @@ private slots:
     }
 
     void erzeugungSetztTarifInKraft() {
-        tarifAnlegen(4, "Mond", 2.5, 6, 15);
-        benutzerAnlegen(1, "Standardbenutzer", 4);
+        e->tarifAnlegen(4, "Mond", 2.5, 6, 15);
+        e->benutzerAnlegen(1, "Standardbenutzer", 4);
         e->starten();
-        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Mond"));
-        QCOMPARE(AktuellerTarif.Preis, 2.5);
+        QCOMPARE(TarifName(e->z.AktuellerTarif), QStringLiteral("Mond"));
+        QCOMPARE(e->z.AktuellerTarif.Preis, 2.5);
         QCOMPARE(zeilen(e->dlg->BenutzerList), QStringList{"Standardbenutzer"});
         QCOMPARE(markiert(e->dlg->BenutzerList), -1);
     }
 
     void aktivierungBautTarifListeNeu() {
-        tarifAnlegen(5, "Fuenf");
-        benutzerAnlegen(1, "Standardbenutzer", 5);
+        e->tarifAnlegen(5, "Fuenf");
+        e->benutzerAnlegen(1, "Standardbenutzer", 5);
         e->starten();
         e->oeffnen();
         QCOMPARE(zeilen(e->dlg->TarifList), QStringList{"Fuenf"});
         // The list follows the table each time the dialog gets the activation
         // back from another window.
-        tarifAnlegen(2, "Zwei");
+        e->tarifAnlegen(2, "Zwei");
         {
             QWidget anderes;
             anderes.show();

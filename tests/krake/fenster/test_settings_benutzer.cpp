@@ -24,8 +24,8 @@ void buchen(TBenutzer& b, size_t monat, double kosten) {
     b.Monate[monat].Gesamtkosten = kosten;
 }
 
-std::vector<uint8_t> bytesVon(int nr) {
-    const auto alles = kodiereDaten(Daten);
+std::vector<uint8_t> bytesVon(const TDaten& daten, int nr) {
+    const auto alles = kodiereDaten(daten);
     const auto anfang = alles.begin() + 4 + static_cast<long>((nr - 1) * kBenutzerGroesse);
     return {anfang, anfang + static_cast<long>(kBenutzerGroesse)};
 }
@@ -68,12 +68,12 @@ class SettingsBenutzerTest : public QObject {
         return l;
     }
     void dreiBenutzer() {
-        benutzerAnlegen(2, "B", 2);
-        benutzerAnlegen(3, "C", 5);
-        Daten.benutzer(3).Kennwort.setzeText("c-alt");
+        e->benutzerAnlegen(2, "B", 2);
+        e->benutzerAnlegen(3, "C", 5);
+        e->z.Daten.benutzer(3).Kennwort.setzeText("c-alt");
         for (size_t m = 0; m < kMonate; ++m)
-            buchen(Daten.benutzer(3), m, 1 + static_cast<double>(m));
-        benutzerAnlegen(1, "A", 1);
+            buchen(e->z.Daten.benutzer(3), m, 1 + static_cast<double>(m));
+        e->benutzerAnlegen(1, "A", 1);
     }
 
 private slots:
@@ -87,10 +87,10 @@ private slots:
     // An inherited file with two users of one name: each line acts on its
     // own record, by number.
     void gleichnamigeBenutzerNachNummer() {
-        benutzerAnlegen(1, "Erster");
-        benutzerAnlegen(2, "Zweiter");
-        benutzerAnlegen(3, "Zweiter");
-        buchen(Daten.benutzer(2), 3, 1.5);
+        e->benutzerAnlegen(1, "Erster");
+        e->benutzerAnlegen(2, "Zweiter");
+        e->benutzerAnlegen(3, "Zweiter");
+        buchen(e->z.Daten.benutzer(2), 3, 1.5);
         starten();
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"Erster", "Zweiter", "Zweiter"}));
         klicken(1);
@@ -98,22 +98,23 @@ private slots:
         klicken(2);
         antworten({true});
         d->BenutzerloeschenBtn->click();
-        QCOMPARE(int(Daten.Anzahl), 2);
-        QCOMPARE(Daten.benutzer(2).Monate[3].Gesamtkosten, 1.5); // the first "Zweiter" stays
+        QCOMPARE(int(e->z.Daten.Anzahl), 2);
+        QCOMPARE(e->z.Daten.benutzer(2).Monate[3].Gesamtkosten, 1.5); // the first "Zweiter" stays
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"Erster", "Zweiter"}));
     }
 
     // Blanks at the ends of a typed name go before the duplicate check.
     void nameMitLeerzeichenIstDoppelt() {
-        benutzerAnlegen(1, "Erster");
-        benutzerAnlegen(2, "Zweiter");
+        e->benutzerAnlegen(1, "Erster");
+        e->benutzerAnlegen(2, "Zweiter");
         starten();
         antworten({QStringLiteral("Zweiter "), QStringLiteral("  Dritter ")});
         d->NeuerBenutzerBtn->click();
         QVERIFY2(e->texte().value(1).startsWith(QStringLiteral("Es gibt schon einen Benutzer")),
                  qPrintable(e->texte().join(" | ")));
-        QCOMPARE(int(Daten.Anzahl), 3);
-        QCOMPARE(QString::fromStdString(Daten.benutzer(3).Name.text()), QStringLiteral("Dritter"));
+        QCOMPARE(int(e->z.Daten.Anzahl), 3);
+        QCOMPARE(QString::fromStdString(e->z.Daten.benutzer(3).Name.text()),
+                 QStringLiteral("Dritter"));
     }
 
     // With the archive: the question counts every booking kept there, and
@@ -121,9 +122,9 @@ private slots:
     // rows take the freed number.
     void loeschenMitArchiv() {
         dreiBenutzer();
-        Archiv archiv(ArchivPfadBei(DatenPfad()));
+        e->z.ArchivSetzen(std::make_unique<Archiv>(ArchivPfadBei(DatenPfad())));
+        Archiv& archiv = *e->z.archiv();
         starten();
-        d->ArchivSetzen(&archiv);
         klicken(2);
         antworten({false});
         d->BenutzerloeschenBtn->click();
@@ -131,11 +132,11 @@ private slots:
                                                      "Verbindungen gelöscht werden? Alle seine "
                                                      "13 Buchungen gehen verloren, auch die im "
                                                      "Archiv."));
-        QCOMPARE(int(Daten.Anzahl), 3);
+        QCOMPARE(int(e->z.Daten.Anzahl), 3);
         klicken(1);
         antworten({true});
         d->BenutzerloeschenBtn->click();
-        QCOMPARE(int(Daten.Anzahl), 2);
+        QCOMPARE(int(e->z.Daten.Anzahl), 2);
         QCOMPARE(archiv.anzahlBuchungen(3).value_or(-1), 13); // not before the save
         d->reject();
         QCOMPARE(archiv.anzahlBuchungen(2).value_or(-1), 13);
@@ -144,7 +145,7 @@ private slots:
 
     void loeschenRuecktNachfolgerNach() {
         dreiBenutzer();
-        const auto c = bytesVon(3);
+        const auto c = bytesVon(e->z.Daten, 3);
         starten();
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "B", "C"}));
         klicken(1);
@@ -153,17 +154,17 @@ private slots:
         QCOMPARE(arten(), QStringList{"bestaetigung"});
         QCOMPARE(e->texte(), QStringList{"Soll der Benutzer \"B\" mit allen seinen Verbindungen "
                                          "gelöscht werden? Er hat keine Buchungen."});
-        QCOMPARE(int(Daten.Anzahl), 2);
+        QCOMPARE(int(e->z.Daten.Anzahl), 2);
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "C"}));
-        QVERIFY(bytesVon(2) == c); // name, password, tariff and every month slot
-        const TBenutzer& frei = Daten.benutzer(3);
+        QVERIFY(bytesVon(e->z.Daten, 2) == c); // name, password, tariff and every month slot
+        const TBenutzer& frei = e->z.Daten.benutzer(3);
         QVERIFY(frei.Name.leer());
         QVERIFY(frei.Kennwort.leer());
         QCOMPARE(int(frei.Tarif), 0);
         for (const TMonat& m : frei.Monate)
             QCOMPARE(m.anzahlBelegt(), size_t(0));
         QVERIFY(d->BenutzerwechselnBtn->isVisibleTo(d));
-        QCOMPARE(int(AktiverBenutzer), 1);
+        QCOMPARE(int(e->z.AktiverBenutzer), 1);
     }
 
     void loeschenFragtErst_data() {
@@ -191,18 +192,18 @@ private slots:
         QCOMPARE(this->arten(), arten);
         if (arten.contains("nachricht"))
             QCOMPARE(e->texte().last(), QStringLiteral("Falsches Kennwort"));
-        QCOMPARE(int(Daten.Anzahl), entfernt ? 2 : 3);
-        QCOMPARE(BenutzerVonZeile(Daten, "C"), entfernt ? 0 : 3);
+        QCOMPARE(int(e->z.Daten.Anzahl), entfernt ? 2 : 3);
+        QCOMPARE(BenutzerVonZeile(e->z.Daten, "C"), entfernt ? 0 : 3);
     }
 
     void loeschenMitDigest() {
         dreiBenutzer();
-        KennwortSetzen(Daten.benutzer(2).Kennwort, QStringLiteral("b-geheim"));
+        KennwortSetzen(e->z.Daten.benutzer(2).Kennwort, QStringLiteral("b-geheim"));
         starten();
         klicken(1);
         antworten({true, "b-Geheim"});
         d->BenutzerloeschenBtn->click();
-        QCOMPARE(int(Daten.Anzahl), 3);
+        QCOMPARE(int(e->z.Daten.Anzahl), 3);
         antworten({true, "b-geheim"});
         d->BenutzerloeschenBtn->click();
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "C"}));
@@ -210,15 +211,15 @@ private slots:
 
     void angemeldeterBleibt() {
         dreiBenutzer();
-        AktiverBenutzer = 2;
+        e->z.AktiverBenutzer = 2;
         starten();
-        const auto vorher = kodiereDaten(Daten);
+        const auto vorher = kodiereDaten(e->z.Daten);
         klicken(1);
         d->BenutzerloeschenBtn->click();
         QCOMPARE(arten(), QStringList{"nachricht"});
         QVERIFY(
             e->texte().first().startsWith("Der angemeldete Benutzer kann nicht gelöscht werden."));
-        QVERIFY(kodiereDaten(Daten) == vorher);
+        QVERIFY(kodiereDaten(e->z.Daten) == vorher);
     }
 
     void einerMussBleiben() {
@@ -226,23 +227,23 @@ private slots:
         klicken(0);
         d->BenutzerloeschenBtn->click();
         QCOMPARE(e->texte(), QStringList{"Es muß mind. ein Benutzer existieren!"});
-        QCOMPARE(int(Daten.Anzahl), 1);
+        QCOMPARE(int(e->z.Daten.Anzahl), 1);
         QCOMPARE(zeilen(d->BenutzerList), QStringList{"Standardbenutzer"});
         QVERIFY(!d->BenutzerwechselnBtn->isVisibleTo(d));
     }
 
     void loeschenHaeltNummernBeiDenPersonen() {
         dreiBenutzer();
-        AktiverBenutzer = 3;
-        Daten.Startbenutzer = 3;
+        e->z.AktiverBenutzer = 3;
+        e->z.Daten.Startbenutzer = 3;
         starten();
         klicken(0);
         antworten({true});
         d->BenutzerloeschenBtn->click();
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"B", "C"}));
-        QCOMPARE(int(AktiverBenutzer), 2);
-        QCOMPARE(BenutzerName(Angemeldeter()), QStringLiteral("C"));
-        QCOMPARE(int(Daten.Startbenutzer), 2);
+        QCOMPARE(int(e->z.AktiverBenutzer), 2);
+        QCOMPARE(BenutzerName(e->z.Angemeldeter()), QStringLiteral("C"));
+        QCOMPARE(int(e->z.Daten.Startbenutzer), 2);
         d->close();
         QCOMPARE(int(datenDatei()->Startbenutzer), 2);
     }
@@ -293,14 +294,14 @@ private slots:
         QCOMPARE(e->texte().mid(3), meldung.isEmpty() ? QStringList{} : QStringList{meldung});
 
         if (name.isEmpty()) {
-            QCOMPARE(int(Daten.Anzahl), 1);
+            QCOMPARE(int(e->z.Daten.Anzahl), 1);
             QCOMPARE(zeilen(d->BenutzerList), QStringList{"Standardbenutzer"});
-            QVERIFY(Daten.benutzer(2).Name.leer());
+            QVERIFY(e->z.Daten.benutzer(2).Name.leer());
             return;
         }
-        QCOMPARE(int(Daten.Anzahl), 2);
+        QCOMPARE(int(e->z.Daten.Anzahl), 2);
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"Standardbenutzer", name}));
-        const TBenutzer& neu = Daten.benutzer(2);
+        const TBenutzer& neu = e->z.Daten.benutzer(2);
         QCOMPARE(int(neu.Tarif), 0);
         if (kennwort.isEmpty()) {
             QVERIFY(neu.Kennwort.leer());
@@ -314,14 +315,14 @@ private slots:
     // and finds nothing the slot held before (not even an old password).
     void neuerBenutzerBuchtImLaufendenMonat() {
         e->plattform.uhr.wand = Zeitpunkt(2000, 5, 15, 20, 0, 0);
-        TBenutzer& alt = Daten.benutzer(2); // above Anzahl: left by an earlier version
+        TBenutzer& alt = e->z.Daten.benutzer(2); // above Anzahl: left by an earlier version
         alt.Kennwort.setzeText("oben3pw!");
         alt.Kennwort.leeren();
         buchen(alt, 5, 4.2);
         starten();
         antworten({"Dora", QVariant(), QVariant()});
         d->NeuerBenutzerBtn->click();
-        const TBenutzer& dora = Daten.benutzer(2);
+        const TBenutzer& dora = e->z.Daten.benutzer(2);
         QCOMPARE(BenutzerName(dora), QStringLiteral("Dora"));
         QCOMPARE(int(dora.Monat), 5);
         QCOMPARE(dora.Monate[5].anzahlBelegt(), size_t(0));
@@ -329,7 +330,7 @@ private slots:
 
         klicken(1);
         d->BenutzerwechselnBtn->click();
-        QCOMPARE(int(AktiverBenutzer), 2);
+        QCOMPARE(int(e->z.AktiverBenutzer), 2);
         e->haupt->InternetDetect1Connect(nullptr);
         e->plattform.uhr.weiter(90 * 1000);
         e->haupt->InternetDetect1Disconnect(nullptr);
@@ -369,13 +370,13 @@ private slots:
         QFETCH(QVariantList, antworten);
         QFETCH(QStringList, meldungen);
         QFETCH(QString, name);
-        benutzerAnlegen(1, "A");
-        benutzerAnlegen(2, "Benutzer 3");
+        e->benutzerAnlegen(1, "A");
+        e->benutzerAnlegen(2, "Benutzer 3");
         starten();
         this->antworten(antworten);
         // While a name is refused, no half-made user is in the record.
-        e->plattform.dialoge.waehrend = [](const Gezeigt& g) {
-            if (g.art == "nachricht") QCOMPARE(int(Daten.Anzahl), 2);
+        e->plattform.dialoge.waehrend = [this](const Gezeigt& g) {
+            if (g.art == "nachricht") QCOMPARE(int(e->z.Daten.Anzahl), 2);
         };
         d->NeuerBenutzerBtn->click();
 
@@ -386,46 +387,46 @@ private slots:
         }
         QCOMPARE(gezeigt, meldungen);
         QCOMPARE(arten().count("eingabe"), meldungen.size() + 1);
-        QCOMPARE(int(Daten.Anzahl), 3);
+        QCOMPARE(int(e->z.Daten.Anzahl), 3);
         QCOMPARE(zeilen(d->BenutzerList), (QStringList{"A", "Benutzer 3", name}));
     }
 
     void vierSindGenug() {
         for (int i = 2; i <= 4; ++i)
-            benutzerAnlegen(i, qPrintable(QStringLiteral("U%1").arg(i)));
+            e->benutzerAnlegen(i, qPrintable(QStringLiteral("U%1").arg(i)));
         starten();
-        const auto vorher = kodiereDaten(Daten);
+        const auto vorher = kodiereDaten(e->z.Daten);
         d->NeuerBenutzerBtn->click();
         QVERIFY(e->plattform.dialoge.gezeigt.isEmpty());
-        QVERIFY(kodiereDaten(Daten) == vorher);
+        QVERIFY(kodiereDaten(e->z.Daten) == vorher);
         QCOMPARE(d->BenutzerList->count(), 4);
     }
 
     // After a switch "Diesen Monat" is the new user's month line, with the
     // base fee of the new tariff, as after a booking.
     void wechselZeigtMonatszeile() {
-        tarifAnlegen(5, "Fuenf", 1.5, 6, 9.995);
-        benutzerAnlegen(1, "A");
-        benutzerAnlegen(2, "B", 5);
-        Daten.benutzer(2).Monat = 3;
-        buchen(Daten.benutzer(2), 3, 1.5);
+        e->tarifAnlegen(5, "Fuenf", 1.5, 6, 9.995);
+        e->benutzerAnlegen(1, "A");
+        e->benutzerAnlegen(2, "B", 5);
+        e->z.Daten.benutzer(2).Monat = 3;
+        buchen(e->z.Daten.benutzer(2), 3, 1.5);
         starten();
         klicken(1);
         d->BenutzerwechselnBtn->click();
-        QCOMPARE(int(AktiverBenutzer), 2);
+        QCOMPARE(int(e->z.AktiverBenutzer), 2);
         QCOMPARE(e->haupt->Label1->text(), QStringLiteral("Diesen Monat: 11,5 DM"));
     }
 
     void wechselZuBenutzerOhneTarif() {
-        tarifAnlegen(5, "Fuenf");
-        benutzerAnlegen(1, "A", 5);
-        benutzerAnlegen(2, "B");
-        buchen(Daten.benutzer(2), 0, 9.5);
+        e->tarifAnlegen(5, "Fuenf");
+        e->benutzerAnlegen(1, "A", 5);
+        e->benutzerAnlegen(2, "B");
+        buchen(e->z.Daten.benutzer(2), 0, 9.5);
         starten();
         e->haupt->Label1->setText("Diesen Monat: 12,3 DM");
         e->haupt->ZeitLabel->setText("00:05:12");
         e->haupt->KostenLabel->setText("0,72 DM");
-        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Fuenf"));
+        QCOMPARE(TarifName(e->z.AktuellerTarif), QStringLiteral("Fuenf"));
 
         klicken(1);
         QVERIFY(d->BenutzerwechselnBtn->isVisibleTo(d));
@@ -433,10 +434,10 @@ private slots:
         QVERIFY(!d->Label7->isVisibleTo(d));
         d->BenutzerwechselnBtn->click();
 
-        QCOMPARE(int(AktiverBenutzer), 2);
+        QCOMPARE(int(e->z.AktiverBenutzer), 2);
         QCOMPARE(e->texte(), QStringList{"Es ist kein Tarif gewählt, bitte tun Sie dies nun."});
-        QVERIFY(AktuellerTarif.Name.leer());
-        QCOMPARE(AktuellerTarif.Preis, 0.0);
+        QVERIFY(e->z.AktuellerTarif.Name.leer());
+        QCOMPARE(e->z.AktuellerTarif.Preis, 0.0);
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
         QCOMPARE(d->TreeView1->currentItem(), d->TreeView1->topLevelItem(0));
         QCOMPARE(e->haupt->Benutzerlabel->text(), QStringLiteral("B"));
@@ -445,15 +446,15 @@ private slots:
         QCOMPARE(e->haupt->ZeitLabel->text(), QStringLiteral("00:00:00"));
         QCOMPARE(e->haupt->KostenLabel->text(), QStringLiteral("0,00 DM"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Einstellungen - B"));
-        QCOMPARE(int(Daten.Startbenutzer), 1); // the next start signs in the start user
+        QCOMPARE(int(e->z.Daten.Startbenutzer), 1); // the next start signs in the start user
     }
 
     void wechselMitKennwort() {
-        tarifAnlegen(1, "Eins");
-        tarifAnlegen(7, "Sieben", 2.9);
-        benutzerAnlegen(1, "A", 1);
-        benutzerAnlegen(2, "B", 7);
-        Daten.benutzer(2).Kennwort.setzeText("b-alt");
+        e->tarifAnlegen(1, "Eins");
+        e->tarifAnlegen(7, "Sieben", 2.9);
+        e->benutzerAnlegen(1, "A", 1);
+        e->benutzerAnlegen(2, "B", 7);
+        e->z.Daten.benutzer(2).Kennwort.setzeText("b-alt");
         starten();
         klicken(1);
         QVERIFY(d->Label7->isVisibleTo(d));
@@ -468,17 +469,17 @@ private slots:
         QTest::keyClicks(d->EPasswort, "b-neu");
         d->BenutzerwechselnBtn->click();
         QCOMPARE(e->texte(), QStringList{"Falsches Kennwort"});
-        QCOMPARE(int(AktiverBenutzer), 1);
+        QCOMPARE(int(e->z.AktiverBenutzer), 1);
         QCOMPARE(d->EPasswort->text(), QString());
-        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Eins"));
+        QCOMPARE(TarifName(e->z.AktuellerTarif), QStringLiteral("Eins"));
         QCOMPARE(e->haupt->KostenLabel->text(), QStringLiteral("0,00 DM")); // reset all the same
         QCOMPARE(e->haupt->Benutzerlabel->text(), QStringLiteral("A"));
 
         QTest::keyClicks(d->EPasswort, "b-alt");
         d->BenutzerwechselnBtn->click();
-        QCOMPARE(int(AktiverBenutzer), 2);
-        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Sieben"));
-        QCOMPARE(AktuellerTarif.Preis, 2.9);
+        QCOMPARE(int(e->z.AktiverBenutzer), 2);
+        QCOMPARE(TarifName(e->z.AktuellerTarif), QStringLiteral("Sieben"));
+        QCOMPARE(e->z.AktuellerTarif.Preis, 2.9);
         QCOMPARE(e->texte().size(), 1); // no tariff reminder
         for (QWidget* w : {static_cast<QWidget*>(d->Label7), static_cast<QWidget*>(d->EPasswort),
                            static_cast<QWidget*>(d->BenutzerwechselnBtn)})
@@ -494,10 +495,10 @@ private slots:
     // Showing the password field and "Benutzer wechseln" moves no other
     // button; Return in the password field switches like the button.
     void knoepfeBleibenStehenUndReturnWechselt() {
-        tarifAnlegen(1, "Eins");
-        benutzerAnlegen(1, "A", 1);
-        benutzerAnlegen(2, "B", 1);
-        Daten.benutzer(2).Kennwort.setzeText("geheim");
+        e->tarifAnlegen(1, "Eins");
+        e->benutzerAnlegen(1, "A", 1);
+        e->benutzerAnlegen(2, "B", 1);
+        e->z.Daten.benutzer(2).Kennwort.setzeText("geheim");
         starten();
         const QPoint neu = d->NeuerBenutzerBtn->pos();
         const QPoint loeschen = d->BenutzerloeschenBtn->pos();
@@ -509,29 +510,29 @@ private slots:
 
         QTest::keyClicks(d->EPasswort, "geheim");
         QTest::keyClick(d->EPasswort, Qt::Key_Return);
-        QCOMPARE(int(AktiverBenutzer), 2);
+        QCOMPARE(int(e->z.AktiverBenutzer), 2);
         QVERIFY(e->texte().isEmpty());
         QCOMPARE(d->NeuerBenutzerBtn->pos(), neu);
     }
 
     void wechselZumAngemeldeten() {
-        tarifAnlegen(3, "Drei");
-        benutzerAnlegen(2, "B");
+        e->tarifAnlegen(3, "Drei");
+        e->benutzerAnlegen(2, "B");
         starten();
-        AktuellerTarif = Tarife.tarif(3);
+        e->z.AktuellerTarif = e->z.Tarife.tarif(3);
         klicken(1);
         QVERIFY(d->BenutzerwechselnBtn->isVisibleTo(d));
         klicken(0);
         QVERIFY(!d->BenutzerwechselnBtn->isVisibleTo(d));
         doppelklicken(0);
-        QCOMPARE(int(AktiverBenutzer), 1);
+        QCOMPARE(int(e->z.AktiverBenutzer), 1);
         QVERIFY(e->texte().isEmpty());
-        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Drei"));
+        QCOMPARE(TarifName(e->z.AktuellerTarif), QStringLiteral("Drei"));
         QCOMPARE(e->haupt->Benutzerlabel->text(), QStringLiteral("Standardbenutzer"));
 
         // A double-click switches while the button is hidden too.
         doppelklicken(1);
-        QCOMPARE(int(AktiverBenutzer), 2);
+        QCOMPARE(int(e->z.AktiverBenutzer), 2);
     }
 
     void keineMarkierung_data() {
@@ -541,9 +542,9 @@ private slots:
     }
     void keineMarkierung() {
         QFETCH(QString, weg);
-        benutzerAnlegen(2, "B");
+        e->benutzerAnlegen(2, "B");
         starten();
-        const auto vorher = kodiereDaten(Daten);
+        const auto vorher = kodiereDaten(e->z.Daten);
         if (weg == "loeschen")
             d->BenutzerloeschenBtn->click();
         else if (weg == "wechseln")
@@ -552,8 +553,8 @@ private slots:
             d->BenutzerListDblClick();
         QCOMPARE(arten(), QStringList{"ausnahme"});
         QCOMPARE(e->texte(), QStringList{kIndex});
-        QVERIFY(kodiereDaten(Daten) == vorher);
-        QCOMPARE(int(AktiverBenutzer), 1);
+        QVERIFY(kodiereDaten(e->z.Daten) == vorher);
+        QCOMPARE(int(e->z.AktiverBenutzer), 1);
     }
 };
 

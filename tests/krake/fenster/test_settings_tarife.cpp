@@ -15,9 +15,9 @@ const QString kKeinTarif = QStringLiteral("Kein Tarif vorhanden");
 const QString kIndex = QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)");
 
 // Everything of the table that an operation could change.
-QList<QVariantList> tabelle() {
+QList<QVariantList> tabelle(const TTarife& tarife) {
     QList<QVariantList> l;
-    for (const TTarif& t : Tarife.Tarife)
+    for (const TTarif& t : tarife.Tarife)
         l << QVariantList{TarifName(t), t.Preis, t.Einwahl, t.Grundgebuehr};
     return l;
 }
@@ -63,10 +63,10 @@ private slots:
     void listeUndMarkierung() {
         QFETCH(int, tarif);
         QFETCH(int, zeile);
-        tarifAnlegen(9, "Nacht");
-        tarifAnlegen(2, "Tag");
-        tarifAnlegen(5, "Abend");
-        benutzerAnlegen(1, "Standardbenutzer", tarif);
+        e->tarifAnlegen(9, "Nacht");
+        e->tarifAnlegen(2, "Tag");
+        e->tarifAnlegen(5, "Abend");
+        e->benutzerAnlegen(1, "Standardbenutzer", tarif);
         starten();
         QCOMPARE(zeilen(d->TarifList), (QStringList{"Tag", "Abend", "Nacht"}));
         QCOMPARE(markiert(d->TarifList), zeile);
@@ -76,9 +76,9 @@ private slots:
 
     void volleTabelle() {
         for (int i = 1; i <= 99; ++i)
-            tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)));
+            e->tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)));
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         const auto liste = zeilen(d->TarifList);
         d->NewTarifClick();
         QCOMPARE(modus(), QStringLiteral("Neuer Tarif"));
@@ -89,7 +89,7 @@ private slots:
         d->OKBtn->click();
         QCOMPARE(e->texte(),
                  QStringList{"Es gibt schon 99 Tarife! Sie können keinen weiteren hinzufügen!"});
-        QVERIFY(tabelle() == vorher);
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
         QCOMPARE(zeilen(d->TarifList), liste);
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
     }
@@ -108,39 +108,40 @@ private slots:
         QLineEdit* felder[] = {d->EName, d->EPreis, d->EEinwahl, d->EGrundpreis};
         QTest::keyClick(felder[feld], Qt::Key_Return);
         QCOMPARE(zeilen(d->TarifList), QStringList{"Mond"});
-        QCOMPARE(Tarife.tarif(1).Preis, 2.9);
-        QVERIFY(Tarife.tarif(2).frei());
+        QCOMPARE(e->z.Tarife.tarif(1).Preis, 2.9);
+        QVERIFY(e->z.Tarife.tarif(2).frei());
         QVERIFY(e->plattform.dialoge.gezeigt.isEmpty());
     }
 
     void geloeschterSlotWirdWiederBelegt() {
         for (int i = 1; i <= 5; ++i)
-            tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)), i);
-        benutzerAnlegen(1, "Standardbenutzer", 3);
+            e->tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)), i);
+        e->benutzerAnlegen(1, "Standardbenutzer", 3);
         starten();
-        const TTarif inKraft = AktuellerTarif;
+        const TTarif inKraft = e->z.AktuellerTarif;
         QCOMPARE(TarifName(inKraft), QStringLiteral("T3"));
         QCOMPARE(markiert(d->TarifList), 2);
 
         d->DeleteTarif->click();
-        QVERIFY(Tarife.tarif(3).frei());
-        QCOMPARE(Tarife.tarif(3).Preis, 0.0);
+        QVERIFY(e->z.Tarife.tarif(3).frei());
+        QCOMPARE(e->z.Tarife.tarif(3).Preis, 0.0);
         for (int i : {1, 2, 4, 5})
-            QCOMPARE(TarifName(Tarife.tarif(i)), QStringLiteral("T%1").arg(i));
+            QCOMPARE(TarifName(e->z.Tarife.tarif(i)), QStringLiteral("T%1").arg(i));
         QCOMPARE(zeilen(d->TarifList), (QStringList{"T1", "T2", "T4", "T5"}));
-        QCOMPARE(int(Angemeldeter().Tarif), 3);
-        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("T3")); // untouched until chosen again
+        QCOMPARE(int(e->z.Angemeldeter().Tarif), 3);
+        QCOMPARE(TarifName(e->z.AktuellerTarif),
+                 QStringLiteral("T3")); // untouched until chosen again
 
         d->NewTarif->click();
         eingeben("Neu", "2,9", "6", "15");
         d->OKBtn->click();
-        QCOMPARE(TarifName(Tarife.tarif(3)), QStringLiteral("Neu"));
-        QCOMPARE(Tarife.tarif(3).Preis, 2.9);
-        QCOMPARE(Tarife.tarif(3).Einwahl, 6.0);
-        QCOMPARE(Tarife.tarif(3).Grundgebuehr, 15.0);
+        QCOMPARE(TarifName(e->z.Tarife.tarif(3)), QStringLiteral("Neu"));
+        QCOMPARE(e->z.Tarife.tarif(3).Preis, 2.9);
+        QCOMPARE(e->z.Tarife.tarif(3).Einwahl, 6.0);
+        QCOMPARE(e->z.Tarife.tarif(3).Grundgebuehr, 15.0);
         QCOMPARE(zeilen(d->TarifList), (QStringList{"T1", "T2", "T4", "T5", "Neu"}));
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
-        QCOMPARE(AktuellerTarif.Preis, inKraft.Preis);
+        QCOMPARE(e->z.AktuellerTarif.Preis, inKraft.Preis);
 
         d->FormActivate();
         QCOMPARE(zeilen(d->TarifList), (QStringList{"T1", "T2", "Neu", "T4", "T5"}));
@@ -156,41 +157,41 @@ private slots:
         d->NewTarifClick();
         eingeben(lang, "1", "0", "0");
         d->OKBtnClick();
-        QCOMPARE(TarifName(Tarife.tarif(1)), lang.left(50));
+        QCOMPARE(TarifName(e->z.Tarife.tarif(1)), lang.left(50));
         QCOMPARE(zeilen(d->TarifList), QStringList{lang.left(50)});
     }
 
     void gleicheNamenWirkenAufDenUnteren() {
-        tarifAnlegen(2, "Tele", 1);
-        tarifAnlegen(4, "Tele", 4);
+        e->tarifAnlegen(2, "Tele", 1);
+        e->tarifAnlegen(4, "Tele", 4);
         starten();
         QCOMPARE(zeilen(d->TarifList), (QStringList{"Tele", "Tele"}));
 
         d->TarifList->setCurrentRow(1);
         d->SelectTarif->click();
-        QCOMPARE(int(Angemeldeter().Tarif), 2);
-        QCOMPARE(AktuellerTarif.Preis, 1.0);
+        QCOMPARE(int(e->z.Angemeldeter().Tarif), 2);
+        QCOMPARE(e->z.AktuellerTarif.Preis, 1.0);
 
         d->TarifList->setCurrentRow(1);
         d->EditTarif->click();
         QCOMPARE(d->EPreis->text(), QStringLiteral("1"));
         d->EPreis->setText("1,25");
         d->OKBtn->click();
-        QCOMPARE(Tarife.tarif(2).Preis, 1.25);
-        QCOMPARE(Tarife.tarif(4).Preis, 4.0);
+        QCOMPARE(e->z.Tarife.tarif(2).Preis, 1.25);
+        QCOMPARE(e->z.Tarife.tarif(4).Preis, 4.0);
 
         d->TarifList->setCurrentRow(1);
         d->DeleteTarif->click();
-        QVERIFY(Tarife.tarif(2).frei());
-        QCOMPARE(TarifName(Tarife.tarif(4)), QStringLiteral("Tele"));
+        QVERIFY(e->z.Tarife.tarif(2).frei());
+        QCOMPARE(TarifName(e->z.Tarife.tarif(4)), QStringLiteral("Tele"));
     }
 
     // After an edit is stored, the entry page is gone: Ctrl+Tab, Return and
     // the accessibility interface find only the list, also when the dialog
     // is opened again, and no tariff is overwritten.
     void verborgeneEingabeUnerreichbar() {
-        tarifAnlegen(3, "Ortstarif Köln", 2.5, 6, 15);
-        benutzerAnlegen(1, "Standardbenutzer", 3);
+        e->tarifAnlegen(3, "Ortstarif Köln", 2.5, 6, 15);
+        e->benutzerAnlegen(1, "Standardbenutzer", 3);
         starten();
         d->show();
         d->EditTarif->click();
@@ -203,7 +204,7 @@ private slots:
         }
         d->EName->setText(QStringLiteral("Ortstarif Bonn"));
         QTest::keyClick(d, Qt::Key_Return);
-        QCOMPARE(TarifName(Tarife.tarif(3)), QStringLiteral("Ortstarif Köln"));
+        QCOMPARE(TarifName(e->z.Tarife.tarif(3)), QStringLiteral("Ortstarif Köln"));
 
         d->close();
         e->oeffnen();
@@ -224,9 +225,9 @@ private slots:
     }
 
     void bearbeitenBehaeltSlot() {
-        tarifAnlegen(3, "Alt", 2.5, 6, 15);
-        tarifAnlegen(7, "Sieben");
-        benutzerAnlegen(1, "Standardbenutzer", 3);
+        e->tarifAnlegen(3, "Alt", 2.5, 6, 15);
+        e->tarifAnlegen(7, "Sieben");
+        e->benutzerAnlegen(1, "Standardbenutzer", 3);
         starten();
         d->EditTarif->click();
         QCOMPARE(modus(), QStringLiteral("Tarif bearbeiten"));
@@ -239,17 +240,19 @@ private slots:
 
         eingeben("Zeta", "3,75", "0", "12,5");
         d->OKBtn->click();
-        QCOMPARE(TarifName(Tarife.tarif(3)), QStringLiteral("Zeta"));
-        QCOMPARE(Tarife.tarif(3).Preis, 3.75);
-        QCOMPARE(Tarife.tarif(3).Grundgebuehr, 12.5);
-        QCOMPARE(int(Angemeldeter().Tarif), 3);
+        QCOMPARE(TarifName(e->z.Tarife.tarif(3)), QStringLiteral("Zeta"));
+        QCOMPARE(e->z.Tarife.tarif(3).Preis, 3.75);
+        QCOMPARE(e->z.Tarife.tarif(3).Grundgebuehr, 12.5);
+        QCOMPARE(int(e->z.Angemeldeter().Tarif), 3);
         QCOMPARE(zeilen(d->TarifList), (QStringList{"Zeta", "Sieben"}));
         QCOMPARE(markiert(d->TarifList), 0);
         // The running charge keeps the tariff as it was chosen.
-        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Alt"));
-        QCOMPARE(AktuellerTarif.Preis, 2.5);
+        QCOMPARE(TarifName(e->z.AktuellerTarif), QStringLiteral("Alt"));
+        QCOMPARE(e->z.AktuellerTarif.Preis, 2.5);
         d->SelectTarif->click();
-        QCOMPARE(AktuellerTarif.Preis, 3.75);
+        QCOMPARE(e->z.AktuellerTarif.Preis, 3.75);
+        // The main window's month line takes the new base fee at once.
+        QCOMPARE(e->haupt->Label1->text(), QStringLiteral("Diesen Monat: 12,5 DM"));
     }
 
     void zahlenfelder_data() {
@@ -301,10 +304,10 @@ private slots:
         QFETCH(QString, grund);
         QFETCH(QString, box);
         QFETCH(QString, fehler);
-        tarifAnlegen(1, "Da", 1, 2, 3);
-        benutzerAnlegen(1, "Standardbenutzer", 1);
+        e->tarifAnlegen(1, "Da", 1, 2, 3);
+        e->benutzerAnlegen(1, "Standardbenutzer", 1);
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         if (neu)
             d->NewTarifClick();
         else
@@ -313,9 +316,9 @@ private slots:
         d->OKBtnClick();
         if (fehler.isEmpty()) {
             const int slot = neu ? 2 : 1;
-            QCOMPARE(TarifName(Tarife.tarif(slot)), QStringLiteral("Eingabe"));
-            QCOMPARE(Tarife.tarif(slot).Preis, 7.5);
-            QCOMPARE(Tarife.tarif(slot).Einwahl, 6.0);
+            QCOMPARE(TarifName(e->z.Tarife.tarif(slot)), QStringLiteral("Eingabe"));
+            QCOMPARE(e->z.Tarife.tarif(slot).Preis, 7.5);
+            QCOMPARE(e->z.Tarife.tarif(slot).Einwahl, 6.0);
             QCOMPARE(e->texte(), QStringList());
             return;
         }
@@ -324,16 +327,16 @@ private slots:
         QCOMPARE(e->texte(), QStringList{fehler});
         // Nothing at all is stored, the page stays open with the texts as typed,
         // and a second OK cannot leave a second copy behind.
-        QVERIFY(tabelle() == vorher);
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
         QCOMPARE(zeilen(d->TarifList), QStringList{"Da"});
         QCOMPARE(d->PageControl1->currentWidget(), d->TabNewTarif);
         QCOMPARE(d->EPreis->text(), preis);
         d->OKBtnClick();
-        QVERIFY(tabelle() == vorher);
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
         d->EPreis->setText("7,5");
         d->EGrundpreis->setText("0");
         d->OKBtnClick();
-        QCOMPARE(TarifNamen(Tarife).count(QStringLiteral("Eingabe")), 1);
+        QCOMPARE(TarifNamen(e->z.Tarife).count(QStringLiteral("Eingabe")), 1);
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
     }
 
@@ -363,11 +366,11 @@ private slots:
         QFETCH(bool, neu);
         QFETCH(QString, name);
         QFETCH(QString, meldung);
-        tarifAnlegen(1, "Da", 1, 2, 3);
-        tarifAnlegen(2, "Dort", 4, 5, 6);
-        benutzerAnlegen(1, "Standardbenutzer", 1);
+        e->tarifAnlegen(1, "Da", 1, 2, 3);
+        e->tarifAnlegen(2, "Dort", 4, 5, 6);
+        e->benutzerAnlegen(1, "Standardbenutzer", 1);
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         if (neu)
             d->NewTarifClick();
         else
@@ -377,29 +380,29 @@ private slots:
         QCOMPARE(e->plattform.dialoge.gezeigt.size(), 1);
         QCOMPARE(e->plattform.dialoge.gezeigt[0].art, QStringLiteral("nachricht"));
         QCOMPARE(e->texte(), QStringList{meldung});
-        QVERIFY(tabelle() == vorher);
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
         QCOMPARE(zeilen(d->TarifList), (QStringList{"Da", "Dort"}));
         QCOMPARE(d->PageControl1->currentWidget(), d->TabNewTarif);
         QCOMPARE(d->EName->text(), name);
 
         d->EName->setText("Mond");
         d->OKBtn->click();
-        QCOMPARE(TarifName(Tarife.tarif(neu ? 3 : 1)), QStringLiteral("Mond"));
-        QCOMPARE(Tarife.tarif(neu ? 3 : 1).Preis, 7.5);
-        QCOMPARE(TarifName(Tarife.tarif(2)), QStringLiteral("Dort"));
+        QCOMPARE(TarifName(e->z.Tarife.tarif(neu ? 3 : 1)), QStringLiteral("Mond"));
+        QCOMPARE(e->z.Tarife.tarif(neu ? 3 : 1).Preis, 7.5);
+        QCOMPARE(TarifName(e->z.Tarife.tarif(2)), QStringLiteral("Dort"));
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
     }
 
     void abbrechenSpeichertNichts() {
-        tarifAnlegen(1, "Da");
-        benutzerAnlegen(1, "Standardbenutzer", 1);
+        e->tarifAnlegen(1, "Da");
+        e->benutzerAnlegen(1, "Standardbenutzer", 1);
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         for (auto oeffnen : {&TForm2::NewTarifClick, &TForm2::EditTarifClick}) {
             (d->*oeffnen)();
             eingeben("Anders", "9", "9", "9");
             d->AbortBtn->click();
-            QVERIFY(tabelle() == vorher);
+            QVERIFY(tabelle(e->z.Tarife) == vorher);
             QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
         }
     }
@@ -416,11 +419,11 @@ private slots:
         QFETCH(QVariantList, antworten);
         QFETCH(int, fragen);
         QFETCH(bool, geloescht);
-        tarifAnlegen(1, "Eins");
-        tarifAnlegen(50, "Fuenfzig");
-        benutzerAnlegen(1, "Standardbenutzer", 50);
+        e->tarifAnlegen(1, "Eins");
+        e->tarifAnlegen(50, "Fuenfzig");
+        e->benutzerAnlegen(1, "Standardbenutzer", 50);
         starten();
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         for (const QVariant& a : antworten)
             e->plattform.dialoge.antworten.push_back(a);
         d->DeleteAllTarifs->click();
@@ -436,17 +439,17 @@ private slots:
         }
         if (!geloescht) {
             QCOMPARE(gezeigt.size(), fragen);
-            QVERIFY(tabelle() == vorher);
+            QVERIFY(tabelle(e->z.Tarife) == vorher);
             QCOMPARE(d->TarifList->count(), 2);
             return;
         }
         QCOMPARE(gezeigt.size(), 3);
         QCOMPARE(gezeigt[2].text, QStringLiteral("Es wurden alle Tarife gelöscht"));
-        QCOMPARE(FreierTarif(Tarife), 1);
-        QVERIFY(TarifNamen(Tarife).isEmpty());
+        QCOMPARE(FreierTarif(e->z.Tarife), 1);
+        QVERIFY(TarifNamen(e->z.Tarife).isEmpty());
         QCOMPARE(d->TarifList->count(), 0);
-        QCOMPARE(int(Angemeldeter().Tarif), 50);
-        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("Fuenfzig"));
+        QCOMPARE(int(e->z.Angemeldeter().Tarif), 50);
+        QCOMPARE(TarifName(e->z.AktuellerTarif), QStringLiteral("Fuenfzig"));
     }
 
     void leereListe_data() {
@@ -460,37 +463,37 @@ private slots:
         d->findChild<QPushButton*>(knopf)->click();
         QCOMPARE(e->texte(), QStringList{kKeinTarif});
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
-        QCOMPARE(int(Angemeldeter().Tarif), 0);
+        QCOMPARE(int(e->z.Angemeldeter().Tarif), 0);
     }
 
     void keineMarkierung_data() { leereListe_data(); }
     void keineMarkierung() {
         QFETCH(QString, knopf);
-        tarifAnlegen(1, "Eins");
-        tarifAnlegen(2, "Zwei");
+        e->tarifAnlegen(1, "Eins");
+        e->tarifAnlegen(2, "Zwei");
         starten();
         QCOMPARE(markiert(d->TarifList), -1);
-        const auto vorher = tabelle();
+        const auto vorher = tabelle(e->z.Tarife);
         d->findChild<QPushButton*>(knopf)->click();
         QCOMPARE(e->plattform.dialoge.gezeigt.size(), 1);
         QCOMPARE(e->plattform.dialoge.gezeigt[0].art, QStringLiteral("ausnahme"));
         QCOMPARE(e->texte(), QStringList{kIndex});
-        QVERIFY(tabelle() == vorher);
-        QCOMPARE(int(Angemeldeter().Tarif), 0);
-        QVERIFY(AktuellerTarif.Name.leer());
+        QVERIFY(tabelle(e->z.Tarife) == vorher);
+        QCOMPARE(int(e->z.Angemeldeter().Tarif), 0);
+        QVERIFY(e->z.AktuellerTarif.Name.leer());
         // The entry page does not open on fields that belong to no slot.
         QCOMPARE(sichtbareReiter(d->PageControl1), QStringList{"TabTarife"});
     }
 
     void waehlenUndSchliessen() {
         for (int i = 1; i <= 8; ++i)
-            tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)), i);
+            e->tarifAnlegen(i, qPrintable(QStringLiteral("T%1").arg(i)), i);
         starten();
         d->TarifList->setCurrentRow(6);
         d->SelectTarif->click();
-        QCOMPARE(int(Angemeldeter().Tarif), 7);
-        QCOMPARE(TarifName(AktuellerTarif), QStringLiteral("T7"));
-        QCOMPARE(AktuellerTarif.Preis, 7.0);
+        QCOMPARE(int(e->z.Angemeldeter().Tarif), 7);
+        QCOMPARE(TarifName(e->z.AktuellerTarif), QStringLiteral("T7"));
+        QCOMPARE(e->z.AktuellerTarif.Preis, 7.0);
         QVERIFY(e->texte().isEmpty());
         QVERIFY(!datenDatei()); // reaches the file when the dialog closes
 
@@ -517,7 +520,7 @@ private slots:
         QFETCH(QString, knopf);
         QFETCH(int, tarif);
         QFETCH(bool, erinnert);
-        benutzerAnlegen(1, "Standardbenutzer", tarif);
+        e->benutzerAnlegen(1, "Standardbenutzer", tarif);
         starten();
         // A button is reached on its own page.
         e->knoten(knopf == "SchliessenBtn2" ? 2 : knopf == "SchliessenBtn3" ? 1 : 0);
@@ -531,8 +534,8 @@ private slots:
     }
 
     void klickInFeldMarkiertAlles() {
-        tarifAnlegen(1, "Eins", 2.5);
-        benutzerAnlegen(1, "Standardbenutzer", 1);
+        e->tarifAnlegen(1, "Eins", 2.5);
+        e->benutzerAnlegen(1, "Standardbenutzer", 1);
         starten();
         d->EditTarifClick();
         for (QLineEdit* feld : {d->EName, d->EPreis, d->EEinwahl, d->EGrundpreis}) {

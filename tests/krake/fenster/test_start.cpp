@@ -49,15 +49,15 @@ private slots:
 
     void ersterStartOhneDateien() {
         QVERIFY(form->FormCreate());
-        QCOMPARE(int(Daten.Anzahl), 1);
-        QCOMPARE(int(Daten.Startbenutzer), 1);
-        QCOMPARE(int(AktiverBenutzer), 1);
+        QCOMPARE(int(z->Daten.Anzahl), 1);
+        QCOMPARE(int(z->Daten.Startbenutzer), 1);
+        QCOMPARE(int(z->AktiverBenutzer), 1);
         QCOMPARE(form->Benutzerlabel->text(), QStringLiteral("Standardbenutzer"));
         QCOMPARE(p->dialoge.texte(), QStringList{kKeinTarif});
         QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 0 DM"));
-        QVERIFY(AktuellerTarif.Name.leer());
-        QCOMPARE(AktuellerTarif.Preis, 0.0);
-        QCOMPARE(int(Daten.benutzer(1).Monat), 3);
+        QVERIFY(z->AktuellerTarif.Name.leer());
+        QCOMPARE(z->AktuellerTarif.Preis, 0.0);
+        QCOMPARE(int(z->Daten.benutzer(1).Monat), 3);
     }
 
     void gleicherMonatSummeMitGrundgebuehr() {
@@ -74,11 +74,11 @@ private slots:
         QVERIFY(p->dialoge.gezeigt.isEmpty());
         QCOMPARE(form->Benutzerlabel->text(), QStringLiteral("Anna"));
         QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 27,3 DM"));
-        QCOMPARE(QString::fromStdString(AktuellerTarif.Name.text()), QStringLiteral("Abend"));
-        QCOMPARE(AktuellerTarif.Preis, 2.9);
-        QCOMPARE(AktuellerTarif.Grundgebuehr, 15.0);
-        QCOMPARE(AktuellerTarif.Einwahl, 6.0);
-        QCOMPARE(Daten.benutzer(1).Monate[3].Verbindungen[1].Kosten, 7.3);
+        QCOMPARE(QString::fromStdString(z->AktuellerTarif.Name.text()), QStringLiteral("Abend"));
+        QCOMPARE(z->AktuellerTarif.Preis, 2.9);
+        QCOMPARE(z->AktuellerTarif.Grundgebuehr, 15.0);
+        QCOMPARE(z->AktuellerTarif.Einwahl, 6.0);
+        QCOMPARE(z->Daten.benutzer(1).Monate[3].Verbindungen[1].Kosten, 7.3);
     }
 
     void neuerMonatLeertNurDenAktuellen() {
@@ -98,16 +98,16 @@ private slots:
         dateienAblegen();
         QVERIFY(form->FormCreate());
         for (int i : {1, 2, 3}) {
-            const TMonat& m = Daten.benutzer(i).Monate[3];
+            const TMonat& m = z->Daten.benutzer(i).Monate[3];
             QVERIFY(m.Verbindungen[0].frei());
             QCOMPARE(m.Verbindungen[0].Kosten, 0.0);
             QCOMPARE(m.Gesamtkosten, 0.0);
             QCOMPARE(m.Gesamtdauer, 0.0);
-            QCOMPARE(int(Daten.benutzer(i).Monat), 3);
-            QVERIFY(!Daten.benutzer(i).Monate[2].Verbindungen[0].frei());
+            QCOMPARE(int(z->Daten.benutzer(i).Monat), 3);
+            QVERIFY(!z->Daten.benutzer(i).Monate[2].Verbindungen[0].frei());
         }
-        QVERIFY(!Daten.benutzer(4).Monate[3].Verbindungen[0].frei());
-        QCOMPARE(int(Daten.benutzer(4).Monat), 11);
+        QVERIFY(!z->Daten.benutzer(4).Monate[3].Verbindungen[0].frei());
+        QCOMPARE(int(z->Daten.benutzer(4).Monat), 11);
         // The empty month's line: its base fee, as the account view has it.
         QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 15 DM"));
     }
@@ -130,8 +130,8 @@ private slots:
                      QStringLiteral("Die Uhr des Rechners scheint falsch zu gehen")),
                  qPrintable(p->dialoge.gezeigt[0].text));
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("10.03.2000")));
-        QCOMPARE(int(Daten.benutzer(1).Monat), 3);
-        QCOMPARE(Daten.benutzer(1).Monate[3].anzahlBelegt(), size_t(3));
+        QCOMPARE(int(z->Daten.benutzer(1).Monat), 3);
+        QCOMPARE(z->Daten.benutzer(1).Monate[3].anzahlBelegt(), size_t(3));
         QCOMPARE(form->Label1->text(), QStringLiteral("Diesen Monat: 18 DM"));
         auto* pruefer = form->findChild<QTimer*>(QStringLiteral("MonatsTimer"));
         QVERIFY(QMetaObject::invokeMethod(pruefer, "timeout", Qt::DirectConnection));
@@ -157,8 +157,8 @@ private slots:
         dateienAblegen();
         QVERIFY(form->FormCreate());
         QVERIFY(p->dialoge.gezeigt.isEmpty());
-        QVERIFY(AktuellerTarif.Name.leer());
-        QCOMPARE(AktuellerTarif.Preis, 0.0);
+        QVERIFY(z->AktuellerTarif.Name.leer());
+        QCOMPARE(z->AktuellerTarif.Preis, 0.0);
     }
 
     void anmelden_data() {
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(kennwortBoxen, antworten.size());
         QCOMPARE(p->dialoge.texte().count(QStringLiteral("Falsches Kennwort")), falsch);
         if (angemeldet) {
-            QCOMPARE(int(AktiverBenutzer), 2);
+            QCOMPARE(int(z->AktiverBenutzer), 2);
             QCOMPARE(form->Benutzerlabel->text(), QStringLiteral("Bernd"));
         } else {
             // Ends without saving anything.
@@ -230,23 +230,22 @@ private slots:
         KennwortSetzen(d->benutzer(3).Kennwort, QStringLiteral("x"));
         dateienAblegen();
         QVERIFY(form->FormCreate());
-        QCOMPARE(int(AktiverBenutzer), 1);
-        QCOMPARE(int(Daten.Startbenutzer), 1);
+        QCOMPARE(int(z->AktiverBenutzer), 1);
+        QCOMPARE(int(z->Daten.Startbenutzer), 1);
         QCOMPARE(form->Benutzerlabel->text(), QStringLiteral("Anna"));
     }
 
     void schliessenSpeichertBeideDateien() {
         QVERIFY(form->FormCreate());
-        Tarife.tarif(4).Name.setzeText("Neu");
+        z->Tarife.tarif(4).Name.setzeText("Neu");
         form->close();
         QCOMPARE(QFileInfo(DatenPfad()).size(), qint64(kDatenGroesse));
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(kTarifeGroesse));
-        ZustandZuruecksetzen();
-        DatenLaden();
-        TarifeLaden();
-        QCOMPARE(QString::fromStdString(Daten.benutzer(1).Name.text()),
+        DatenLaden(*z);
+        TarifeLaden(*z);
+        QCOMPARE(QString::fromStdString(z->Daten.benutzer(1).Name.text()),
                  QStringLiteral("Standardbenutzer"));
-        QCOMPARE(QString::fromStdString(Tarife.tarif(4).Name.text()), QStringLiteral("Neu"));
+        QCOMPARE(QString::fromStdString(z->Tarife.tarif(4).Name.text()), QStringLiteral("Neu"));
     }
 };
 

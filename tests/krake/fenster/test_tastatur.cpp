@@ -8,6 +8,7 @@
 #include "SettingsTestHilfe.h"
 #include "Stil.h"
 #include "ZeitenDialog.h"
+#include "Zustand.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -83,10 +84,11 @@ QStringList ohneSichtbarenFokus(int schritte) {
 
 class TestTastatur : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 private slots:
     void initTestCase() { QApplication::setStyle(new KrakenStil(QStringLiteral("fusion"))); }
-    void init() { ZustandZuruecksetzen(); }
-    void cleanup() { ZustandZuruecksetzen(); }
+    void init() { z = std::make_unique<Zustand>(); }
+    void cleanup() { z.reset(); }
 
     // Each page of the settings, the tariff entry page included.
     void einstellungen_data() {
@@ -98,23 +100,23 @@ private slots:
     }
     void einstellungen() {
         QFETCH(int, knoten);
-        Einstellungen e;
-        tarifAnlegen(1, "Abend");
-        e.starten();
-        e.oeffnen();
+        const auto e = std::make_unique<Einstellungen>();
+        e->tarifAnlegen(1, "Abend");
+        e->starten();
+        e->oeffnen();
         QWidget* seite = nullptr;
         if (knoten >= 0) {
-            e.knoten(knoten);
-            seite = e.dlg->PageControl1->currentWidget();
+            e->knoten(knoten);
+            seite = e->dlg->PageControl1->currentWidget();
         } else {
-            e.knoten(0);
-            e.dlg->NewTarif->click();
-            seite = e.dlg->TabNewTarif;
+            e->knoten(0);
+            e->dlg->NewTarif->click();
+            seite = e->dlg->TabNewTarif;
         }
         QVERIFY(seite && seite->isVisible());
-        const QList<QWidget*> kette = tabKette(e.dlg->TreeView1, e.dlg);
+        const QList<QWidget*> kette = tabKette(e->dlg->TreeView1, e->dlg);
         QVERIFY(kette.size() > 2);
-        const QList<QWidget*> aufSeite = tabKette(e.dlg->TreeView1, seite);
+        const QList<QWidget*> aufSeite = tabKette(e->dlg->TreeView1, seite);
         QVERIFY2(gegenLeserichtung(aufSeite).isEmpty(),
                  qPrintable(gegenLeserichtung(aufSeite).join(u'\n')));
         kette.first()->setFocus();
@@ -124,13 +126,13 @@ private slots:
 
     // Tab then Space after the base fee opens the bands, not the store.
     void nachGrundgebuehrDieTageszeiten() {
-        Einstellungen e;
-        e.starten();
-        e.oeffnen();
-        e.dlg->NewTarif->click();
-        e.dlg->EGrundpreis->setFocus();
-        QTest::keyClick(e.dlg->EGrundpreis, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), e.dlg->TageszeitenBtn);
+        const auto e = std::make_unique<Einstellungen>();
+        e->starten();
+        e->oeffnen();
+        e->dlg->NewTarif->click();
+        e->dlg->EGrundpreis->setFocus();
+        QTest::keyClick(e->dlg->EGrundpreis, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e->dlg->TageszeitenBtn);
     }
 
     // Tab leaves the year table forwards, on to the buttons; the arrow keys
@@ -138,10 +140,10 @@ private slots:
     void ausDerJahrestabelle() {
         TestPlattform p;
         p.uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-        Daten.Anzahl = 1;
-        AktiverBenutzer = 1;
-        SlotFuellen(Daten.benutzer(1).Monate.at(3), Beispielmonat());
-        TForm4 f;
+        z->Daten.Anzahl = 1;
+        z->AktiverBenutzer = 1;
+        SlotFuellen(z->Daten.benutzer(1).Monate.at(3), Beispielmonat());
+        TForm4 f(*z);
         f.show();
         f.Ansichten->setCurrentWidget(f.Jahresansicht);
         f.activateWindow();

@@ -26,8 +26,8 @@ class VerborgeneFensterTest : public QObject, FrischeDateien {
     static int steuerelemente(const QWidget* w) { return int(w->findChildren<QWidget*>().size()); }
 
     // Size of a window of the same kind built before its showing.
-    template <typename F> QSize vorabGebaut() {
-        F f(haupt);
+    template <typename F, typename... Zustaende> QSize vorabGebaut(Zustaende&... z) {
+        F f(z..., haupt);
         f.Aufbauen();
         f.show();
         return f.size();
@@ -48,7 +48,7 @@ private slots:
         t->tarif(2).Einwahl = 6;
         SlotFuellen(d->benutzer(1).Monate.at(3), Beispielmonat());
         DateienAblegen(*d, *t);
-        haupt = new TForm1;
+        haupt = new TForm1(*z);
         Form1 = haupt;
     }
     void cleanup() {
@@ -64,15 +64,15 @@ private slots:
     // the three hidden windows hold no controls.
     void startOhneSteuerelemente() {
         QVERIFY(haupt->FormCreate());
-        QCOMPARE(AktuellerTarif.Preis, 2.9);
+        QCOMPARE(z->AktuellerTarif.Preis, 2.9);
         // Changed between the main window's step and the dialog's: the
         // dialog's creation makes the user's tariff the one in force again.
-        Tarife.tarif(2).Preis = 4.5;
-        Form2 = new TForm2(haupt);
+        z->Tarife.tarif(2).Preis = 4.5;
+        Form2 = new TForm2(*z, haupt);
         Form3 = new TForm3(haupt);
-        Form4 = new TForm4(haupt);
-        QCOMPARE(AktuellerTarif.Preis, 4.5);
-        QCOMPARE(QString::fromStdString(AktuellerTarif.Name.text()), QStringLiteral("Abend"));
+        Form4 = new TForm4(*z, haupt);
+        QCOMPARE(z->AktuellerTarif.Preis, 4.5);
+        QCOMPARE(QString::fromStdString(z->AktuellerTarif.Name.text()), QStringLiteral("Abend"));
         QCOMPARE(Form4->GewaehlterMonat, 1);
         QVERIFY(p->dialoge.gezeigt.isEmpty());
 
@@ -93,9 +93,9 @@ private slots:
     // creation; later openings build nothing more.
     void ersteOeffnungBaut() {
         QVERIFY(haupt->FormCreate());
-        Form2 = new TForm2(haupt);
+        Form2 = new TForm2(*z, haupt);
         Form3 = new TForm3(haupt);
-        Form4 = new TForm4(haupt);
+        Form4 = new TForm4(*z, haupt);
 
         Form2->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form2));
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(markiert(Form2->BenutzerList), -1);
         QCOMPARE(sichtbareReiter(Form2->PageControl1), QStringList{"TabTarife"});
         QCOMPARE(Form2->windowTitle(), QStringLiteral("Einstellungen - Anna"));
-        QCOMPARE(Form2->size(), vorabGebaut<TForm2>());
+        QCOMPARE(Form2->size(), vorabGebaut<TForm2>(*z));
 
         Form3->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form3));
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(Form4->GewaehlterMonat, 3);
         QCOMPARE(Form4->Memo1->toPlainText().split(QLatin1Char('\n')), BeispielZeilen());
         QCOMPARE(Form4->geometry(), QRect(111, 16, 640, 556));
-        QCOMPARE(Form4->size(), vorabGebaut<TForm4>());
+        QCOMPARE(Form4->size(), vorabGebaut<TForm4>(*z));
 
         for (QDialog* f : {static_cast<QDialog*>(Form2), static_cast<QDialog*>(Form3),
                            static_cast<QDialog*>(Form4)}) {

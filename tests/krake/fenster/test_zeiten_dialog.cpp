@@ -141,9 +141,9 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
         e = std::make_unique<Einstellungen>();
-        tarifAnlegen(1, "Ortstarif", 6);
-        tarifAnlegen(3, "Fern", 20);
-        benutzerAnlegen(1, "Standardbenutzer", 1);
+        e->tarifAnlegen(1, "Ortstarif", 6);
+        e->tarifAnlegen(3, "Fern", 20);
+        e->benutzerAnlegen(1, "Standardbenutzer", 1);
         e->starten();
         d = e->dlg;
         e->oeffnen();
@@ -162,9 +162,9 @@ private slots:
             z.ZeitenTabelle->item(0, TZeitenDialog::kSpaltePreis)->setText(QStringLiteral("3,5"));
             z.OKBtnClick();
         });
-        QVERIFY(!Tarifzeiten.zu(1).hatZeiten()); // not before the tariff's OK
+        QVERIFY(!e->z.Tarifzeiten.zu(1).hatZeiten()); // not before the tariff's OK
         d->AbortBtnClick();
-        QVERIFY(!Tarifzeiten.zu(1).hatZeiten());
+        QVERIFY(!e->z.Tarifzeiten.zu(1).hatZeiten());
 
         d->EditTarifClick();
         zeitenBearbeiten([](TZeitenDialog& z) {
@@ -175,8 +175,8 @@ private slots:
         });
         d->EName->setText(QStringLiteral("Stadt")); // renaming keeps the bands
         d->OKBtnClick();
-        QCOMPARE(Tarifzeiten.zu(1).zeiten.size(), size_t(1));
-        QCOMPARE(Tarifzeiten.zu(1).zeiten[0].preis, 3.5);
+        QCOMPARE(e->z.Tarifzeiten.zu(1).zeiten.size(), size_t(1));
+        QCOMPARE(e->z.Tarifzeiten.zu(1).zeiten[0].preis, 3.5);
         // Shown in the list; the line's text stays the name.
         QCOMPARE(zeilen(d->TarifList), (QStringList{"Stadt", "Fern"}));
         QVERIFY(!d->TarifList->item(0)->icon().isNull());
@@ -186,9 +186,9 @@ private slots:
 
         // Closing the dialog writes the file; the tariff in force takes the
         // bands when it is chosen again.
-        QVERIFY(!AktuelleZeiten.hatZeiten());
+        QVERIFY(!e->z.AktuelleZeiten.hatZeiten());
         d->SelectTarifClick();
-        QVERIFY(AktuelleZeiten.hatZeiten());
+        QVERIFY(e->z.AktuelleZeiten.hatZeiten());
         d->close();
         const QJsonObject datei = QJsonDocument::fromJson(lesen(TarifzeitenPfad())).object();
         const QJsonObject eintrag = datei.value("tarife").toArray()[0].toObject();
@@ -210,27 +210,27 @@ private slots:
             z.OKBtnClick();
         });
         d->OKBtnClick();
-        QCOMPARE(Tarifzeiten.zu(1).zeiten.size(), size_t(1));
-        QCOMPARE(Tarifzeiten.zu(1).zeiten[0].preis, 7.5);
+        QCOMPARE(e->z.Tarifzeiten.zu(1).zeiten.size(), size_t(1));
+        QCOMPARE(e->z.Tarifzeiten.zu(1).zeiten[0].preis, 7.5);
     }
 
     void loeschenNimmtDieZeitenMit() {
-        Tarifzeiten.zu(1) = zweiBaender();
-        Tarifzeiten.zu(3) = zweiBaender();
+        e->z.Tarifzeiten.zu(1) = zweiBaender();
+        e->z.Tarifzeiten.zu(3) = zweiBaender();
         d->TarifList->setCurrentRow(0);
         d->DeleteTarifClick();
-        QVERIFY(!Tarifzeiten.zu(1).hatZeiten());
-        QVERIFY(Tarifzeiten.zu(3).hatZeiten());
+        QVERIFY(!e->z.Tarifzeiten.zu(1).hatZeiten());
+        QVERIFY(e->z.Tarifzeiten.zu(3).hatZeiten());
         // A new tariff in the freed slot starts without bands.
         d->NewTarifClick();
         d->EName->setText(QStringLiteral("Neu"));
         d->OKBtnClick();
-        QCOMPARE(TarifName(Tarife.tarif(1)), QStringLiteral("Neu"));
-        QVERIFY(!Tarifzeiten.zu(1).hatZeiten());
+        QCOMPARE(TarifName(e->z.Tarife.tarif(1)), QStringLiteral("Neu"));
+        QVERIFY(!e->z.Tarifzeiten.zu(1).hatZeiten());
 
         e->plattform.dialoge.antworten = {true, true};
         d->DeleteAllTarifsClick();
-        QVERIFY(!Tarifzeiten.zu(3).hatZeiten());
+        QVERIFY(!e->z.Tarifzeiten.zu(3).hatZeiten());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "SettingsTestHilfe.h"
 #include "Tagesgrafik.h"
 #include "ZeitenDialog.h"
+#include "Zustand.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -97,24 +98,25 @@ QList<QObject*>& meldungen() {
 
 class TestZugang : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 private slots:
-    void init() { ZustandZuruecksetzen(); }
-    void cleanup() { ZustandZuruecksetzen(); }
+    void init() { z = std::make_unique<Zustand>(); }
+    void cleanup() { z.reset(); }
 
     // The main window's values keep their text; their names say what they are.
     void hauptfenster() {
-        Einstellungen e;
-        e.starten();
-        e.haupt->show();
-        QVERIFY(QTest::qWaitForWindowExposed(e.haupt));
-        QVERIFY2(ohneNamen(e.haupt).isEmpty(), qPrintable(ohneNamen(e.haupt).join(u'\n')));
+        const auto e = std::make_unique<Einstellungen>();
+        e->starten();
+        e->haupt->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e->haupt));
+        QVERIFY2(ohneNamen(e->haupt).isEmpty(), qPrintable(ohneNamen(e->haupt).join(u'\n')));
         const auto name = [](QWidget* w) {
             return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
         };
-        QCOMPARE(name(e.haupt->ZeitLabel), QStringLiteral("Onlinezeit"));
-        QCOMPARE(e.haupt->ZeitLabel->text(), QStringLiteral("00:00:00"));
-        QCOMPARE(name(e.haupt->KostenLabel), QStringLiteral("Onlinekosten"));
-        QCOMPARE(e.haupt->KostenLabel->text(), QStringLiteral("0,00 DM"));
+        QCOMPARE(name(e->haupt->ZeitLabel), QStringLiteral("Onlinezeit"));
+        QCOMPARE(e->haupt->ZeitLabel->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(name(e->haupt->KostenLabel), QStringLiteral("Onlinekosten"));
+        QCOMPARE(e->haupt->KostenLabel->text(), QStringLiteral("0,00 DM"));
         // The value as shown, as text and description, also after it
         // changed; a change tells the screen reader nothing, so it does not
         // speak at every tick.
@@ -123,40 +125,40 @@ private slots:
         const auto alt = QAccessible::installUpdateHandler(
             [](QAccessibleEvent* ereignis) { meldungen().append(ereignis->object()); });
         meldungen().clear();
-        e.haupt->ZeitLabel->setText(QStringLiteral("00:01:05"));
-        e.haupt->KostenLabel->setText(QStringLiteral("0,12 DM"));
+        e->haupt->ZeitLabel->setText(QStringLiteral("00:01:05"));
+        e->haupt->KostenLabel->setText(QStringLiteral("0,12 DM"));
         QAccessible::installUpdateHandler(alt);
         QAccessible::setActive(warAktiv);
-        QVERIFY(!meldungen().contains(e.haupt->ZeitLabel));
-        QVERIFY(!meldungen().contains(e.haupt->KostenLabel));
-        QCOMPARE(text(e.haupt->ZeitLabel), QStringLiteral("00:01:05"));
-        QCOMPARE(text(e.haupt->KostenLabel), QStringLiteral("0,12 DM"));
+        QVERIFY(!meldungen().contains(e->haupt->ZeitLabel));
+        QVERIFY(!meldungen().contains(e->haupt->KostenLabel));
+        QCOMPARE(text(e->haupt->ZeitLabel), QStringLiteral("00:01:05"));
+        QCOMPARE(text(e->haupt->KostenLabel), QStringLiteral("0,12 DM"));
         // Placed where the label shows it: a review shows what lies on screen.
-        QLabel* zeit = e.haupt->ZeitLabel;
+        QLabel* zeit = e->haupt->ZeitLabel;
         const QRect erstes =
             QAccessible::queryAccessibleInterface(zeit)->textInterface()->characterRect(0);
         QVERIFY(!erstes.isEmpty());
         QVERIFY(QRect(zeit->mapToGlobal(QPoint(0, 0)), zeit->size()).contains(erstes));
-        QCOMPARE(QAccessible::queryAccessibleInterface(e.haupt->ZeitLabel)
+        QCOMPARE(QAccessible::queryAccessibleInterface(e->haupt->ZeitLabel)
                      ->text(QAccessible::Description),
                  QStringLiteral("00:01:05"));
     }
 
     // The fields of the tariff entry page are named by their label and unit.
     void tarifFelder() {
-        Einstellungen e;
-        tarifAnlegen(1, "Abend");
-        e.starten();
-        e.oeffnen();
-        e.knoten(0);
-        e.dlg->TarifList->setCurrentRow(0);
-        e.dlg->EditTarif->click();
-        QVERIFY(e.dlg->TabNewTarif->isVisible());
+        const auto e = std::make_unique<Einstellungen>();
+        e->tarifAnlegen(1, "Abend");
+        e->starten();
+        e->oeffnen();
+        e->knoten(0);
+        e->dlg->TarifList->setCurrentRow(0);
+        e->dlg->EditTarif->click();
+        QVERIFY(e->dlg->TabNewTarif->isVisible());
         const QList<std::pair<QWidget*, QString>> felder = {
-            {e.dlg->EName, QStringLiteral("Name des Tarifs")},
-            {e.dlg->EPreis, QStringLiteral("Preis pro Minute in Pfennig")},
-            {e.dlg->EEinwahl, QStringLiteral("Einwahlkosten in Pfennig")},
-            {e.dlg->EGrundpreis, QStringLiteral("Grundgebühr pro Monat in DM")},
+            {e->dlg->EName, QStringLiteral("Name des Tarifs")},
+            {e->dlg->EPreis, QStringLiteral("Preis pro Minute in Pfennig")},
+            {e->dlg->EEinwahl, QStringLiteral("Einwahlkosten in Pfennig")},
+            {e->dlg->EGrundpreis, QStringLiteral("Grundgebühr pro Monat in DM")},
         };
         for (const auto& [feld, name] : felder)
             QCOMPARE(QAccessible::queryAccessibleInterface(feld)->text(QAccessible::Name), name);
@@ -164,15 +166,15 @@ private slots:
 
     // Every page the tree offers; the tab list names only those.
     void einstellungen() {
-        Einstellungen e;
-        tarifAnlegen(1, "Abend");
-        e.starten();
-        e.oeffnen();
-        for (int knoten = 0; knoten < e.dlg->TreeView1->topLevelItemCount(); ++knoten) {
-            e.knoten(knoten);
-            QVERIFY2(ohneNamen(e.dlg).isEmpty(), qPrintable(ohneNamen(e.dlg).join(u'\n')));
+        const auto e = std::make_unique<Einstellungen>();
+        e->tarifAnlegen(1, "Abend");
+        e->starten();
+        e->oeffnen();
+        for (int knoten = 0; knoten < e->dlg->TreeView1->topLevelItemCount(); ++knoten) {
+            e->knoten(knoten);
+            QVERIFY2(ohneNamen(e->dlg).isEmpty(), qPrintable(ohneNamen(e->dlg).join(u'\n')));
         }
-        const QStringList reiter = namenMitRolle(e.dlg, QAccessible::PageTab);
+        const QStringList reiter = namenMitRolle(e->dlg, QAccessible::PageTab);
         QVERIFY(!reiter.isEmpty());
         QVERIFY2(!reiter.contains(QStringLiteral("Neuer Tarif")) &&
                      !reiter.contains(QStringLiteral("Update")),
@@ -199,10 +201,10 @@ private slots:
     void konto() {
         TestPlattform p;
         p.uhr.wand = Zeitpunkt(2000, 3, 15, 12, 0, 0);
-        Daten.Anzahl = 1;
-        AktiverBenutzer = 1;
-        SlotFuellen(Daten.benutzer(1).Monate.at(3), Beispielmonat());
-        TForm4 f;
+        z->Daten.Anzahl = 1;
+        z->AktiverBenutzer = 1;
+        SlotFuellen(z->Daten.benutzer(1).Monate.at(3), Beispielmonat());
+        TForm4 f(*z);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         f.TreeView1->setCurrentItem(f.TreeView1->topLevelItem(2));

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     for (const TVerbindung& v : maerz.belegt())
         dauern.append(ZeitText(v.Dauer));
     QJsonArray tabelle;
-    for (const QStringList& zeile : JahrTabelleErstellen(jahr, QStringLiteral(".")).zeilen)
+    for (const QStringList& zeile : JahrTabelleErstellen(jahr, QStringLiteral(".")).zeilen())
         tabelle.append(QJsonArray::fromStringList(zeile));
     const QJsonObject erwartet{
         {QStringLiteral("monatszeile"), betragDer(Monatszeile(bericht, grundgebuehr))},

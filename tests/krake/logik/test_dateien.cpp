@@ -34,12 +34,13 @@ int schreiberSchleife(const QString& verzeichnis) {
     } fest;
     fest.p = verzeichnis;
     plattform().verzeichnis = &fest;
+    const auto z = std::make_unique<Zustand>();
     for (unsigned i = 0;; ++i) {
-        Daten.Anzahl = 1;
+        z->Daten.Anzahl = 1;
         // The two records differ at both ends of the file.
-        Daten.benutzer(1).Name.setzeText(i % 2 ? "Alpha" : "Omega");
-        Daten.MinimiertStarten = i % 2;
-        DatenSpeichern();
+        z->Daten.benutzer(1).Name.setzeText(i % 2 ? "Alpha" : "Omega");
+        z->Daten.MinimiertStarten = i % 2;
+        DatenSpeichern(*z);
         std::fputc('.', stdout);
         std::fflush(stdout);
     }
@@ -55,41 +56,41 @@ private slots:
     void cleanup() { aufhoeren(); }
 
     void ersterStartLegtLeereDateienAn() {
-        DatenLaden();
-        TarifeLaden();
+        DatenLaden(*z);
+        TarifeLaden(*z);
         QCOMPARE(QFileInfo(DatenPfad()).size(), 0);
         QCOMPARE(QFileInfo(TarifePfad()).size(), 0);
-        QCOMPARE(int(Daten.Anzahl), 0);
-        DatenSpeichern();
-        TarifeSpeichern();
+        QCOMPARE(int(z->Daten.Anzahl), 0);
+        DatenSpeichern(*z);
+        TarifeSpeichern(*z);
         QCOMPARE(QFileInfo(DatenPfad()).size(), qint64(kDatenGroesse));
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(kTarifeGroesse));
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
 
     void speichernUndLaden() {
-        Daten.Anzahl = 2;
-        Daten.benutzer(2).Name.setzeText("Zweite");
-        Daten.benutzer(2).Monate[4].Verbindungen[0].Tarifname.setzeText("Abend");
-        Daten.benutzer(2).Monate[4].Verbindungen[0].Kosten = 1.23;
-        Tarife.tarif(5).Name.setzeText("Mond");
-        Tarife.tarif(5).Preis = 2.9;
-        DatenSpeichern();
-        TarifeSpeichern();
-        ZustandZuruecksetzen();
-        DatenLaden();
-        TarifeLaden();
-        QCOMPARE(QString::fromStdString(Daten.benutzer(2).Name.text()), QStringLiteral("Zweite"));
-        QCOMPARE(Daten.benutzer(2).Monate[4].Verbindungen[0].Kosten, 1.23);
-        QCOMPARE(Tarife.tarif(5).Preis, 2.9);
+        z->Daten.Anzahl = 2;
+        z->Daten.benutzer(2).Name.setzeText("Zweite");
+        z->Daten.benutzer(2).Monate[4].Verbindungen[0].Tarifname.setzeText("Abend");
+        z->Daten.benutzer(2).Monate[4].Verbindungen[0].Kosten = 1.23;
+        z->Tarife.tarif(5).Name.setzeText("Mond");
+        z->Tarife.tarif(5).Preis = 2.9;
+        DatenSpeichern(*z);
+        TarifeSpeichern(*z);
+        DatenLaden(*z);
+        TarifeLaden(*z);
+        QCOMPARE(QString::fromStdString(z->Daten.benutzer(2).Name.text()),
+                 QStringLiteral("Zweite"));
+        QCOMPARE(z->Daten.benutzer(2).Monate[4].Verbindungen[0].Kosten, 1.23);
+        QCOMPARE(z->Tarife.tarif(5).Preis, 2.9);
         QVERIFY(!QFileInfo::exists(DatenPfad() + ".neu"));
     }
 
     void kurzeDateiLaedtNichts() {
         schreiben(DatenPfad(), QByteArray(1000, 'x'));
-        Daten.Anzahl = 3;
-        DatenLaden();
-        QCOMPARE(int(Daten.Anzahl), 3);
+        z->Daten.Anzahl = 3;
+        DatenLaden(*z);
+        QCOMPARE(int(z->Daten.Anzahl), 3);
     }
 
     void laengereDateiBehaeltIhrEnde() {
@@ -98,10 +99,10 @@ private slots:
         d->Startbenutzer = 1;
         const QByteArray ende("ANHANG-DAS-BLEIBT");
         schreiben(DatenPfad(), alsBytes(kodiereDaten(*d)) + ende);
-        DatenLaden();
-        QCOMPARE(int(Daten.Anzahl), 1);
-        Daten.benutzer(1).Name.setzeText("Neu");
-        DatenSpeichern();
+        DatenLaden(*z);
+        QCOMPARE(int(z->Daten.Anzahl), 1);
+        z->Daten.benutzer(1).Name.setzeText("Neu");
+        DatenSpeichern(*z);
         const QByteArray danach = lesen(DatenPfad());
         QCOMPARE(danach.size(), qsizetype(kDatenGroesse) + ende.size());
         QVERIFY(danach.endsWith(ende));
@@ -116,9 +117,9 @@ private slots:
         alt[2] = 'b';
         alt[3] = 'c';
         schreiben(TarifePfad(), alt);
-        TarifeLaden();
-        QCOMPARE(QString::fromStdString(Tarife.tarif(1).Name.text()), QStringLiteral("Abc"));
-        TarifeSpeichern();
+        TarifeLaden(*z);
+        QCOMPARE(QString::fromStdString(z->Tarife.tarif(1).Name.text()), QStringLiteral("Abc"));
+        TarifeSpeichern(*z);
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(27720));
     }
 
@@ -137,8 +138,8 @@ private slots:
         for (int i = 0; i < alt.size(); i += 97)
             alt[i] = char(i % 251);
         schreiben(DatenPfad(), alt);
-        DatenLaden();
-        QCOMPARE(int(Daten.Anzahl), 0);
+        DatenLaden(*z);
+        QCOMPARE(int(z->Daten.Anzahl), 0);
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         const QString text = p->dialoge.gezeigt[0].text;
         QVERIFY(text.contains(QStringLiteral("%1 Bytes").arg(groesse)));
@@ -147,9 +148,9 @@ private slots:
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), alt);
         QCOMPARE(lesen(DatenPfad()), alt); // nothing written yet
 
-        Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern().ok);
-        QVERIFY(DatenSpeichern().ok);
+        z->Daten.Anzahl = 1;
+        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok);
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), alt);
         QCOMPARE(QFileInfo(DatenPfad()).size(), qint64(kDatenGroesse));
@@ -157,10 +158,10 @@ private slots:
 
     // A file that turns short while the program runs is kept before the save.
     void kurzeDateiBeimSpeichernAufbewahrt() {
-        DatenLaden();
+        DatenLaden(*z);
         schreiben(DatenPfad(), QByteArray(500, 'k'));
-        Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern().ok);
+        z->Daten.Anzahl = 1;
+        QVERIFY(DatenSpeichern(*z).ok);
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), QByteArray(500, 'k'));
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("500 Bytes")));
@@ -178,13 +179,13 @@ private slots:
         schreiben(TarifePfad() + ".neu-zZ9xY8", QByteArray("rest"));
         schreiben(DatenPfad() + ".neuer", QByteArray("fremd")); // not ours
 
-        Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern().ok);
+        z->Daten.Anzahl = 1;
+        QVERIFY(DatenSpeichern(*z).ok);
         QVERIFY(!QFileInfo(DatenPfad()).isSymLink());
         QCOMPARE(lesen(opfer), QByteArray("unberuehrt"));
 
-        DatenLaden();
-        TarifeLaden();
+        DatenLaden(*z);
+        TarifeLaden(*z);
         QCOMPARE(lesen(opfer), QByteArray("unberuehrt"));
         QStringList uebrig = QDir(p->verzeichnis.pfad())
                                  .entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
@@ -192,55 +193,55 @@ private slots:
     }
 
     void schreibgeschuetztWirdEinmalGemeldet() {
-        DatenSpeichern();
+        DatenSpeichern(*z);
         const QByteArray vorher = lesen(DatenPfad());
         QVERIFY(::chmod(QFile::encodeName(DatenPfad()).constData(), 0444) == 0);
-        Daten.Anzahl = 2;
-        Daten.benutzer(2).Name.setzeText("Bleibt");
-        DatenSpeichern();
-        DatenSpeichern();
+        z->Daten.Anzahl = 2;
+        z->Daten.benutzer(2).Name.setzeText("Bleibt");
+        DatenSpeichern(*z);
+        DatenSpeichern(*z);
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(DatenPfad()));
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("schreibgeschützt")));
         QCOMPARE(lesen(DatenPfad()), vorher);
-        QCOMPARE(QString::fromStdString(Daten.benutzer(2).Name.text()), QStringLiteral("Bleibt"));
+        QCOMPARE(QString::fromStdString(z->Daten.benutzer(2).Name.text()),
+                 QStringLiteral("Bleibt"));
 
         // Writable again: the next save writes what was kept in memory.
         QVERIFY(::chmod(QFile::encodeName(DatenPfad()).constData(), 0644) == 0);
-        DatenSpeichern();
-        ZustandZuruecksetzen();
-        DatenLaden();
-        QCOMPARE(QString::fromStdString(Daten.benutzer(2).Name.text()), QStringLiteral("Bleibt"));
+        DatenSpeichern(*z);
+        DatenLaden(*z);
+        QCOMPARE(QString::fromStdString(z->Daten.benutzer(2).Name.text()),
+                 QStringLiteral("Bleibt"));
     }
 
     // A write that fails (a file size limit stands for a full disk): told
     // once with the reason while running, not told when the caller asks
     // itself; the old file stays and the next good save writes the record.
     void fehlgeschlagenesSchreiben() {
-        Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern().ok);
+        z->Daten.Anzahl = 1;
+        QVERIFY(DatenSpeichern(*z).ok);
         const QByteArray vorher = lesen(DatenPfad());
-        Daten.benutzer(1).Name.setzeText("Neu");
+        z->Daten.benutzer(1).Name.setzeText("Neu");
         {
             Dateigrenze grenze(1000);
-            const Gespeichert g = DatenSpeichern();
+            const Gespeichert g = DatenSpeichern(*z);
             QVERIFY(!g.ok);
             QVERIFY(!g.grund.isEmpty());
-            QVERIFY(!DatenSpeichern().ok);
+            QVERIFY(!DatenSpeichern(*z).ok);
             QCOMPARE(p->dialoge.gezeigt.size(), 1);
             QVERIFY(p->dialoge.gezeigt[0].text.contains(g.grund));
             QVERIFY(p->dialoge.gezeigt[0].text.contains(DatenPfad()));
             // Asked by a caller that tells the user itself: no box.
-            QVERIFY(!TarifeSpeichern(Melden::Nicht).ok);
+            QVERIFY(!TarifeSpeichern(*z, Melden::Nicht).ok);
             QCOMPARE(p->dialoge.gezeigt.size(), 1);
         }
         QCOMPARE(lesen(DatenPfad()), vorher);
         QStringList uebrig = QDir(p->verzeichnis.pfad()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(uebrig, (QStringList{"Daten.kkd"}));
-        QVERIFY(DatenSpeichern().ok);
-        ZustandZuruecksetzen();
-        DatenLaden();
-        QCOMPARE(QString::fromStdString(Daten.benutzer(1).Name.text()), QStringLiteral("Neu"));
+        QVERIFY(DatenSpeichern(*z).ok);
+        DatenLaden(*z);
+        QCOMPARE(QString::fromStdString(z->Daten.benutzer(1).Name.text()), QStringLiteral("Neu"));
     }
 
     void verzeichnisWegMeldetGrund() {
@@ -248,7 +249,7 @@ private slots:
             QString pfad() const override { return QStringLiteral("/nonexistent/kostenkrake"); }
         } weg;
         plattform().verzeichnis = &weg;
-        DatenSpeichern();
+        DatenSpeichern(*z);
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(
             QStringLiteral("/nonexistent/kostenkrake/Daten.kkd")));
@@ -264,13 +265,13 @@ private slots:
         d->benutzer(2).Monat = 13;
         d->benutzer(3).Monat = 12;
         schreiben(DatenPfad(), kodiereDaten(*d));
-        DatenLaden();
-        QCOMPARE(int(Daten.Anzahl), 4);
-        QCOMPARE(int(Daten.Startbenutzer), 1);
-        QCOMPARE(int(Daten.ImVordergrund), 0);
-        QCOMPARE(int(Daten.benutzer(1).Tarif), 0);
-        QCOMPARE(int(Daten.benutzer(2).Monat), 0);
-        QCOMPARE(int(Daten.benutzer(3).Monat), 12);
+        DatenLaden(*z);
+        QCOMPARE(int(z->Daten.Anzahl), 4);
+        QCOMPARE(int(z->Daten.Startbenutzer), 1);
+        QCOMPARE(int(z->Daten.ImVordergrund), 0);
+        QCOMPARE(int(z->Daten.benutzer(1).Tarif), 0);
+        QCOMPARE(int(z->Daten.benutzer(2).Monat), 0);
+        QCOMPARE(int(z->Daten.benutzer(3).Monat), 12);
     }
 
     // A number the program could never have written is damage: the file is
@@ -295,10 +296,10 @@ private slots:
         }
         const QByteArray tarifeVorher = alsBytes(kodiereTarife(*t));
         schreiben(TarifePfad(), tarifeVorher);
-        TarifeLaden();
+        TarifeLaden(*z);
         nr = 1;
         for (const Fall& f : faelle) {
-            const TTarif& tarif = Tarife.tarif(nr++);
+            const TTarif& tarif = z->Tarife.tarif(nr++);
             QCOMPARE(tarif.Preis, f.preis);
             QCOMPARE(tarif.Einwahl, f.preis);
             QCOMPARE(tarif.Grundgebuehr, f.grundgebuehr);
@@ -331,8 +332,8 @@ private slots:
         m.Gesamtdauer = 7; // whole: kept as it is
         const QByteArray datenVorher = alsBytes(kodiereDaten(*d));
         schreiben(DatenPfad(), datenVorher);
-        DatenLaden();
-        const TMonat& g = Daten.benutzer(1).Monate[2];
+        DatenLaden(*z);
+        const TMonat& g = z->Daten.benutzer(1).Monate[2];
         QCOMPARE(g.Verbindungen[0].Kosten, 1.25);
         QCOMPARE(g.Verbindungen[1].Kosten, 0.0);
         QCOMPARE(g.Verbindungen[1].Dauer, 0.0);
@@ -350,20 +351,19 @@ private slots:
                  qPrintable(datenText));
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), datenVorher);
         // The next save writes the mended record; the copy stays.
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern(*z).ok);
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), datenVorher);
     }
 
     void klartextKennwortWirdDigest() {
-        Daten.Anzahl = 1;
-        Daten.benutzer(1).Kennwort.setzeText("geheim");
-        QVERIFY(KennwortPasst(Daten.benutzer(1).Kennwort, QStringLiteral("geheim")));
-        QVERIFY(!KennwortPasst(Daten.benutzer(1).Kennwort, QStringLiteral("Geheim")));
-        DatenSpeichern();
+        z->Daten.Anzahl = 1;
+        z->Daten.benutzer(1).Kennwort.setzeText("geheim");
+        QVERIFY(KennwortPasst(z->Daten.benutzer(1).Kennwort, QStringLiteral("geheim")));
+        QVERIFY(!KennwortPasst(z->Daten.benutzer(1).Kennwort, QStringLiteral("Geheim")));
+        DatenSpeichern(*z);
         QVERIFY(!lesen(DatenPfad()).contains("geheim"));
-        ZustandZuruecksetzen();
-        DatenLaden();
-        const auto& feld = Daten.benutzer(1).Kennwort;
+        DatenLaden(*z);
+        const auto& feld = z->Daten.benutzer(1).Kennwort;
         QVERIFY(IstDigest(feld));
         QCOMPARE(feld.bytes().size(), size_t(25));
         QVERIFY(feld.bytes().starts_with("$A"));
@@ -374,36 +374,35 @@ private slots:
     // Without a working hash (libsodium missing) a save still writes the
     // bookings, and a plain password stays as it was read.
     void speichernOhneHash() {
-        Daten.Anzahl = 1;
-        Daten.benutzer(1).Kennwort.setzeText("geheim");
-        Daten.benutzer(1).Monate[3].Gesamtkosten = 4.5;
+        z->Daten.Anzahl = 1;
+        z->Daten.benutzer(1).Kennwort.setzeText("geheim");
+        z->Daten.benutzer(1).Monate[3].Gesamtkosten = 4.5;
         auto& hash = sodium().pwhash;
         const auto echt = hash;
         hash = [](unsigned char*, unsigned long long, const char*, unsigned long long,
                   const unsigned char*, unsigned long long, size_t, int) { return -1; };
-        const auto ergebnis = DatenSpeichern();
+        const auto ergebnis = DatenSpeichern(*z);
         KennwortFeld feld;
         feld.setzeText("alt");
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, KennwortSetzen(feld, QStringLiteral("neu")));
         hash = echt;
         QCOMPARE(QString::fromStdString(feld.text()), QStringLiteral("alt"));
         QVERIFY(ergebnis.ok);
-        ZustandZuruecksetzen();
-        DatenLaden();
-        QCOMPARE(Daten.benutzer(1).Monate[3].Gesamtkosten, 4.5);
-        QVERIFY(KennwortPasst(Daten.benutzer(1).Kennwort, QStringLiteral("geheim")));
-        QVERIFY(!IstDigest(Daten.benutzer(1).Kennwort));
+        DatenLaden(*z);
+        QCOMPARE(z->Daten.benutzer(1).Monate[3].Gesamtkosten, 4.5);
+        QVERIFY(KennwortPasst(z->Daten.benutzer(1).Kennwort, QStringLiteral("geheim")));
+        QVERIFY(!IstDigest(z->Daten.benutzer(1).Kennwort));
     }
 
     // A save killed at any moment leaves the old or the new record, never a mix.
     void abbruchWaehrendDesSpeicherns() {
-        Daten.Anzahl = 1;
-        Daten.benutzer(1).Name.setzeText("Omega");
-        DatenSpeichern();
+        z->Daten.Anzahl = 1;
+        z->Daten.benutzer(1).Name.setzeText("Omega");
+        DatenSpeichern(*z);
         const QByteArray omega = lesen(DatenPfad());
-        Daten.benutzer(1).Name.setzeText("Alpha");
-        Daten.MinimiertStarten = 1;
-        const QByteArray alpha = alsBytes(kodiereDaten(Daten));
+        z->Daten.benutzer(1).Name.setzeText("Alpha");
+        z->Daten.MinimiertStarten = 1;
+        const QByteArray alpha = alsBytes(kodiereDaten(z->Daten));
 
         std::mt19937 zufall(12345);
         for (int runde = 0; runde < 8; ++runde) {

@@ -35,8 +35,8 @@ bool hatBand(const QByteArray& text) {
 }
 
 Gespeichert export_(const QString& pfad) {
-    const auto fehler = ExportSchreiben(pfad, QByteArray("Monat;März\n"));
-    return fehler ? Gespeichert{false, *fehler} : Gespeichert{};
+    const Ergebnis e = ExportSchreiben(pfad, QByteArray("Monat;März\n"));
+    return e.ok() ? Gespeichert{} : Gespeichert{false, e.grund()};
 }
 
 mode_t nachUmask() {
@@ -45,38 +45,39 @@ mode_t nachUmask() {
     return 0666 & ~m;
 }
 
-// The kinds; `verzeichnis` is the data folder, where the export lands too.
-std::vector<Art> arten(const QString& verzeichnis) {
+// The kinds; `verzeichnis` is the data folder, where the export lands too;
+// `z` the state the program's files are written from.
+std::vector<Art> arten(const QString& verzeichnis, Zustand* z = nullptr) {
     const QString exportPfad = verzeichnis + QStringLiteral("/Monat.csv");
     return {
         {"Daten.kkd",
-         [] {
-             Daten.Anzahl = 1;
-             Daten.benutzer(1).Name.setzeText("Anna");
-             return DatenSpeichern();
+         [z] {
+             z->Daten.Anzahl = 1;
+             z->Daten.benutzer(1).Name.setzeText("Anna");
+             return DatenSpeichern(*z);
          },
          [](const QByteArray& b) { return b.size() == qsizetype(kDatenGroesse) && b[5] == 'A'; },
          0644},
         {"Tarife.kkt",
-         [] {
-             Tarife.tarif(1).Name.setzeText("Ort");
-             return TarifeSpeichern();
+         [z] {
+             z->Tarife.tarif(1).Name.setzeText("Ort");
+             return TarifeSpeichern(*z);
          },
          [](const QByteArray& b) { return b.size() == qsizetype(kTarifeGroesse) && b[1] == 'O'; },
          0644},
         {"Tarifzeiten.json",
-         [] {
-             Tarife.tarif(3).Name.setzeText("Ortstarif");
-             Tarifzeiten.zu(3).zeiten = {Zeitband{0x01, 0, 60, 1, {}}};
-             return TarifzeitenSpeichern();
+         [z] {
+             z->Tarife.tarif(3).Name.setzeText("Ortstarif");
+             z->Tarifzeiten.zu(3).zeiten = {Zeitband{0x01, 0, 60, 1, {}}};
+             return TarifzeitenSpeichern(*z);
          },
          hatBand, 0644},
         {"Limits.json",
-         [] {
-             Daten.Anzahl = 1;
-             Daten.benutzer(1).Name.setzeText("Anna");
-             LimitSetzen(Limits, Daten, 1, 20);
-             return LimitsSpeichern();
+         [z] {
+             z->Daten.Anzahl = 1;
+             z->Daten.benutzer(1).Name.setzeText("Anna");
+             LimitSetzen(z->Limits, z->Daten, 1, 20);
+             return LimitsSpeichern(*z);
          },
          [](const QByteArray& b) { return b.contains("\"limit\": 20"); }, 0644},
         {"Monat.csv", [exportPfad] { return export_(exportPfad); },
@@ -96,7 +97,7 @@ class DateimodulTest : public QObject, FrischeDateien {
     Q_OBJECT
 
     QString ort(const QString& name) const { return p->verzeichnis.pfad() + '/' + name; }
-    Art art(int i) const { return arten(p->verzeichnis.pfad()).at(size_t(i)); }
+    Art art(int i) const { return arten(p->verzeichnis.pfad(), z.get()).at(size_t(i)); }
     QStringList imOrdner() const {
         return QDir(p->verzeichnis.pfad())
             .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,

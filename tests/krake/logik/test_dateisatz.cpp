@@ -31,12 +31,12 @@ mode_t modus(const QString& pfad) {
 
 // The settings as a user leaves them: a user with a limit, a tariff with a
 // band.
-void einstellungen(const char* name) {
-    Daten.Anzahl = 1;
-    Daten.benutzer(1).Name.setzeText(name);
-    Tarife.tarif(1).Name.setzeText(name);
-    Tarifzeiten.zu(1).zeiten = {Zeitband{0x01, 0, 60, 1, {}}};
-    LimitSetzen(Limits, Daten, 1, 20);
+void einstellungen(Zustand* z, const char* name) {
+    z->Daten.Anzahl = 1;
+    z->Daten.benutzer(1).Name.setzeText(name);
+    z->Tarife.tarif(1).Name.setzeText(name);
+    z->Tarifzeiten.zu(1).zeiten = {Zeitband{0x01, 0, 60, 1, {}}};
+    LimitSetzen(z->Limits, z->Daten, 1, 20);
 }
 
 } // namespace
@@ -138,14 +138,14 @@ private slots:
     // The settings' four files as one set: one that cannot be written stops
     // all, told once, naming it; once it can, all four are written.
     void einstellungenZusammen() {
-        einstellungen("Alt");
-        QVERIFY(EinstellungenSpeichern().ok);
+        einstellungen(z.get(), "Alt");
+        QVERIFY(EinstellungenSpeichern(*z).ok);
         const auto alt = inhalte();
-        einstellungen("Neu");
+        einstellungen(z.get(), "Neu");
         QVERIFY(QDir().rename(TarifzeitenPfad(), ort("weg")));
         QVERIFY(QDir().mkdir(TarifzeitenPfad()));
-        QVERIFY(!EinstellungenSpeichern().ok);
-        const GemeinsamGespeichert g = EinstellungenSpeichern();
+        QVERIFY(!EinstellungenSpeichern(*z).ok);
+        const GemeinsamGespeichert g = EinstellungenSpeichern(*z);
         QCOMPARE(g.pfad, TarifzeitenPfad());
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(TarifzeitenPfad()));
@@ -154,23 +154,22 @@ private slots:
         QCOMPARE(lesen(LimitsPfad()), alt[3]);
 
         QVERIFY(QDir().rmdir(TarifzeitenPfad()));
-        QVERIFY(EinstellungenSpeichern().ok);
-        ZustandZuruecksetzen();
-        DatenLaden();
-        TarifeLaden();
-        TarifzeitenLaden();
-        LimitsLaden();
-        QCOMPARE(QString::fromStdString(Tarife.tarif(1).Name.text()), QStringLiteral("Neu"));
-        QCOMPARE(Tarifzeiten.zu(1).zeiten.size(), size_t(1));
-        QCOMPARE(LimitVon(Limits, Daten, 1), 20.0);
+        QVERIFY(EinstellungenSpeichern(*z).ok);
+        DatenLaden(*z);
+        TarifeLaden(*z);
+        TarifzeitenLaden(*z);
+        LimitsLaden(*z);
+        QCOMPARE(QString::fromStdString(z->Tarife.tarif(1).Name.text()), QStringLiteral("Neu"));
+        QCOMPARE(z->Tarifzeiten.zu(1).zeiten.size(), size_t(1));
+        QCOMPARE(LimitVon(z->Limits, z->Daten, 1), 20.0);
         QCOMPARE(imOrdner(), (QStringList{"Daten.kkd", "Limits.json", "Tarife.kkt",
                                           "Tarifzeiten.json", "weg"}));
     }
 
     // A side file with nothing to hold is not created by the set either.
     void leereSeitendateienFehlen() {
-        Daten.Anzahl = 1;
-        QVERIFY(EinstellungenSpeichern().ok);
+        z->Daten.Anzahl = 1;
+        QVERIFY(EinstellungenSpeichern(*z).ok);
         QCOMPARE(imOrdner(), (QStringList{"Daten.kkd", "Tarife.kkt"}));
     }
 
@@ -214,13 +213,13 @@ private slots:
     void nachDemAbsturz() {
         QFETCH(bool, durabel);
         QFETCH(int, umbenannt);
-        einstellungen("Alt");
-        QVERIFY(EinstellungenSpeichern().ok);
+        einstellungen(z.get(), "Alt");
+        QVERIFY(EinstellungenSpeichern(*z).ok);
         const auto alt = inhalte();
-        einstellungen("Neu");
-        unterbrochen({TarifeFassung(), *TarifzeitenFassung()}, durabel, size_t(umbenannt));
-        const QByteArray tarife = TarifeFassung().inhalt;
-        const QByteArray zeiten = TarifzeitenFassung()->inhalt;
+        einstellungen(z.get(), "Neu");
+        unterbrochen({TarifeFassung(*z), *TarifzeitenFassung(*z)}, durabel, size_t(umbenannt));
+        const QByteArray tarife = TarifeFassung(*z).inhalt;
+        const QByteArray zeiten = TarifzeitenFassung(*z)->inhalt;
 
         SpeicherungVollenden();
         QCOMPARE(lesen(TarifePfad()), durabel ? tarife : alt[1]);
@@ -234,11 +233,11 @@ private slots:
     // A record whose renames fail at start is told, and stays with its
     // temporary files until a later start can finish it.
     void vollendenScheitertErst() {
-        einstellungen("Alt");
-        QVERIFY(EinstellungenSpeichern().ok);
-        einstellungen("Neu");
-        unterbrochen({TarifeFassung(), *TarifzeitenFassung()}, true, 0);
-        const QByteArray zeiten = TarifzeitenFassung()->inhalt;
+        einstellungen(z.get(), "Alt");
+        QVERIFY(EinstellungenSpeichern(*z).ok);
+        einstellungen(z.get(), "Neu");
+        unterbrochen({TarifeFassung(*z), *TarifzeitenFassung(*z)}, true, 0);
+        const QByteArray zeiten = TarifzeitenFassung(*z)->inhalt;
         QVERIFY(QDir().rename(TarifzeitenPfad(), ort("weg")));
         QVERIFY(QDir().mkpath(TarifzeitenPfad() + "/voll"));
         SpeicherungVollenden();
@@ -264,11 +263,11 @@ private slots:
     }
     void keinProtokoll() {
         QFETCH(QString, was);
-        einstellungen("Alt");
-        QVERIFY(EinstellungenSpeichern().ok);
+        einstellungen(z.get(), "Alt");
+        QVERIFY(EinstellungenSpeichern(*z).ok);
         const auto alt = inhalte();
-        einstellungen("Neu");
-        unterbrochen({TarifeFassung(), *TarifzeitenFassung()}, false, 0);
+        einstellungen(z.get(), "Neu");
+        unterbrochen({TarifeFassung(*z), *TarifzeitenFassung(*z)}, false, 0);
         const QByteArray tarife = kodiert(TarifePfad());
         QByteArray protokoll = ProtokollKodieren({{tarife + ".neu-abcdef", tarife}});
         if (was == "abgerissen") {

@@ -64,9 +64,9 @@ private slots:
     void ladenUndSpeichernGleicheBytes() {
         QFETCH(QByteArray, ende);
         schreiben(DatenPfad(), satz + ende);
-        DatenLaden();
-        QCOMPARE(Daten.Anzahl, uint8_t(satz[0]));
-        QVERIFY(DatenSpeichern().ok);
+        DatenLaden(*z);
+        QCOMPARE(z->Daten.Anzahl, uint8_t(satz[0]));
+        QVERIFY(DatenSpeichern(*z).ok);
         QVERIFY(lesen(DatenPfad()) == satz + ende);
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -75,21 +75,20 @@ private slots:
     // file whole and no temporary file behind.
     void schreibfehlerMittenImSatz() {
         schreiben(DatenPfad(), satz);
-        DatenLaden();
-        Daten.benutzer(4).Monate[12].Verbindungen[599].Kosten = 1.5;
+        DatenLaden(*z);
+        z->Daten.benutzer(4).Monate[12].Verbindungen[599].Kosten = 1.5;
         {
             Dateigrenze grenze(kDatenGroesse / 2);
-            const Gespeichert g = DatenSpeichern();
+            const Gespeichert g = DatenSpeichern(*z);
             QVERIFY(!g.ok);
             QVERIFY(!g.grund.isEmpty());
         }
         QVERIFY(lesen(DatenPfad()) == satz);
         QCOMPARE(QDir(p->verzeichnis.pfad()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"Daten.kkd"}));
-        QVERIFY(DatenSpeichern().ok);
-        ZustandZuruecksetzen();
-        DatenLaden();
-        QCOMPARE(Daten.benutzer(4).Monate[12].Verbindungen[599].Kosten, 1.5);
+        QVERIFY(DatenSpeichern(*z).ok);
+        DatenLaden(*z);
+        QCOMPARE(z->Daten.benutzer(4).Monate[12].Verbindungen[599].Kosten, 1.5);
     }
 };
 

@@ -40,7 +40,7 @@ const double kHeute = Zeitpunkt(2000, 3, 15, 12, 0, 0);
 
 QStringList zeilen(const Jahrestabelle& t) {
     QStringList aus;
-    for (const QStringList& z : t.zeilen)
+    for (const QStringList& z : t.zeilen())
         aus << z.join(QLatin1Char('|'));
     return aus;
 }

@@ -25,16 +25,16 @@ const QByteArray kBeispiel = R"({
   ]
 })";
 
-void benutzer(std::initializer_list<const char*> namen) {
-    Daten.Anzahl = 0;
-    for (const char* n : namen)
-        Daten.benutzer(++Daten.Anzahl).Name.setzeText(n);
-}
-
 } // namespace
 
 class LimitsDateiTest : public QObject, FrischeDateien {
     Q_OBJECT
+
+    void benutzer(std::initializer_list<const char*> namen) {
+        z->Daten.Anzahl = 0;
+        for (const char* n : namen)
+            z->Daten.benutzer(++z->Daten.Anzahl).Name.setzeText(n);
+    }
 
     QString pfad() const { return LimitsPfad(); }
 
@@ -45,17 +45,17 @@ private slots:
     void beispielWirdGelesen() {
         benutzer({"Anna", "Jürgen"});
         QString grund;
-        const auto t = LimitsDekodieren(kBeispiel, Daten, &grund);
+        const auto t = LimitsDekodieren(kBeispiel, z->Daten, &grund);
         QVERIFY2(t, qPrintable(grund));
-        QCOMPARE(LimitVon(*t, Daten, 1), 30.0);
-        QCOMPARE(LimitVon(*t, Daten, 2), 12.5);
-        QCOMPARE(t->fuer(Daten, 1)->gemeldet, (LimitGemeldet{2000, 3, 30, 80}));
-        QCOMPARE(t->fuer(Daten, 2)->gemeldet, LimitGemeldet{});
+        QCOMPARE(LimitVon(*t, z->Daten, 1), 30.0);
+        QCOMPARE(LimitVon(*t, z->Daten, 2), 12.5);
+        QCOMPARE(t->fuer(z->Daten, 1)->gemeldet, (LimitGemeldet{2000, 3, 30, 80}));
+        QCOMPARE(t->fuer(z->Daten, 2)->gemeldet, LimitGemeldet{});
         // Written and read again, the table is the same.
-        const QByteArray text = LimitsKodieren(*t, Daten);
-        const auto nochmal = LimitsDekodieren(text, Daten, nullptr);
+        const QByteArray text = LimitsKodieren(*t, z->Daten);
+        const auto nochmal = LimitsDekodieren(text, z->Daten, nullptr);
         QVERIFY(nochmal);
-        QCOMPARE(LimitsKodieren(*nochmal, Daten), text);
+        QCOMPARE(LimitsKodieren(*nochmal, z->Daten), text);
         QCOMPARE(alsObjekt(text)["benutzer"].toArray()[0].toObject()["gemeldet"].toObject(),
                  alsObjekt(kBeispiel)["benutzer"].toArray()[0].toObject()["gemeldet"].toObject());
     }
@@ -74,12 +74,12 @@ private slots:
         fremd.insert("nummer", 3); // not in use
         liste.append(fremd);
         wurzel.insert("benutzer", liste);
-        const auto t = LimitsDekodieren(QJsonDocument(wurzel).toJson(), Daten, nullptr);
+        const auto t = LimitsDekodieren(QJsonDocument(wurzel).toJson(), z->Daten, nullptr);
         QVERIFY(t);
-        QCOMPARE(LimitVon(*t, Daten, 1), 30.0);
-        QCOMPARE(LimitVon(*t, Daten, 2), 0.0); // the entry names Jürgen, user 2 is Bert
-        QCOMPARE(LimitVon(*t, Daten, 3), 0.0);
-        const QJsonObject neu = alsObjekt(LimitsKodieren(*t, Daten));
+        QCOMPARE(LimitVon(*t, z->Daten, 1), 30.0);
+        QCOMPARE(LimitVon(*t, z->Daten, 2), 0.0); // the entry names Jürgen, user 2 is Bert
+        QCOMPARE(LimitVon(*t, z->Daten, 3), 0.0);
+        const QJsonObject neu = alsObjekt(LimitsKodieren(*t, z->Daten));
         QCOMPARE(neu["kommentar"].toString(), QStringLiteral("von Hand"));
         const QJsonArray neueListe = neu["benutzer"].toArray();
         QCOMPARE(neueListe.size(), 1);
@@ -88,9 +88,9 @@ private slots:
         // The name decides also in memory: a user of another name in the
         // same slot has no limit.
         LimitTabelle tabelle = *t;
-        Daten.benutzer(1).Name.setzeText("Anne");
-        QCOMPARE(LimitVon(tabelle, Daten, 1), 0.0);
-        QVERIFY(alsObjekt(LimitsKodieren(tabelle, Daten))["benutzer"].toArray().isEmpty());
+        z->Daten.benutzer(1).Name.setzeText("Anne");
+        QCOMPARE(LimitVon(tabelle, z->Daten, 1), 0.0);
+        QVERIFY(alsObjekt(LimitsKodieren(tabelle, z->Daten))["benutzer"].toArray().isEmpty());
     }
 
     // Setting a limit binds it to the user's name; a changed limit forgets
@@ -98,23 +98,23 @@ private slots:
     void setzenUndEntfernen() {
         benutzer({"Anna", "Bert", "Carla"});
         LimitTabelle t;
-        LimitSetzen(t, Daten, 1, 30);
-        LimitSetzen(t, Daten, 3, 40);
-        t.fuer(Daten, 1)->gemeldet = LimitGemeldet{2000, 3, 30, 80};
-        LimitSetzen(t, Daten, 1, 30);
-        QCOMPARE(t.fuer(Daten, 1)->gemeldet.stufe, 80);
-        LimitSetzen(t, Daten, 1, 35);
-        QCOMPARE(t.fuer(Daten, 1)->gemeldet, LimitGemeldet{});
-        LimitSetzen(t, Daten, 4, 10); // not in use
-        QVERIFY(!t.fuer(Daten, 4));
+        LimitSetzen(t, z->Daten, 1, 30);
+        LimitSetzen(t, z->Daten, 3, 40);
+        t.fuer(z->Daten, 1)->gemeldet = LimitGemeldet{2000, 3, 30, 80};
+        LimitSetzen(t, z->Daten, 1, 30);
+        QCOMPARE(t.fuer(z->Daten, 1)->gemeldet.stufe, 80);
+        LimitSetzen(t, z->Daten, 1, 35);
+        QCOMPARE(t.fuer(z->Daten, 1)->gemeldet, LimitGemeldet{});
+        LimitSetzen(t, z->Daten, 4, 10); // not in use
+        QVERIFY(!t.fuer(z->Daten, 4));
 
         // Bert goes: Carla is user 2 now and keeps her limit.
-        Daten.benutzer(2) = Daten.benutzer(3);
-        Daten.benutzer(3) = TBenutzer{};
-        Daten.Anzahl = 2;
+        z->Daten.benutzer(2) = z->Daten.benutzer(3);
+        z->Daten.benutzer(3) = TBenutzer{};
+        z->Daten.Anzahl = 2;
         LimitsNachEntfernen(t, 2);
-        QCOMPARE(LimitVon(t, Daten, 1), 35.0);
-        QCOMPARE(LimitVon(t, Daten, 2), 40.0);
+        QCOMPARE(LimitVon(t, z->Daten, 1), 35.0);
+        QCOMPARE(LimitVon(t, z->Daten, 2), 40.0);
         QCOMPARE(t.benutzer[2].name, QString());
     }
 
@@ -144,28 +144,28 @@ private slots:
         QFETCH(QByteArray, text);
         benutzer({"Anna", "Jürgen"});
         QString grund;
-        QVERIFY(!LimitsDekodieren(text, Daten, &grund));
+        QVERIFY(!LimitsDekodieren(text, z->Daten, &grund));
         QVERIFY(!grund.isEmpty());
     }
 
     void fehlendeDateiHeisstKeinLimit() {
         benutzer({"Anna"});
-        LimitsLaden();
-        QCOMPARE(LimitVon(Limits, Daten, 1), 0.0);
-        QVERIFY(LimitsSpeichern().ok);
+        LimitsLaden(*z);
+        QCOMPARE(LimitVon(z->Limits, z->Daten, 1), 0.0);
+        QVERIFY(LimitsSpeichern(*z).ok);
         QVERIFY(!QFile::exists(pfad())); // nothing to hold, nothing created
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
 
     void speichernUndLaden() {
         benutzer({"Anna", "Jürgen"});
-        LimitSetzen(Limits, Daten, 2, 12.5);
-        QVERIFY(LimitsSpeichern().ok);
+        LimitSetzen(z->Limits, z->Daten, 2, 12.5);
+        QVERIFY(LimitsSpeichern(*z).ok);
         const QByteArray text = lesen(pfad());
         QVERIFY(text.contains("J\xc3\xbcrgen")); // UTF-8
-        Limits = LimitTabelle{};
-        LimitsLaden();
-        QCOMPARE(LimitVon(Limits, Daten, 2), 12.5);
+        z->Limits = LimitTabelle{};
+        LimitsLaden(*z);
+        QCOMPARE(LimitVon(z->Limits, z->Daten, 2), 12.5);
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
 
@@ -175,19 +175,19 @@ private slots:
         benutzer({"Anna", "Jürgen"});
         const QByteArray kaputt = QByteArray(kBeispiel).replace("12.5", "\"viel\"");
         schreiben(pfad(), kaputt);
-        LimitsLaden();
-        QCOMPARE(LimitVon(Limits, Daten, 1), 0.0);
+        LimitsLaden(*z);
+        QCOMPARE(LimitVon(z->Limits, z->Daten, 1), 0.0);
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         const QString kopie = pfad() + QStringLiteral(".gesichert");
         QVERIFY(p->dialoge.gezeigt[0].text.contains(kopie));
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("kein Monatslimit")));
         QCOMPARE(lesen(kopie), kaputt);
 
-        LimitSetzen(Limits, Daten, 1, 20);
-        QVERIFY(LimitsSpeichern().ok);
+        LimitSetzen(z->Limits, z->Daten, 1, 20);
+        QVERIFY(LimitsSpeichern(*z).ok);
         QCOMPARE(lesen(kopie), kaputt);
-        LimitsLaden();
-        QCOMPARE(LimitVon(Limits, Daten, 1), 20.0);
+        LimitsLaden(*z);
+        QCOMPARE(LimitVon(z->Limits, z->Daten, 1), 20.0);
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
     }
 
@@ -197,12 +197,12 @@ private slots:
         benutzer({"Anna"});
         QVERIFY(QDir(p->verzeichnis.pfad()).mkdir(QStringLiteral("Limits.json")));
         schreiben(pfad() + QStringLiteral("/drin"), "x");
-        LimitsLaden();
+        LimitsLaden(*z);
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("nicht überschrieben")));
-        LimitSetzen(Limits, Daten, 1, 20);
-        QVERIFY(!LimitsSpeichern().ok);
-        QVERIFY(!LimitsSpeichern().ok);
+        LimitSetzen(z->Limits, z->Daten, 1, 20);
+        QVERIFY(!LimitsSpeichern(*z).ok);
+        QVERIFY(!LimitsSpeichern(*z).ok);
         QCOMPARE(p->dialoge.gezeigt.size(), 2);
         QCOMPARE(lesen(pfad() + QStringLiteral("/drin")), QByteArray("x"));
     }

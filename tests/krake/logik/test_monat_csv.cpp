@@ -1,5 +1,7 @@
 // The month as CSV, read back the way a spreadsheet would: Python's csv
-// module with ';', the connections one for one with the report's lines.
+// module with ';', the connections one for one with the report's lines; and
+// the one CSV writer's quoting, which the year's table shares.
+#include "Csv.h"
 #include "DatumZeit.h"
 #include "KontoTestHilfe.h"
 #include "MonatCsv.h"
@@ -39,6 +41,29 @@ QJsonArray mitPythonLesen(const QString& datei) {
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
+struct Feldfall {
+    const char* name;
+    QString feld;
+    QString geschrieben;
+};
+
+// Quoted where a field holds a semicolon, a quote or a line break, and only there.
+const QList<Feldfall>& feldfaelle() {
+    static const QList<Feldfall> faelle{
+        {"schlicht", QStringLiteral("Abend"), QStringLiteral("Abend")},
+        {"leer", QString(), QString()},
+        {"Semikolon", QStringLiteral("a;b"), QStringLiteral("\"a;b\"")},
+        {"Anführungszeichen", QStringLiteral("x\"y\""), QStringLiteral("\"x\"\"y\"\"\"")},
+        {"Zeilenumbruch", QStringLiteral("a\nb"), QStringLiteral("\"a\nb\"")},
+        {"Wagenrücklauf", QStringLiteral("a\rb"), QStringLiteral("\"a\rb\"")},
+        {"CR LF", QStringLiteral("a\r\nb"), QStringLiteral("\"a\r\nb\"")},
+        {"Dezimalkomma", QStringLiteral("1234,50"), QStringLiteral("1234,50")},
+        {"Leerzeichen außen", QStringLiteral(" a "), QStringLiteral(" a ")},
+        {"Umlaut", QStringLiteral("Grün"), QStringLiteral("Grün")},
+    };
+    return faelle;
+}
+
 } // namespace
 
 class MonatCsvTest : public QObject {
@@ -61,7 +86,7 @@ private slots:
              {QStringLiteral("Grün"), Zeitpunkt(2000, 3, 5, 18, 0, 12), 601.5 / 86400, 0.375},
              {QStringLiteral("Abend"), Zeitpunkt(2000, 3, 6, 21, 10, 5), Minuten(45), 2.5}});
         const QString datei = p.verzeichnis.pfad() + QStringLiteral("/März2000.csv");
-        QVERIFY(!ExportSchreiben(datei, MonatAlsCsv(*monat)));
+        QVERIFY(ExportSchreiben(datei, MonatAlsCsv(*monat)).ok());
         QVERIFY(lesen(datei).startsWith("\xef\xbb\xbf"
                                         "Datum;"));
 
@@ -115,6 +140,37 @@ private slots:
         QCOMPARE(zeilen[2], QStringLiteral("06.03.2000;09:01:02;00:00:00;0;1,00;\"x\"\"y\""));
         QCOMPARE(zeilen[3], QStringLiteral("07.03.2000;09:01:02;00:00:00;0;-1,00;ohne"));
         QCOMPARE(zeilen[4], QString());
+    }
+
+    void csvFeld_data() {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("geschrieben");
+        for (const Feldfall& f : feldfaelle())
+            QTest::newRow(f.name) << f.feld << f.geschrieben;
+    }
+    void csvFeld() {
+        QFETCH(QString, feld);
+        QFETCH(QString, geschrieben);
+        const QString kopf = QStringLiteral("Kopf;") + geschrieben + QStringLiteral("\r\n");
+        const QString zeile = QStringLiteral("x;") + geschrieben + QStringLiteral("\r\n");
+        QCOMPARE(CsvDokument({QStringLiteral("Kopf"), feld}, {{QStringLiteral("x"), feld}}),
+                 QByteArray("\xef\xbb\xbf") + (kopf + zeile).toUtf8());
+    }
+
+    // Every field comes back from the reader as it went in.
+    void csvZurueckGelesen() {
+        TestPlattform p;
+        QList<QStringList> zeilen;
+        QJsonArray erwartet{QJsonArray{"Fall", "Feld"}};
+        for (const Feldfall& f : feldfaelle()) {
+            zeilen << QStringList{QString::fromUtf8(f.name), f.feld};
+            erwartet.append(QJsonArray{QString::fromUtf8(f.name), f.feld});
+        }
+        const QString datei = p.verzeichnis.pfad() + QStringLiteral("/felder.csv");
+        QVERIFY(ExportSchreiben(
+                    datei, CsvDokument({QStringLiteral("Fall"), QStringLiteral("Feld")}, zeilen))
+                    .ok());
+        QCOMPARE(mitPythonLesen(datei), erwartet);
     }
 };
 

@@ -76,7 +76,7 @@ void TestRtf::vonPandocGelesen() {
         QStringLiteral("Datum: 06.03.2000 21:10:05    Dauer: 00:45:00    Kosten: 2.50 DM    "
                        "Tarif: Günstig {Nacht} \\ Ö"),
     };
-    QVERIFY(!RtfSchreiben(pfad, zeilen));
+    QVERIFY(RtfSchreiben(pfad, zeilen).ok());
     QProcess p;
     p.start(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
                      QStringLiteral("plain"), QStringLiteral("--wrap=none"), pfad});
@@ -100,7 +100,7 @@ void TestRtf::ersetztVorhandeneDatei() {
         QVERIFY(alt.open(QIODevice::WriteOnly));
         alt.write(QByteArray(100000, 'x'));
     }
-    QVERIFY(!RtfSchreiben(pfad, {QStringLiteral("neu")}));
+    QVERIFY(RtfSchreiben(pfad, {QStringLiteral("neu")}).ok());
     QCOMPARE(lesen(pfad), RtfDokument({QStringLiteral("neu")}));
 }
 
@@ -120,13 +120,14 @@ void TestRtf::nichtSchreibbar() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner")));
     const QString pfad = dir.filePath(relativ);
-    const auto fehler = RtfSchreiben(pfad, {QStringLiteral("x")});
-    QVERIFY(fehler);
-    QVERIFY2(fehler->contains(QStringLiteral("\"") + pfad + QStringLiteral("\"")),
-             qPrintable(*fehler));
-    QVERIFY2(fehler->contains(QStringLiteral("konnte nicht gespeichert werden")),
-             qPrintable(*fehler));
-    QVERIFY2(fehler->contains(grund), qPrintable(*fehler));
+    const Ergebnis e = RtfSchreiben(pfad, {QStringLiteral("x")});
+    QVERIFY(!e.ok());
+    const QString& fehler = e.grund();
+    QVERIFY2(fehler.contains(QStringLiteral("\"") + pfad + QStringLiteral("\"")),
+             qPrintable(fehler));
+    QVERIFY2(fehler.contains(QStringLiteral("konnte nicht gespeichert werden")),
+             qPrintable(fehler));
+    QVERIFY2(fehler.contains(grund), qPrintable(fehler));
 }
 
 void TestRtf::schreibgeschuetzteDatei() {
@@ -140,11 +141,11 @@ void TestRtf::schreibgeschuetzteDatei() {
     }
     QFile::setPermissions(pfad, QFileDevice::ReadOwner);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const auto fehler = RtfSchreiben(pfad, {QStringLiteral("x")});
+    const Ergebnis e = RtfSchreiben(pfad, {QStringLiteral("x")});
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(fehler);
-    QVERIFY2(fehler->contains(QStringLiteral("schreibgeschützt")), qPrintable(*fehler));
+    QVERIFY(!e.ok());
+    QVERIFY2(e.grund().contains(QStringLiteral("schreibgeschützt")), qPrintable(e.grund()));
     QCOMPARE(lesen(pfad), QByteArray("bleibt"));
 }
 

@@ -325,7 +325,7 @@ void TestTabellenExport::betraegeUeberall() {
     const Jahresmonat& m = j.monate.constLast();
     QCOMPARE((QList<double>{m.verbindungskosten, m.grundgebuehr, m.gesamt}),
              (QList<double>{zahl(verbindungen), zahl(grund), zahl(gesamt)}));
-    QCOMPARE(JahrTabelleErstellen(j, QStringLiteral(",")).zeilen.at(11).mid(3), soll);
+    QCOMPARE(JahrTabelleErstellen(j, QStringLiteral(",")).monate.at(11).mid(3), soll);
     const QStringList csv = QString::fromUtf8(JahrAlsCsv(j).mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(csv.at(12).split(QLatin1Char(';')).mid(3), soll);
     const auto jahr = zellenVon(JahrAlsOds(j));

@@ -30,15 +30,15 @@ const QByteArray kBeispiel = R"({
   ]
 })";
 
-void tarifAnlegen(int nr, const char* name, double preis = 6) {
-    Tarife.tarif(nr).Name.setzeText(name);
-    Tarife.tarif(nr).Preis = preis;
-}
-
 } // namespace
 
 class TarifzeitenDateiTest : public QObject, FrischeDateien {
     Q_OBJECT
+
+    void tarifAnlegen(int nr, const char* name, double preis = 6) {
+        z->Tarife.tarif(nr).Name.setzeText(name);
+        z->Tarife.tarif(nr).Preis = preis;
+    }
 
     QString pfad() const { return TarifzeitenPfad(); }
 
@@ -49,7 +49,7 @@ private slots:
     void beispielWirdGelesen() {
         tarifAnlegen(3, "Ortstarif");
         QString grund;
-        const auto t = TarifzeitenDekodieren(kBeispiel, Tarife, &grund);
+        const auto t = TarifzeitenDekodieren(kBeispiel, z->Tarife, &grund);
         QVERIFY2(t, qPrintable(grund));
         const TarifZeiten& z = t->zu(3);
         QVERIFY(z.feiertageWieSonntag);
@@ -86,13 +86,13 @@ private slots:
         tarife.append(fremd);
         wurzel.insert("tarife", tarife);
 
-        const auto t = TarifzeitenDekodieren(QJsonDocument(wurzel).toJson(), Tarife, nullptr);
+        const auto t = TarifzeitenDekodieren(QJsonDocument(wurzel).toJson(), z->Tarife, nullptr);
         QVERIFY(t);
         QVERIFY(t->zu(3).hatZeiten());
         QVERIFY(!t->zu(4).hatZeiten());
         QVERIFY(!t->zu(5).hatZeiten());
 
-        const QJsonObject neu = alsObjekt(TarifzeitenKodieren(*t, Tarife));
+        const QJsonObject neu = alsObjekt(TarifzeitenKodieren(*t, z->Tarife));
         QCOMPARE(neu.value("format").toInt(), 1);
         QCOMPARE(neu.value("kommentar").toString(), QStringLiteral("von Hand"));
         const QJsonArray neueTarife = neu.value("tarife").toArray();
@@ -110,9 +110,9 @@ private slots:
         QCOMPARE(neuesBand.value("preis").toDouble(), 12.5);
         // Written and read again, the table is the same.
         const auto nochmal =
-            TarifzeitenDekodieren(TarifzeitenKodieren(*t, Tarife), Tarife, nullptr);
+            TarifzeitenDekodieren(TarifzeitenKodieren(*t, z->Tarife), z->Tarife, nullptr);
         QVERIFY(nochmal);
-        QCOMPARE(TarifzeitenKodieren(*nochmal, Tarife), TarifzeitenKodieren(*t, Tarife));
+        QCOMPARE(TarifzeitenKodieren(*nochmal, z->Tarife), TarifzeitenKodieren(*t, z->Tarife));
     }
 
     void falscheForm_data() {
@@ -143,15 +143,15 @@ private slots:
         QFETCH(QByteArray, text);
         tarifAnlegen(3, "Ortstarif");
         QString grund;
-        QVERIFY(!TarifzeitenDekodieren(text, Tarife, &grund));
+        QVERIFY(!TarifzeitenDekodieren(text, z->Tarife, &grund));
         QVERIFY(!grund.isEmpty());
     }
 
     void fehlendeDateiHeisstKeineZeiten() {
         tarifAnlegen(3, "Ortstarif");
-        TarifzeitenLaden();
-        QVERIFY(!Tarifzeiten.zu(3).hatZeiten());
-        QVERIFY(TarifzeitenSpeichern().ok);
+        TarifzeitenLaden(*z);
+        QVERIFY(!z->Tarifzeiten.zu(3).hatZeiten());
+        QVERIFY(TarifzeitenSpeichern(*z).ok);
         QVERIFY(!QFile::exists(pfad())); // nothing to hold, nothing created
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -159,20 +159,20 @@ private slots:
     void speichernUndLadenMitAktivierung() {
         tarifAnlegen(3, "Ortstarif");
         schreiben(pfad(), kBeispiel);
-        TarifzeitenLaden();
-        QVERIFY(Tarifzeiten.zu(3).hatZeiten());
-        TarifAktivieren(3);
-        QCOMPARE(AktuelleZeiten.zeiten.size(), size_t(2));
-        TarifAktivieren(0);
-        QVERIFY(!AktuelleZeiten.hatZeiten());
+        TarifzeitenLaden(*z);
+        QVERIFY(z->Tarifzeiten.zu(3).hatZeiten());
+        z->TarifAktivieren(3);
+        QCOMPARE(z->AktuelleZeiten.zeiten.size(), size_t(2));
+        z->TarifAktivieren(0);
+        QVERIFY(!z->AktuelleZeiten.hatZeiten());
 
         // Renamed, the tariff keeps its bands; deleted, the entry goes.
-        Tarife.tarif(3).Name.setzeText("Stadt");
-        QVERIFY(TarifzeitenSpeichern().ok);
-        TarifzeitenLaden();
-        QVERIFY(Tarifzeiten.zu(3).hatZeiten());
-        Tarife.tarif(3).leeren();
-        QVERIFY(TarifzeitenSpeichern().ok);
+        z->Tarife.tarif(3).Name.setzeText("Stadt");
+        QVERIFY(TarifzeitenSpeichern(*z).ok);
+        TarifzeitenLaden(*z);
+        QVERIFY(z->Tarifzeiten.zu(3).hatZeiten());
+        z->Tarife.tarif(3).leeren();
+        QVERIFY(TarifzeitenSpeichern(*z).ok);
         QVERIFY(alsObjekt(lesen(pfad())).value("tarife").toArray().isEmpty());
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -182,8 +182,8 @@ private slots:
     void unpassendeEintraegeWerdenAufbewahrt() {
         tarifAnlegen(3, "Ortstarif Bonn");
         schreiben(pfad(), kBeispiel);
-        TarifzeitenLaden();
-        QVERIFY(!Tarifzeiten.zu(3).hatZeiten());
+        TarifzeitenLaden(*z);
+        QVERIFY(!z->Tarifzeiten.zu(3).hatZeiten());
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         const QString text = p->dialoge.gezeigt[0].text;
         QVERIFY2(text.contains(QStringLiteral("Tarif 3 „Ortstarif“")), qPrintable(text));
@@ -197,18 +197,18 @@ private slots:
         tarifAnlegen(3, "Ortstarif");
         const QByteArray kaputt = QByteArray(kBeispiel).replace("12.5", "\"viel\"");
         schreiben(pfad(), kaputt);
-        TarifzeitenLaden();
-        QVERIFY(!Tarifzeiten.zu(3).hatZeiten());
+        TarifzeitenLaden(*z);
+        QVERIFY(!z->Tarifzeiten.zu(3).hatZeiten());
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         const QString kopie = pfad() + QStringLiteral(".gesichert");
         QVERIFY(p->dialoge.gezeigt[0].text.contains(kopie));
         QCOMPARE(lesen(kopie), kaputt);
 
-        Tarifzeiten.zu(3).zeiten.push_back(Zeitband{0x01, 0, 60, 1, {}});
-        QVERIFY(TarifzeitenSpeichern().ok);
+        z->Tarifzeiten.zu(3).zeiten.push_back(Zeitband{0x01, 0, 60, 1, {}});
+        QVERIFY(TarifzeitenSpeichern(*z).ok);
         QCOMPARE(lesen(kopie), kaputt);
-        TarifzeitenLaden();
-        QCOMPARE(Tarifzeiten.zu(3).zeiten.size(), size_t(1));
+        TarifzeitenLaden(*z);
+        QCOMPARE(z->Tarifzeiten.zu(3).zeiten.size(), size_t(1));
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
     }
 
@@ -218,13 +218,13 @@ private slots:
         tarifAnlegen(3, "Ortstarif");
         QVERIFY(QDir(p->verzeichnis.pfad()).mkdir(QStringLiteral("Tarifzeiten.json")));
         schreiben(pfad() + QStringLiteral("/drin"), "x");
-        TarifzeitenLaden();
-        QVERIFY(!Tarifzeiten.zu(3).hatZeiten());
+        TarifzeitenLaden(*z);
+        QVERIFY(!z->Tarifzeiten.zu(3).hatZeiten());
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("nicht überschrieben")));
-        Tarifzeiten.zu(3).zeiten.push_back(Zeitband{0x01, 0, 60, 1, {}});
-        QVERIFY(!TarifzeitenSpeichern().ok);
-        QVERIFY(!TarifzeitenSpeichern().ok);
+        z->Tarifzeiten.zu(3).zeiten.push_back(Zeitband{0x01, 0, 60, 1, {}});
+        QVERIFY(!TarifzeitenSpeichern(*z).ok);
+        QVERIFY(!TarifzeitenSpeichern(*z).ok);
         QCOMPARE(p->dialoge.gezeigt.size(), 2);
         QCOMPARE(lesen(pfad() + QStringLiteral("/drin")), QByteArray("x"));
     }

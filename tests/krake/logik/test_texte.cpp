@@ -133,6 +133,58 @@ private slots:
         QCOMPARE(ZweiDezimalen(wert), text);
     }
 
+    // The table cells' form: any number of decimals, the mark given.
+    void festkomma_data() {
+        QTest::addColumn<double>("wert");
+        QTest::addColumn<int>("stellen");
+        QTest::addColumn<QString>("dezimal");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Komma") << 1234.5 << 2 << ","
+                               << "1234,50";
+        QTest::newRow("Komma, halb") << 0.125 << 2 << ","
+                                     << "0,13";
+        QTest::newRow("Komma, negativ") << -1.005 << 2 << ","
+                                        << "-1,01";
+        QTest::newRow("Komma, null") << 0.0 << 2 << ","
+                                     << "0,00";
+        QTest::newRow("eine Stelle") << 1.0 << 1 << ","
+                                     << "1,0";
+        QTest::newRow("eine Stelle, Viertel") << 0.25 << 1 << ","
+                                              << "0,3";
+        QTest::newRow("eine Stelle, Drittel") << 7.0 / 3 << 1 << ","
+                                              << "2,3";
+        QTest::newRow("eine Stelle, Übertrag") << 9.96 << 1 << "."
+                                               << "10.0";
+        QTest::newRow("keine Stelle") << 2.5 << 0 << ","
+                                      << "3";
+        QTest::newRow("nicht endlich") << std::nan("") << 2 << ","
+                                       << "NAN";
+    }
+    void festkomma() {
+        QFETCH(double, wert);
+        QFETCH(int, stellen);
+        QFETCH(QString, dezimal);
+        QFETCH(QString, text);
+        QCOMPARE(Festkomma(wert, stellen, dezimal), text);
+    }
+
+    // Every amount and every name of a field of amounts gets its unit from
+    // one place.
+    void einheit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("soll");
+        QTest::newRow("Betrag") << MitEinheit(QStringLiteral("0,00")) << "0,00 DM";
+        QTest::newRow("Spalte") << NameMitEinheit(QStringLiteral("Kosten")) << "Kosten (DM)";
+        QTest::newRow("Preis") << NameMitEinheit(QStringLiteral("Preis / Minute"),
+                                                 Kleingeldeinheit())
+                               << "Preis / Minute (Pf)";
+    }
+    void einheit() {
+        QFETCH(QString, text);
+        QFETCH(QString, soll);
+        QCOMPARE(text, soll);
+    }
+
     void zahlLesen_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("gueltig");

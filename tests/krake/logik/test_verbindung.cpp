@@ -19,64 +19,65 @@ constexpr double kBeginn = 36590.5; // 2000-03-04 12:00
 
 class VerbindungTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<Zustand> z;
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void init() {
-        ZustandZuruecksetzen();
-        Daten.Anzahl = 2;
-        Daten.benutzer(1).Name.setzeText("Erster");
-        Daten.benutzer(2).Name.setzeText("Zweiter");
-        Daten.benutzer(1).Monat = 3;
-        Daten.benutzer(2).Monat = 3;
-        Tarife.tarif(1) = Tarif("Ortstarif", 2.9, 6, 15);
-        Tarife.tarif(2) = Tarif("Fern", 10, 0, 0);
-        AktiverBenutzer = 1;
-        TarifAktivieren(1);
+        z = std::make_unique<Zustand>();
+        z->Daten.Anzahl = 2;
+        z->Daten.benutzer(1).Name.setzeText("Erster");
+        z->Daten.benutzer(2).Name.setzeText("Zweiter");
+        z->Daten.benutzer(1).Monat = 3;
+        z->Daten.benutzer(2).Monat = 3;
+        z->Tarife.tarif(1) = Tarif("Ortstarif", 2.9, 6, 15);
+        z->Tarife.tarif(2) = Tarif("Fern", 10, 0, 0);
+        z->AktiverBenutzer = 1;
+        z->TarifAktivieren(1);
     }
 
     // Connect, ticks, close: the connection lands in the first free entry of
     // its user's month slot, with its duration, the cost of that duration
     // and the month line with the base fee.
     void buchtInDenMonatDesBenutzers() {
-        TVerbindung& alt = Daten.benutzer(1).Monate[3].Verbindungen[0];
+        TVerbindung& alt = z->Daten.benutzer(1).Monate[3].Verbindungen[0];
         alt.Tarifname.setzeText("Ortstarif");
         alt.Kosten = 0.2;
         alt.Dauer = 0.001;
-        Daten.benutzer(1).Monate[3].Gesamtkosten = 0.2;
+        z->Daten.benutzer(1).Monate[3].Gesamtkosten = 0.2;
 
-        LaufendeVerbindung v = VerbindungBeginnen(kBeginn, 5000);
+        LaufendeVerbindung v = VerbindungBeginnen(*z, kBeginn, 5000);
         for (qint64 s = 1; s <= 600; ++s)
-            VerbindungZaehlen(v, 5000 + s * 1000);
+            VerbindungZaehlen(*z, v, 5000 + s * 1000);
         QCOMPARE(v.kosten, 0.35);
-        const Abschluss a = VerbindungAbschliessen(Daten, v, kBeginn + 0.01, 600400);
+        const Abschluss a = VerbindungAbschliessen(z->Daten, v, kBeginn + 0.01, 600400);
         QCOMPARE(v.kosten, 0.35);
 
         QCOMPARE(a.buchung.eintrag, 1);
-        const TVerbindung& neu = Daten.benutzer(1).Monate[3].Verbindungen[1];
+        const TVerbindung& neu = z->Daten.benutzer(1).Monate[3].Verbindungen[1];
         QCOMPARE(QString::fromStdString(neu.Tarifname.text()), QStringLiteral("Ortstarif"));
         QCOMPARE(neu.Kosten, 0.35);
         QCOMPARE(neu.Dauer, 600400 / 86400000.0);
         QCOMPARE(neu.Zeitpunkt, kBeginn + 0.01);
-        QCOMPARE(Daten.benutzer(1).Monate[3].Gesamtkosten, 0.55);
+        QCOMPARE(z->Daten.benutzer(1).Monate[3].Gesamtkosten, 0.55);
         QCOMPARE(a.monatssumme, 15.55);
         QCOMPARE(a.meldung, QStringLiteral("Die Verbindung kostete: 0,35 DM"));
-        QVERIFY(Daten.benutzer(2).Monate[3].Verbindungen[0].frei());
+        QVERIFY(z->Daten.benutzer(2).Monate[3].Verbindungen[0].frei());
     }
 
     // A switch of user while online: from the next tick the whole
     // connection is charged with the new user's tariff and booked to them.
     void benutzerwechselImLaufen() {
-        LaufendeVerbindung v = VerbindungBeginnen(kBeginn, 0);
-        VerbindungZaehlen(v, 61000);
+        LaufendeVerbindung v = VerbindungBeginnen(*z, kBeginn, 0);
+        VerbindungZaehlen(*z, v, 61000);
         QCOMPARE(v.kosten, 0.12);
-        AktiverBenutzer = 2;
-        TarifAktivieren(2);
-        VerbindungZaehlen(v, 62000);
+        z->AktiverBenutzer = 2;
+        z->TarifAktivieren(2);
+        VerbindungZaehlen(*z, v, 62000);
         QCOMPARE(v.kosten, 0.2);
-        const Abschluss a = VerbindungAbschliessen(Daten, v, kBeginn, 62000);
+        const Abschluss a = VerbindungAbschliessen(z->Daten, v, kBeginn, 62000);
         QCOMPARE(a.buchung.eintrag, 0);
-        QVERIFY(Daten.benutzer(1).Monate[3].Verbindungen[0].frei());
-        QCOMPARE(Daten.benutzer(2).Monate[3].Verbindungen[0].Kosten, 0.2);
+        QVERIFY(z->Daten.benutzer(1).Monate[3].Verbindungen[0].frei());
+        QCOMPARE(z->Daten.benutzer(2).Monate[3].Verbindungen[0].Kosten, 0.2);
         QCOMPARE(a.monatssumme, 0.2);
     }
 
@@ -96,24 +97,24 @@ private slots:
     void kostenDerGebuchtenDauer() {
         QFETCH(qint64, ms);
         QFETCH(double, kosten);
-        LaufendeVerbindung v = VerbindungBeginnen(kBeginn, 0);
-        if (ms >= 1000) VerbindungZaehlen(v, (ms / 1000 - 1) * 1000); // a tick a second earlier
-        const Abschluss a = VerbindungAbschliessen(Daten, v, kBeginn, ms);
+        LaufendeVerbindung v = VerbindungBeginnen(*z, kBeginn, 0);
+        if (ms >= 1000) VerbindungZaehlen(*z, v, (ms / 1000 - 1) * 1000); // a tick a second earlier
+        const Abschluss a = VerbindungAbschliessen(z->Daten, v, kBeginn, ms);
         QCOMPARE(a.kosten, kosten);
-        QCOMPARE(Daten.benutzer(1).Monate[3].Verbindungen[0].Kosten, kosten);
-        QCOMPARE(Daten.benutzer(1).Monate[3].Verbindungen[0].Dauer, ms / 86400000.0);
+        QCOMPARE(z->Daten.benutzer(1).Monate[3].Verbindungen[0].Kosten, kosten);
+        QCOMPARE(z->Daten.benutzer(1).Monate[3].Verbindungen[0].Dauer, ms / 86400000.0);
     }
 
     // A full list: the sums take the connection, the message says so.
     void volleListe() {
-        TMonat& m = Daten.benutzer(1).Monate[3];
+        TMonat& m = z->Daten.benutzer(1).Monate[3];
         for (auto& e : m.Verbindungen) {
             e.Tarifname.setzeText("Ortstarif");
             e.Kosten = 0.01;
         }
-        LaufendeVerbindung v = VerbindungBeginnen(kBeginn, 0);
-        VerbindungZaehlen(v, 1000);
-        const Abschluss a = VerbindungAbschliessen(Daten, v, kBeginn, 1000);
+        LaufendeVerbindung v = VerbindungBeginnen(*z, kBeginn, 0);
+        VerbindungZaehlen(*z, v, 1000);
+        const Abschluss a = VerbindungAbschliessen(z->Daten, v, kBeginn, 1000);
         QVERIFY(a.buchung.listeVoll());
         QVERIFY(a.meldung.contains(QStringLiteral("ist voll (600 Einträge)")));
         QCOMPARE(m.Gesamtkosten, 0.09);

@@ -20,10 +20,10 @@ class VerbindungsfuehrungTest : public QObject, FrischeDateien {
     Q_OBJECT
 
     std::unique_ptr<Verbindungsfuehrung> f;
-    std::unique_ptr<Archiv> archiv; // only where a test asks for one
-    bool mitArchiv = false;
+    bool mitArchiv = false; // an archive only where a test asks for one
+    Archiv* archiv() { return z->archiv(); }
 
-    TMonat& maerz() { return Daten.benutzer(1).Monate[3]; }
+    TMonat& maerz() { return z->Daten.benutzer(1).Monate[3]; }
     JournalInhalt journal() {
         const auto satz = JournalAusDatei(lesen(JournalPfad()), nullptr);
         if (!satz) return {};
@@ -43,16 +43,12 @@ class VerbindungsfuehrungTest : public QObject, FrischeDateien {
     // start finds.
     void neuerStart() {
         f.reset();
-        archiv.reset();
-        ZustandZuruecksetzen();
-        DatenLaden();
-        TarifeLaden();
-        AktiverBenutzer = 1;
-        TarifAktivieren(2);
-        f = std::make_unique<Verbindungsfuehrung>();
-        if (!mitArchiv) return;
-        archiv = std::make_unique<Archiv>(ArchivPfadBei(DatenPfad()));
-        f->archivSetzen(archiv.get());
+        DatenLaden(*z);
+        TarifeLaden(*z);
+        z->AktiverBenutzer = 1;
+        z->TarifAktivieren(2);
+        z->ArchivSetzen(mitArchiv ? std::make_unique<Archiv>(ArchivPfadBei(DatenPfad())) : nullptr);
+        f = std::make_unique<Verbindungsfuehrung>(*z);
     }
     Verbindungsfuehrung::Nachholung nachholen() {
         return f->nachholen(p->link.linkIndex(), p->uhr.boot);
@@ -64,18 +60,17 @@ private slots:
         FrischeDateien::anfangen();
         p->uhr.wand = Zeitpunkt(2000, 3, 15, 20, 0, 0);
         p->link.ip = QStringLiteral("192.0.2.1");
-        Daten.Anzahl = 1;
-        Daten.benutzer(1).Name.setzeText("Anna");
-        Daten.benutzer(1).Monat = 3;
-        Daten.benutzer(1).Tarif = 2;
-        Tarife.tarif(2) = Tarif("Abend", 2.9, 6, 0);
-        QVERIFY(DatenSpeichern().ok);
-        QVERIFY(TarifeSpeichern().ok);
+        z->Daten.Anzahl = 1;
+        z->Daten.benutzer(1).Name.setzeText("Anna");
+        z->Daten.benutzer(1).Monat = 3;
+        z->Daten.benutzer(1).Tarif = 2;
+        z->Tarife.tarif(2) = Tarif("Abend", 2.9, 6, 0);
+        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(TarifeSpeichern(*z).ok);
         neuerStart();
     }
     void cleanup() {
         f.reset();
-        archiv.reset();
         mitArchiv = false;
         aufhoeren();
     }
@@ -126,7 +121,7 @@ private slots:
                 e.Kosten = 0.01;
             }
             maerz().Gesamtkosten = 6;
-            QVERIFY(DatenSpeichern().ok);
+            QVERIFY(DatenSpeichern(*z).ok);
         }
         beginnen();
         ticken(1000);
@@ -140,8 +135,8 @@ private slots:
         QCOMPARE(j.gebucht[0].eintrag, voll ? -1 : 0);
         QCOMPARE(j.gebucht[0].kosten, a.kosten);
         QCOMPARE(j.gebucht[0].zeitpunkt, a.zeitpunkt);
-        QVERIFY(archiv->enthaelt(j.gebucht[0]).value_or(false));
-        const qint64 imArchiv = archiv->anzahlBuchungen(1).value_or(-1);
+        QVERIFY(archiv()->enthaelt(j.gebucht[0]).value_or(false));
+        const qint64 imArchiv = archiv()->anzahlBuchungen(1).value_or(-1);
         const QByteArray vorDemSpeichern = lesen(JournalPfad());
         if (gespeichert) {
             QVERIFY(f->festschreiben(Melden::Einmal).ok);
@@ -161,12 +156,12 @@ private slots:
             QCOMPARE(maerz().Verbindungen[0].Zeitpunkt, a.zeitpunkt);
         }
         QVERIFY(!QFileInfo::exists(JournalPfad()));
-        QCOMPARE(archiv->anzahlBuchungen(1).value_or(-1), imArchiv);
+        QCOMPARE(archiv()->anzahlBuchungen(1).value_or(-1), imArchiv);
         // And a second start finds nothing more to do.
         neuerStart();
         QVERIFY(nachholen().meldungen.isEmpty());
         QCOMPARE(maerz().Gesamtkosten, (voll ? 6 : 0) + 0.12);
-        QCOMPARE(archiv->anzahlBuchungen(1).value_or(-1), imArchiv);
+        QCOMPARE(archiv()->anzahlBuchungen(1).value_or(-1), imArchiv);
     }
 
     // The archive lost the booking (a kill before its write, a failed
@@ -178,18 +173,18 @@ private slots:
         ticken(61000);
         beenden();
         const JournalBuchung b = journal().gebucht.at(0);
-        QVERIFY(archiv->enthaelt(b).value_or(false));
-        archiv->schliessen();
-        QVERIFY(QFile::remove(archiv->pfad())); // as if the write had never been
-        QFile::remove(archiv->pfad() + QStringLiteral("-wal"));
-        QFile::remove(archiv->pfad() + QStringLiteral("-shm"));
+        QVERIFY(archiv()->enthaelt(b).value_or(false));
+        archiv()->schliessen();
+        QVERIFY(QFile::remove(archiv()->pfad())); // as if the write had never been
+        QFile::remove(archiv()->pfad() + QStringLiteral("-wal"));
+        QFile::remove(archiv()->pfad() + QStringLiteral("-shm"));
         const QByteArray vorDemSpeichern = lesen(JournalPfad());
         QVERIFY(f->festschreiben(Melden::Einmal).ok);
         schreiben(JournalPfad(), vorDemSpeichern); // killed before the journal went
         neuerStart();
         nachholen();
-        QVERIFY(archiv->enthaelt(b).value_or(false));
-        QCOMPARE(archiv->anzahlBuchungen(1).value_or(-1), 1);
+        QVERIFY(archiv()->enthaelt(b).value_or(false));
+        QCOMPARE(archiv()->anzahlBuchungen(1).value_or(-1), 1);
         QCOMPARE(maerz().anzahlBelegt(), size_t(1));
     }
 
@@ -214,7 +209,7 @@ private slots:
             QCOMPARE(j.laufend->verbindung.vergangenMs, qint64(24000));
         }
         // Space again; the settings' close saves Daten.kkd.
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern(*z).ok);
         QCOMPARE(journal().gebucht.size(), size_t(0));
         QVERIFY(journal().laufend);
 
