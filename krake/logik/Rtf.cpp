@@ -48,10 +48,10 @@ std::optional<QString> ExportSchreiben(const QString& pfad, const QByteArray& in
     Schreibart art;
     art.neuModus = kModusNachUmask;
     art.direktErlaubt = true;
-    const Gespeichert g = DateiErsetzen(pfad, inhalt, art);
-    if (g.ok) return std::nullopt;
+    const Ergebnis g = DateiErsetzen(pfad, inhalt, art);
+    if (g.ok()) return std::nullopt;
     return QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.\n%2")
-        .arg(QDir::toNativeSeparators(pfad), g.grund);
+        .arg(QDir::toNativeSeparators(pfad), g.grund());
 }
 
 } // namespace kk

@@ -4,8 +4,8 @@
 // unexpected end left, and the commit of every booking: journaled with its
 // identity before Daten.kkd is written, and ended in the journal by the save
 // that carries it. The window shows what it is told.
-#include "Datei.h"
-#include "JournalDatei.h"
+#include "Dateiaufsicht.h"
+#include "Verbindungsjournal.h"
 #include "Verbindung.h"
 
 #include <QString>
@@ -34,7 +34,7 @@ public:
     // booking; it stays journaled until a save carries it.
     Abschluss beenden(double jetzt, qint64 monotonMs);
     // Saves Daten.kkd with every booking made.
-    Gespeichert festschreiben(Melden melden);
+    Ergebnis festschreiben(Melden melden);
 
     // What start-up found in a journal left behind.
     struct Nachholung {
@@ -56,7 +56,7 @@ private:
     void gespeichert();
     QString fremdAufbewahren(const QString& benutzerName);
 
-    JournalDatei datei_;
+    Verbindungsjournal datei_;
     JournalInhalt inhalt_;
     qint64 journalMs_ = 0; // elapsed time of the last write that worked
     bool journalOk_ = false;

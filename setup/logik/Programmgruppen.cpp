@@ -160,9 +160,9 @@ bool ProgrammgruppenDienst::schreiben(const QString& pfad, const std::string& in
             (fehler == ENOTDIR ? QStringLiteral("Dort liegt eine Datei.") : SystemGrund(fehler));
         return false;
     }
-    if (const Gespeichert g = DateiErsetzen(pfad, QByteArray::fromStdString(inhalt)); !g.ok) {
+    if (const Ergebnis g = DateiErsetzen(pfad, QByteArray::fromStdString(inhalt)); !g.ok()) {
         fehler_ = QStringLiteral("Die Datei \"") + pfad +
-                  QStringLiteral("\" konnte nicht geschrieben werden: ") + g.grund;
+                  QStringLiteral("\" konnte nicht geschrieben werden: ") + g.grund();
         return false;
     }
     return true;

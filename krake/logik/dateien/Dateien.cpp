@@ -83,11 +83,12 @@ Neufassung satzFassung(const QString& pfad, const QByteArray& satz) {
     f.art.restBehalten = true;
     f.art.pruefen = [pfad, groesse = satz.size()](qint64 alt) {
         if (alt > 0 && alt < groesse) kurzeDateiAufbewahren(pfad, alt, false);
+        return Ergebnis{};
     };
     return f;
 }
 
-Gespeichert speichere(const Neufassung& f, Melden melden) {
+Ergebnis speichere(const Neufassung& f, Melden melden) {
     return DateiSpeichern(f.pfad, f.inhalt, melden, f.art);
 }
 
@@ -157,13 +158,13 @@ Neufassung TarifeFassung() {
     return satzFassung(TarifePfad(), kodiert(Tarife, kTarifeGroesse, kodiereTarife));
 }
 
-Gespeichert DatenSpeichern(Melden melden) {
-    const Gespeichert g = speichere(DatenFassung(), melden);
-    if (g.ok) DatenGespeichert();
-    return g;
+Ergebnis DatenSpeichern(Melden melden) {
+    Ergebnis e = speichere(DatenFassung(), melden);
+    if (e.ok()) DatenGespeichert();
+    return e;
 }
 
-Gespeichert TarifeSpeichern(Melden melden) {
+Ergebnis TarifeSpeichern(Melden melden) {
     return speichere(TarifeFassung(), melden);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The main program's own files: Daten.kkd, Tarife.kkt and the side files
 // Tarifzeiten.json and Limits.json beside them. They are read and written
-// through the file module (Datei.h).
+// through the file module (Datei.h) under the program's rules
+// (Dateiaufsicht.h).
 #include "Bereinigung.h"
-#include "Datei.h"
-#include "Gemeinsam.h"
+#include "Dateiaufsicht.h"
 
 #include <QString>
 
@@ -14,8 +14,8 @@ namespace kk {
 
 void DatenLaden();
 void TarifeLaden();
-Gespeichert DatenSpeichern(Melden melden = Melden::Einmal);
-Gespeichert TarifeSpeichern(Melden melden = Melden::Einmal);
+Ergebnis DatenSpeichern(Melden melden = Melden::Einmal);
+Ergebnis TarifeSpeichern(Melden melden = Melden::Einmal);
 
 // The bands, after TarifeLaden: an entry counts only for the tariff it names.
 // A file that cannot be read or has not the file's shape is kept under
@@ -23,7 +23,7 @@ Gespeichert TarifeSpeichern(Melden melden = Melden::Einmal);
 void TarifzeitenLaden();
 // Writes the bands of the used slots; a missing file with nothing to hold is
 // not created.
-Gespeichert TarifzeitenSpeichern(Melden melden = Melden::Einmal);
+Ergebnis TarifzeitenSpeichern(Melden melden = Melden::Einmal);
 
 // The monthly limits, after DatenLaden: an entry counts only for the user it
 // names. A damaged file is kept under another name and the user told; no
@@ -31,7 +31,7 @@ Gespeichert TarifzeitenSpeichern(Melden melden = Melden::Einmal);
 void LimitsLaden();
 // Writes the limits of the users in use; a missing file with nothing to hold
 // is not created.
-Gespeichert LimitsSpeichern(Melden melden = Melden::Einmal);
+Ergebnis LimitsSpeichern(Melden melden = Melden::Einmal);
 
 // Every file the settings change (Daten.kkd, Tarife.kkt and the side files
 // that have something to hold) as one set, all or nothing: they never
