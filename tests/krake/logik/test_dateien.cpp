@@ -39,7 +39,7 @@ int schreiberSchleife(const QString& verzeichnis) {
         // The two records differ at both ends of the file.
         Daten.benutzer(1).Name.setzeText(i % 2 ? "Alpha" : "Omega");
         Daten.MinimiertStarten = i % 2;
-        DatenSpeichern();
+        (void)DatenSpeichern();
         std::fputc('.', stdout);
         std::fflush(stdout);
     }
@@ -60,8 +60,8 @@ private slots:
         QCOMPARE(QFileInfo(DatenPfad()).size(), 0);
         QCOMPARE(QFileInfo(TarifePfad()).size(), 0);
         QCOMPARE(int(Daten.Anzahl), 0);
-        DatenSpeichern();
-        TarifeSpeichern();
+        (void)DatenSpeichern();
+        (void)TarifeSpeichern();
         QCOMPARE(QFileInfo(DatenPfad()).size(), qint64(kDatenGroesse));
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(kTarifeGroesse));
         QVERIFY(p->dialoge.gezeigt.isEmpty());
@@ -74,8 +74,8 @@ private slots:
         Daten.benutzer(2).Monate[4].Verbindungen[0].Kosten = 1.23;
         Tarife.tarif(5).Name.setzeText("Mond");
         Tarife.tarif(5).Preis = 2.9;
-        DatenSpeichern();
-        TarifeSpeichern();
+        (void)DatenSpeichern();
+        (void)TarifeSpeichern();
         ZustandZuruecksetzen();
         DatenLaden();
         TarifeLaden();
@@ -101,7 +101,7 @@ private slots:
         DatenLaden();
         QCOMPARE(int(Daten.Anzahl), 1);
         Daten.benutzer(1).Name.setzeText("Neu");
-        DatenSpeichern();
+        (void)DatenSpeichern();
         const QByteArray danach = lesen(DatenPfad());
         QCOMPARE(danach.size(), qsizetype(kDatenGroesse) + ende.size());
         QVERIFY(danach.endsWith(ende));
@@ -118,7 +118,7 @@ private slots:
         schreiben(TarifePfad(), alt);
         TarifeLaden();
         QCOMPARE(QString::fromStdString(Tarife.tarif(1).Name.text()), QStringLiteral("Abc"));
-        TarifeSpeichern();
+        (void)TarifeSpeichern();
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(27720));
     }
 
@@ -148,8 +148,8 @@ private slots:
         QCOMPARE(lesen(DatenPfad()), alt); // nothing written yet
 
         Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern().ok);
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern().ok());
+        QVERIFY(DatenSpeichern().ok());
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), alt);
         QCOMPARE(QFileInfo(DatenPfad()).size(), qint64(kDatenGroesse));
@@ -160,7 +160,7 @@ private slots:
         DatenLaden();
         schreiben(DatenPfad(), QByteArray(500, 'k'));
         Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern().ok());
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), QByteArray(500, 'k'));
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("500 Bytes")));
@@ -179,7 +179,7 @@ private slots:
         schreiben(DatenPfad() + ".neuer", QByteArray("fremd")); // not ours
 
         Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern().ok());
         QVERIFY(!QFileInfo(DatenPfad()).isSymLink());
         QCOMPARE(lesen(opfer), QByteArray("unberuehrt"));
 
@@ -192,13 +192,13 @@ private slots:
     }
 
     void schreibgeschuetztWirdEinmalGemeldet() {
-        DatenSpeichern();
+        (void)DatenSpeichern();
         const QByteArray vorher = lesen(DatenPfad());
         QVERIFY(::chmod(QFile::encodeName(DatenPfad()).constData(), 0444) == 0);
         Daten.Anzahl = 2;
         Daten.benutzer(2).Name.setzeText("Bleibt");
-        DatenSpeichern();
-        DatenSpeichern();
+        (void)DatenSpeichern();
+        (void)DatenSpeichern();
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(DatenPfad()));
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("schreibgeschützt")));
@@ -207,7 +207,7 @@ private slots:
 
         // Writable again: the next save writes what was kept in memory.
         QVERIFY(::chmod(QFile::encodeName(DatenPfad()).constData(), 0644) == 0);
-        DatenSpeichern();
+        (void)DatenSpeichern();
         ZustandZuruecksetzen();
         DatenLaden();
         QCOMPARE(QString::fromStdString(Daten.benutzer(2).Name.text()), QStringLiteral("Bleibt"));
@@ -218,26 +218,26 @@ private slots:
     // itself; the old file stays and the next good save writes the record.
     void fehlgeschlagenesSchreiben() {
         Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern().ok());
         const QByteArray vorher = lesen(DatenPfad());
         Daten.benutzer(1).Name.setzeText("Neu");
         {
             Dateigrenze grenze(1000);
-            const Gespeichert g = DatenSpeichern();
-            QVERIFY(!g.ok);
-            QVERIFY(!g.grund.isEmpty());
-            QVERIFY(!DatenSpeichern().ok);
+            const Ergebnis g = DatenSpeichern();
+            QVERIFY(!g.ok());
+            QVERIFY(!g.grund().isEmpty());
+            QVERIFY(!DatenSpeichern().ok());
             QCOMPARE(p->dialoge.gezeigt.size(), 1);
-            QVERIFY(p->dialoge.gezeigt[0].text.contains(g.grund));
+            QVERIFY(p->dialoge.gezeigt[0].text.contains(g.grund()));
             QVERIFY(p->dialoge.gezeigt[0].text.contains(DatenPfad()));
             // Asked by a caller that tells the user itself: no box.
-            QVERIFY(!TarifeSpeichern(Melden::Nicht).ok);
+            QVERIFY(!TarifeSpeichern(Melden::Nicht).ok());
             QCOMPARE(p->dialoge.gezeigt.size(), 1);
         }
         QCOMPARE(lesen(DatenPfad()), vorher);
         QStringList uebrig = QDir(p->verzeichnis.pfad()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(uebrig, (QStringList{"Daten.kkd"}));
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern().ok());
         ZustandZuruecksetzen();
         DatenLaden();
         QCOMPARE(QString::fromStdString(Daten.benutzer(1).Name.text()), QStringLiteral("Neu"));
@@ -248,7 +248,7 @@ private slots:
             QString pfad() const override { return QStringLiteral("/nonexistent/kostenkrake"); }
         } weg;
         plattform().verzeichnis = &weg;
-        DatenSpeichern();
+        (void)DatenSpeichern();
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(
             QStringLiteral("/nonexistent/kostenkrake/Daten.kkd")));
@@ -350,7 +350,7 @@ private slots:
                  qPrintable(datenText));
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), datenVorher);
         // The next save writes the mended record; the copy stays.
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern().ok());
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), datenVorher);
     }
 
@@ -359,7 +359,7 @@ private slots:
         Daten.benutzer(1).Kennwort.setzeText("geheim");
         QVERIFY(KennwortPasst(Daten.benutzer(1).Kennwort, QStringLiteral("geheim")));
         QVERIFY(!KennwortPasst(Daten.benutzer(1).Kennwort, QStringLiteral("Geheim")));
-        DatenSpeichern();
+        (void)DatenSpeichern();
         QVERIFY(!lesen(DatenPfad()).contains("geheim"));
         ZustandZuruecksetzen();
         DatenLaden();
@@ -387,7 +387,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, KennwortSetzen(feld, QStringLiteral("neu")));
         hash = echt;
         QCOMPARE(QString::fromStdString(feld.text()), QStringLiteral("alt"));
-        QVERIFY(ergebnis.ok);
+        QVERIFY(ergebnis.ok());
         ZustandZuruecksetzen();
         DatenLaden();
         QCOMPARE(Daten.benutzer(1).Monate[3].Gesamtkosten, 4.5);
@@ -399,7 +399,7 @@ private slots:
     void abbruchWaehrendDesSpeicherns() {
         Daten.Anzahl = 1;
         Daten.benutzer(1).Name.setzeText("Omega");
-        DatenSpeichern();
+        (void)DatenSpeichern();
         const QByteArray omega = lesen(DatenPfad());
         Daten.benutzer(1).Name.setzeText("Alpha");
         Daten.MinimiertStarten = 1;

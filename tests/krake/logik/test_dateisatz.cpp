@@ -127,9 +127,9 @@ private slots:
             Dateigrenze grenze(was == "voll" ? 1000 : 1ul << 30);
             g = GemeinsamErsetzen(SpeicherungPfad(), satz);
         }
-        QVERIFY(!g.ok);
-        QCOMPARE(g.grund, grund);
-        QCOMPARE(g.pfad, ort(datei));
+        QVERIFY(!g.ok());
+        QCOMPARE(g.grund(), grund);
+        QCOMPARE(g.pfad(), ort(datei));
         QCOMPARE(imOrdner(), vorher);
         for (const Neufassung& f : satz)
             if (QFileInfo(f.pfad).isFile()) QCOMPARE(lesen(f.pfad), QByteArray("alt"));
@@ -139,14 +139,14 @@ private slots:
     // all, told once, naming it; once it can, all four are written.
     void einstellungenZusammen() {
         einstellungen("Alt");
-        QVERIFY(EinstellungenSpeichern().ok);
+        QVERIFY(EinstellungenSpeichern().ok());
         const auto alt = inhalte();
         einstellungen("Neu");
         QVERIFY(QDir().rename(TarifzeitenPfad(), ort("weg")));
         QVERIFY(QDir().mkdir(TarifzeitenPfad()));
-        QVERIFY(!EinstellungenSpeichern().ok);
+        QVERIFY(!EinstellungenSpeichern().ok());
         const GemeinsamGespeichert g = EinstellungenSpeichern();
-        QCOMPARE(g.pfad, TarifzeitenPfad());
+        QCOMPARE(g.pfad(), TarifzeitenPfad());
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(TarifzeitenPfad()));
         QCOMPARE(lesen(DatenPfad()), alt[0]);
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(lesen(LimitsPfad()), alt[3]);
 
         QVERIFY(QDir().rmdir(TarifzeitenPfad()));
-        QVERIFY(EinstellungenSpeichern().ok);
+        QVERIFY(EinstellungenSpeichern().ok());
         ZustandZuruecksetzen();
         DatenLaden();
         TarifeLaden();
@@ -170,7 +170,7 @@ private slots:
     // A side file with nothing to hold is not created by the set either.
     void leereSeitendateienFehlen() {
         Daten.Anzahl = 1;
-        QVERIFY(EinstellungenSpeichern().ok);
+        QVERIFY(EinstellungenSpeichern().ok());
         QCOMPARE(imOrdner(), (QStringList{"Daten.kkd", "Tarife.kkt"}));
     }
 
@@ -191,7 +191,7 @@ private slots:
             GemeinsamSpeichern(SpeicherungPfad(),
                                {{ort("link.json"), "neu", {}}, {ort("modus.bin"), "neu", {}}, rest},
                                Melden::Einmal)
-                .ok);
+                .ok());
         QVERIFY(QFileInfo(ort("link.json")).isSymLink());
         QCOMPARE(lesen(ziel), QByteArray("neu"));
         QCOMPARE(QDir(woanders.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ziel"});
@@ -215,7 +215,7 @@ private slots:
         QFETCH(bool, durabel);
         QFETCH(int, umbenannt);
         einstellungen("Alt");
-        QVERIFY(EinstellungenSpeichern().ok);
+        QVERIFY(EinstellungenSpeichern().ok());
         const auto alt = inhalte();
         einstellungen("Neu");
         unterbrochen({TarifeFassung(), *TarifzeitenFassung()}, durabel, size_t(umbenannt));
@@ -235,7 +235,7 @@ private slots:
     // temporary files until a later start can finish it.
     void vollendenScheitertErst() {
         einstellungen("Alt");
-        QVERIFY(EinstellungenSpeichern().ok);
+        QVERIFY(EinstellungenSpeichern().ok());
         einstellungen("Neu");
         unterbrochen({TarifeFassung(), *TarifzeitenFassung()}, true, 0);
         const QByteArray zeiten = TarifzeitenFassung()->inhalt;
@@ -265,7 +265,7 @@ private slots:
     void keinProtokoll() {
         QFETCH(QString, was);
         einstellungen("Alt");
-        QVERIFY(EinstellungenSpeichern().ok);
+        QVERIFY(EinstellungenSpeichern().ok());
         const auto alt = inhalte();
         einstellungen("Neu");
         unterbrochen({TarifeFassung(), *TarifzeitenFassung()}, false, 0);

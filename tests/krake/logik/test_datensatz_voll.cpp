@@ -66,7 +66,7 @@ private slots:
         schreiben(DatenPfad(), satz + ende);
         DatenLaden();
         QCOMPARE(Daten.Anzahl, uint8_t(satz[0]));
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern().ok());
         QVERIFY(lesen(DatenPfad()) == satz + ende);
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -79,14 +79,14 @@ private slots:
         Daten.benutzer(4).Monate[12].Verbindungen[599].Kosten = 1.5;
         {
             Dateigrenze grenze(kDatenGroesse / 2);
-            const Gespeichert g = DatenSpeichern();
-            QVERIFY(!g.ok);
-            QVERIFY(!g.grund.isEmpty());
+            const Ergebnis g = DatenSpeichern();
+            QVERIFY(!g.ok());
+            QVERIFY(!g.grund().isEmpty());
         }
         QVERIFY(lesen(DatenPfad()) == satz);
         QCOMPARE(QDir(p->verzeichnis.pfad()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"Daten.kkd"}));
-        QVERIFY(DatenSpeichern().ok);
+        QVERIFY(DatenSpeichern().ok());
         ZustandZuruecksetzen();
         DatenLaden();
         QCOMPARE(Daten.benutzer(4).Monate[12].Verbindungen[599].Kosten, 1.5);

@@ -151,7 +151,7 @@ private slots:
         tarifAnlegen(3, "Ortstarif");
         TarifzeitenLaden();
         QVERIFY(!Tarifzeiten.zu(3).hatZeiten());
-        QVERIFY(TarifzeitenSpeichern().ok);
+        QVERIFY(TarifzeitenSpeichern().ok());
         QVERIFY(!QFile::exists(pfad())); // nothing to hold, nothing created
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -168,11 +168,11 @@ private slots:
 
         // Renamed, the tariff keeps its bands; deleted, the entry goes.
         Tarife.tarif(3).Name.setzeText("Stadt");
-        QVERIFY(TarifzeitenSpeichern().ok);
+        QVERIFY(TarifzeitenSpeichern().ok());
         TarifzeitenLaden();
         QVERIFY(Tarifzeiten.zu(3).hatZeiten());
         Tarife.tarif(3).leeren();
-        QVERIFY(TarifzeitenSpeichern().ok);
+        QVERIFY(TarifzeitenSpeichern().ok());
         QVERIFY(alsObjekt(lesen(pfad())).value("tarife").toArray().isEmpty());
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(lesen(kopie), kaputt);
 
         Tarifzeiten.zu(3).zeiten.push_back(Zeitband{0x01, 0, 60, 1, {}});
-        QVERIFY(TarifzeitenSpeichern().ok);
+        QVERIFY(TarifzeitenSpeichern().ok());
         QCOMPARE(lesen(kopie), kaputt);
         TarifzeitenLaden();
         QCOMPARE(Tarifzeiten.zu(3).zeiten.size(), size_t(1));
@@ -223,8 +223,8 @@ private slots:
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("nicht überschrieben")));
         Tarifzeiten.zu(3).zeiten.push_back(Zeitband{0x01, 0, 60, 1, {}});
-        QVERIFY(!TarifzeitenSpeichern().ok);
-        QVERIFY(!TarifzeitenSpeichern().ok);
+        QVERIFY(!TarifzeitenSpeichern().ok());
+        QVERIFY(!TarifzeitenSpeichern().ok());
         QCOMPARE(p->dialoge.gezeigt.size(), 2);
         QCOMPARE(lesen(pfad() + QStringLiteral("/drin")), QByteArray("x"));
     }
