@@ -48,8 +48,7 @@ struct Schreibart {
 // `inhalt`. Refused, in this order: something that is a folder or not a
 // regular file, a write-protected file, what `pruefen` refuses. Nothing is
 // changed then.
-Ergebnis DateiErsetzen(const QString& pfad, const QByteArray& inhalt,
-                       const Schreibart& art = {});
+Ergebnis DateiErsetzen(const QString& pfad, const QByteArray& inhalt, const Schreibart& art = {});
 
 // Removes the file at `pfad` (a link itself, not what it leads to). A file
 // that is not there counts as removed.

@@ -79,7 +79,6 @@ Wert<JournalGelesen> JournalAusDatei(const QByteArray& datei) {
     return *neuester;
 }
 
-
 JournalDatei::~JournalDatei() {
     schliessen();
 }

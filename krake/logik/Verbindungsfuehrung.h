@@ -5,8 +5,8 @@
 // identity before Daten.kkd is written, and ended in the journal by the save
 // that carries it. The window shows what it is told.
 #include "Dateiaufsicht.h"
-#include "Verbindungsjournal.h"
 #include "Verbindung.h"
+#include "Verbindungsjournal.h"
 
 #include <QString>
 #include <QStringList>
