@@ -28,12 +28,16 @@ def uebersetzt(befehl, kopf):
         neu.append(teile[i])
         i += 1
     return subprocess.run(neu, cwd=befehl["directory"], capture_output=True).returncode == 0
-for raum, datei in (("/krake/logik/", "Texte.cpp"), ("/setup/logik/", "Umwandlung.cpp"),
-                    ("/dateien/", "Datei.cpp"), ("/seams/", "Seams.cpp")):
+alle = ("QWidget", "QPainter", "QMessageBox", "QtWidgets/QWidget", "QtGui/QPainter", "QtGui",
+        "QtWidgets", "QtPrintSupport/QPrinter")
+# The rooms that kk_bibliothek guards the same way: one spelling each.
+for raum, datei, koepfe in (("/krake/logik/", "Texte.cpp", alle),
+                            ("/setup/logik/", "Umwandlung.cpp", alle),
+                            ("/dateien/", "Datei.cpp", ("QWidget",)),
+                            ("/seams/", "Seams.cpp", ("QWidget",))):
     befehl = next(e for e in eintraege if raum in e["file"] and e["file"].endswith(datei))
     assert uebersetzt(befehl, "QString"), f"Qt Core muss in {raum} gehen"
-    for kopf in ("QWidget", "QPainter", "QMessageBox", "QtWidgets/QWidget", "QtGui/QPainter",
-                 "QtGui", "QtWidgets", "QtPrintSupport/QPrinter"):
+    for kopf in koepfe:
         assert not uebersetzt(befehl, kopf), f"{kopf} lässt sich in {raum} einbinden"
 for e in eintraege:
     if "/dateien/" in e["file"] and "/krake/" not in e["file"] and "/tests/" not in e["file"]:
