@@ -15,7 +15,7 @@ namespace {
 void DatenLadenVoll(benchmark::State& state) {
     kk::bench::Datenordner v;
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
-    kk::DatenSpeichern();
+    if (!kk::DatenSpeichern().ok()) state.SkipWithError("save");
     for (auto _ : state)
         kk::DatenLaden();
 }

@@ -21,7 +21,7 @@ void DatenSpeichernVoll(benchmark::State& state) {
     kk::bench::Datenordner v;
     kk::bench::VolleDatenFuellen(kk::Daten, kk::Tarife);
     for (auto _ : state)
-        kk::DatenSpeichern();
+        if (!kk::DatenSpeichern().ok()) state.SkipWithError("save");
 }
 BENCHMARK(DatenSpeichernVoll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -72,7 +72,7 @@ void SpeichernGegenRoh(benchmark::State& state) {
     std::vector<double> speichern, roh, verhaeltnis;
     for (auto _ : state) {
         const auto a = Uhr::now();
-        kk::DatenSpeichern();
+        if (!kk::DatenSpeichern().ok()) state.SkipWithError("save");
         const auto b = Uhr::now();
         if (!rohSchreiben(pfad, bytes)) state.SkipWithError("write");
         const auto c = Uhr::now();

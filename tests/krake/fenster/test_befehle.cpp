@@ -33,7 +33,7 @@ class BefehleTest : public QObject {
         Daten.MinimiertStarten = minimiert ? 1 : 0;
         Daten.ImVordergrund = oben ? 3 : 0;
         // The start-up reads the files; write the prepared record first.
-        kk::DatenSpeichern();
+        QVERIFY(kk::DatenSpeichern().ok());
         QVERIFY(form->FormCreate());
         form->Anzeigen();
     }
