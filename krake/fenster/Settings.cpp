@@ -104,7 +104,7 @@ void TForm2::FormClose() {
     // A limit typed and not yet taken over counts, or is refused, now.
     if (EMonatslimit && EMonatslimit->isModified()) LimitBtnClick();
     // Every file the dialog touches, together, so that they never disagree.
-    EinstellungenSpeichern(z_);
+    (void)EinstellungenSpeichern(z_); // a failure is told
 }
 
 void TForm2::done(int ergebnis) {

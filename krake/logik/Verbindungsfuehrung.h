@@ -4,9 +4,9 @@
 // unexpected end left, and the commit of every booking: journaled with its
 // identity before Daten.kkd is written, and ended in the journal by the save
 // that carries it. The window shows what it is told.
-#include "Datei.h"
-#include "JournalDatei.h"
+#include "Dateiaufsicht.h"
 #include "Verbindung.h"
+#include "Verbindungsjournal.h"
 
 #include <QObject>
 #include <QString>
@@ -38,7 +38,7 @@ public:
     // booking; it stays journaled until a save carries it.
     Abschluss beenden(double jetzt, qint64 monotonMs);
     // Saves Daten.kkd with every booking made.
-    Gespeichert festschreiben(Melden melden);
+    Ergebnis festschreiben(Melden melden);
 
     // What start-up found in a journal left behind.
     struct Nachholung {
@@ -62,7 +62,7 @@ private:
 
     Zustand& z_;
     QMetaObject::Connection gespeichert_;
-    JournalDatei datei_;
+    Verbindungsjournal datei_;
     JournalInhalt inhalt_;
     qint64 journalMs_ = 0; // elapsed time of the last write that worked
     bool journalOk_ = false;
