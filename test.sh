@@ -35,7 +35,7 @@ ergebnis() { # build folder, pid
 # Every source as .clang-format has it: a change that skipped
 # `clang-format -i` stops the run before anything is built.
 phase "Formatierung (clang-format)"
-find common dateien krake setup tools tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c' |
+find common dateien seams plattform krake setup tools tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.c' |
     xargs clang-format --dry-run --Werror
 
 # The configuration packagers use; the package test builds the .deb from it.

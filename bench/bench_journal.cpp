@@ -3,7 +3,7 @@
 // Budget: under 1 ms of CPU ("CPU" column; "Time" adds the wait for the
 // disk's sync).
 #include "Datenordner.h"
-#include "JournalDatei.h"
+#include "Verbindungsjournal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,11 +19,11 @@ void JournalSchreibenEinmal(benchmark::State& state) {
     j.verbindung.beginn = 46372.5;
     j.benutzerName = QStringLiteral("Standardbenutzer");
     j.bootId = QStringLiteral("0d6e6a51-6b1e-4d5e-9d1a-3f2b8a7c9e10");
-    kk::JournalDatei datei;
-    if (!datei.schreiben(inhalt).ok) state.SkipWithError("reserve");
+    kk::Verbindungsjournal datei;
+    if (!datei.schreiben(inhalt).ok()) state.SkipWithError("reserve");
     for (auto _ : state) {
         j.verbindung.vergangenMs += 5000;
-        if (!datei.schreiben(inhalt).ok) state.SkipWithError("write");
+        if (!datei.schreiben(inhalt).ok()) state.SkipWithError("write");
     }
 }
 BENCHMARK(JournalSchreibenEinmal)->Unit(benchmark::kMicrosecond);

@@ -18,7 +18,7 @@ void DatenLadenVoll(benchmark::State& state) {
     const auto z = std::make_unique<kk::Zustand>();
     kk::bench::Datenordner v;
     kk::bench::VolleDatenFuellen(z->Daten, z->Tarife);
-    kk::DatenSpeichern(*z);
+    if (!kk::DatenSpeichern(*z).ok()) state.SkipWithError("save");
     for (auto _ : state)
         kk::DatenLaden(*z);
 }

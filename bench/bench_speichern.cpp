@@ -24,7 +24,7 @@ void DatenSpeichernVoll(benchmark::State& state) {
     kk::bench::Datenordner v;
     kk::bench::VolleDatenFuellen(z->Daten, z->Tarife);
     for (auto _ : state)
-        kk::DatenSpeichern(*z);
+        if (!kk::DatenSpeichern(*z).ok()) state.SkipWithError("save");
 }
 BENCHMARK(DatenSpeichernVoll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -78,7 +78,7 @@ void SpeichernGegenRoh(benchmark::State& state) {
     std::vector<double> speichern, roh, verhaeltnis;
     for (auto _ : state) {
         const auto a = Uhr::now();
-        kk::DatenSpeichern(*z);
+        if (!kk::DatenSpeichern(*z).ok()) state.SkipWithError("save");
         const auto b = Uhr::now();
         if (!rohSchreiben(pfad, bytes)) state.SkipWithError("write");
         const auto c = Uhr::now();

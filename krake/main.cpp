@@ -3,6 +3,7 @@
 #include "Befehlszeile.h"
 #include "Benachrichtigungen.h"
 #include "Dateien.h"
+#include "Datenverzeichnis.h"
 #include "Einzelinstanz.h"
 #include "Haupt.h"
 #include "Info.h"

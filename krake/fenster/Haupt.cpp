@@ -273,12 +273,12 @@ bool TForm1::SpeichernBeimBeenden() {
     // All files together, as the settings write them: never half of them.
     for (;;) {
         const GemeinsamGespeichert g = EinstellungenSpeichern(z_, Melden::Nicht);
-        if (g.ok) return true;
+        if (g.ok()) return true;
         const QString text =
             QStringLiteral("Beim Beenden konnte nicht gespeichert werden:\n„%1“: %2\n\n"
                            "Beenden Sie ohne Speichern, gehen alle Änderungen seit dem letzten "
                            "gelungenen Speichern verloren.")
-                .arg(g.pfad, g.grund);
+                .arg(g.pfad(), g.grund());
         // Nobody may be there to answer: the session's log gets the reason.
         if (systemEnde_) {
             std::fprintf(stderr, "Kostenkrake: %s\n", text.toUtf8().constData());

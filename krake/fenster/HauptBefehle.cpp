@@ -82,7 +82,8 @@ void TForm1::Beenden2Click() {
     // booked and saved all the same (once, without a question).
     if (fuehrung_.online() && !geschlossen_) {
         VerbindungBeenden();
-        fuehrung_.festschreiben(Melden::Nicht);
+        // A failure leaves the booking journaled for the next start.
+        (void)fuehrung_.festschreiben(Melden::Nicht);
     }
     geschlossen_ = true;
     QCoreApplication::exit(0);

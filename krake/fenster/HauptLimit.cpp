@@ -57,8 +57,8 @@ void TForm1::MonatslimitPruefen(double laufend, bool nachBuchung) {
         }
     }
     // Saved with the booking, so a warning given is not given again after
-    // the next start.
-    if (nachBuchung) LimitsSpeichern(z_);
+    // the next start; a failure is told.
+    if (nachBuchung) (void)LimitsSpeichern(z_);
 }
 
 void TForm1::KontoAusMeldung() {

@@ -62,7 +62,7 @@ void TForm1::Timer1Timer() {
 void TForm1::InternetDetect1Disconnect(QObject*) {
     if (geschlossen_ || !fuehrung_.online()) return;
     const QString text = VerbindungBeenden();
-    fuehrung_.festschreiben(Melden::Einmal);
+    (void)fuehrung_.festschreiben(Melden::Einmal); // a failure is told
     MonatslimitPruefen(0, true);
     plattform().dialoge->nachricht(text);
 }

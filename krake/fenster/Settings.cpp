@@ -105,7 +105,7 @@ void TForm2::FormClose() {
     // A limit typed and not yet taken over counts, or is refused, now.
     if (EMonatslimit && EMonatslimit->isModified()) LimitBtnClick();
     // Every file the dialog touches, together, so that they never disagree.
-    if (EinstellungenSpeichern(z_).ok && z_.archiv() && !archivEntfernen_.empty())
+    if (EinstellungenSpeichern(z_).ok() && z_.archiv() && !archivEntfernen_.empty())
         if (const Ergebnis e = ArchivBenutzerEntfernen(*z_.archiv(), archivEntfernen_); !e.ok())
             plattform().dialoge->nachricht(
                 QStringLiteral("Die Buchungen des gelöschten Benutzers konnten nicht aus dem "

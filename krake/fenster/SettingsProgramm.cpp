@@ -152,12 +152,12 @@ void TForm2::AutostartAnzeigen() {
 }
 
 void TForm2::AutostartBoxClick() {
-    const Gespeichert g =
+    const Ergebnis g =
         AutostartSetzen(QCoreApplication::applicationFilePath(), AutostartBox->isChecked());
-    if (!g.ok)
+    if (!g.ok())
         plattform().dialoge->nachricht(
             QStringLiteral("Der Autostart-Eintrag „%1“ konnte nicht geändert werden: %2")
-                .arg(AutostartPfad(), g.grund));
+                .arg(AutostartPfad(), g.grund()));
     AutostartAnzeigen();
 }
 

@@ -1,6 +1,6 @@
 #include "Archiv.h"
 
-#include "Datei.h"
+#include "Dateiaufsicht.h"
 #include "DatumZeit.h"
 
 #include <QFile>

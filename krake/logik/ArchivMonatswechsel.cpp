@@ -1,6 +1,6 @@
 #include "ArchivMonatswechsel.h"
 
-#include "Datei.h"
+#include "Dateiaufsicht.h"
 #include "DatumZeit.h"
 #include "Monatsbericht.h"
 
@@ -173,9 +173,7 @@ Ergebnis SeitenkopieSchreiben(const QString& ordner, const TDaten& daten, int be
                                      .arg(z.stunde, 2, 10, QLatin1Char('0'))
                                      .arg(z.minute, 2, 10, QLatin1Char('0'))
                                      .arg(z.sekunde, 2, 10, QLatin1Char('0')));
-    const Gespeichert g = DateiSpeichern(pfad, JournalText(inhalt), Melden::Nicht);
-    if (!g.ok) return Ergebnis::Fehler(g.grund);
-    return {};
+    return DateiSpeichern(pfad, JournalText(inhalt), Melden::Nicht);
 }
 
 int SeitenkopienUebernehmen(Archiv& archiv, const QString& ordner) {
@@ -185,7 +183,7 @@ int SeitenkopienUebernehmen(Archiv& archiv, const QString& ordner) {
     for (const QString& name : namen) {
         const QString pfad = QDir(ordner).filePath(name);
         const auto gelesen = DateiLesen(pfad, 64 * 1024 * 1024);
-        if (!gelesen) continue;
+        if (!gelesen.ok()) continue;
         const auto inhalt = JournalAusText(gelesen->bytes, nullptr);
         if (!inhalt || inhalt->laufend) continue;
         if (!archiv.buchen(inhalt->gebucht).ok()) break;

@@ -1,6 +1,6 @@
 #include "ArchivSicherung.h"
 
-#include "Datei.h"
+#include "Dateiaufsicht.h"
 #include "Dateisystem.h"
 #include "DatumZeit.h"
 #include "Monatsbericht.h"

@@ -85,9 +85,9 @@ QByteArray AutostartInhalt(const QString& programm) {
 }
 
 Autostart AutostartLesen(const QString& programm, QString* befehl) {
-    bool fehlt = false;
-    const auto gelesen = DateiLesen(AutostartPfad(), kHoechstens, nullptr, &fehlt);
-    if (!gelesen) return fehlt ? Autostart::Fehlt : Autostart::Veraltet;
+    const auto gelesen = DateiLesen(AutostartPfad(), kHoechstens);
+    if (!gelesen.ok()) return Autostart::Veraltet;
+    if (!gelesen->vorhanden) return Autostart::Fehlt;
     QString exec;
     bool verborgen = false, eintrag = false;
     for (const QString& roh : QString::fromUtf8(gelesen->bytes).split(u'\n')) {
@@ -109,12 +109,12 @@ Autostart AutostartLesen(const QString& programm, QString* befehl) {
     return exec == AutostartBefehl(programm) ? Autostart::Aktuell : Autostart::Veraltet;
 }
 
-Gespeichert AutostartSetzen(const QString& programm, bool an) {
+Ergebnis AutostartSetzen(const QString& programm, bool an) {
     const QString pfad = AutostartPfad();
     // A link there (to a menu entry, say) is replaced, not what it leads to.
     if (!an || QFileInfo(pfad).isSymLink()) {
-        const Gespeichert weg = DateiEntfernen(pfad);
-        if (!an || !weg.ok) return weg;
+        Ergebnis weg = DateiEntfernen(pfad);
+        if (!an || !weg.ok()) return weg;
     }
     QDir().mkpath(AutostartOrdner());
     Schreibart art;

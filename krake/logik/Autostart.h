@@ -36,6 +36,6 @@ enum class Autostart {
 Autostart AutostartLesen(const QString& programm, QString* befehl = nullptr);
 
 // Writes the entry for `programm` in place of whatever is there, or removes it.
-Gespeichert AutostartSetzen(const QString& programm, bool an);
+Ergebnis AutostartSetzen(const QString& programm, bool an);
 
 } // namespace kk

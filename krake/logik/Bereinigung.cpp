@@ -55,7 +55,15 @@ void monatBereinigen(TMonat& monat, const QString& wo, QStringList& schaeden) {
     // Sums that cannot be right are rebuilt from the listed bookings; that is
     // all that is known of them.
     if (!std::isfinite(monat.Gesamtdauer) || monat.Gesamtdauer < 0) monat.Gesamtdauer = dauer;
-    if (!std::isfinite(monat.Gesamtkosten)) monat.Gesamtkosten = kosten;
+    if (!std::isfinite(monat.Gesamtkosten)) {
+        // Bookings each within their limits can still add up past what a
+        // double holds (refunds have no lower limit): then nothing is known.
+        if (std::isfinite(kosten))
+            monat.Gesamtkosten = kosten;
+        else
+            nullen(monat.Gesamtkosten, wo, NameMitEinheit(QStringLiteral("Gesamtkosten")),
+                   schaeden);
+    }
 }
 
 } // namespace

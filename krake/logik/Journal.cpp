@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -119,47 +118,6 @@ std::optional<JournalBuchung> buchungAusJson(const QJsonObject& o) {
     return b;
 }
 
-// CRC-32 (IEEE), for the records' checksums.
-quint32 crc32(const QByteArray& bytes) {
-    static const auto tabelle = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (const char b : bytes)
-        c = tabelle[(c ^ static_cast<uint8_t>(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-// "KKJ2 <sequence, 16 hex> <length, 8 hex> " then the checksum (8 hex) and a
-// newline; the checksum covers the head before it and the text.
-constexpr qsizetype kKopfOhnePruefsumme = 31;
-constexpr qsizetype kKopf = kKopfOhnePruefsumme + 9;
-
-QByteArray hex(quint64 wert, int stellen) {
-    return QByteArray::number(wert, 16).rightJustified(stellen, '0');
-}
-
-std::optional<JournalGelesen> satzLesen(const QByteArray& satz) {
-    if (satz.size() < kKopf || !satz.startsWith("KKJ2 ") || satz[21] != ' ' || satz[30] != ' ' ||
-        satz[kKopf - 1] != '\n')
-        return std::nullopt;
-    bool ok1 = false, ok2 = false, ok3 = false;
-    const quint64 folge = satz.mid(5, 16).toULongLong(&ok1, 16);
-    const qsizetype laenge = satz.mid(22, 8).toLongLong(&ok2, 16);
-    const quint32 summe = satz.mid(31, 8).toUInt(&ok3, 16);
-    if (!ok1 || !ok2 || !ok3 || laenge > satz.size() - kKopf) return std::nullopt;
-    const QByteArray text = satz.mid(kKopf, laenge);
-    if (crc32(satz.left(kKopfOhnePruefsumme) + text) != summe) return std::nullopt;
-    return JournalGelesen{text, folge, satz.size()};
-}
-
 } // namespace
 
 QByteArray JournalText(const JournalInhalt& inhalt) {
@@ -201,24 +159,6 @@ std::optional<JournalInhalt> JournalAusText(const QByteArray& text, QString* gru
         inhalt.gebucht.push_back(*b);
     }
     return inhalt;
-}
-
-QByteArray JournalSatz(quint64 folge, const QByteArray& text) {
-    const QByteArray kopf = "KKJ2 " + hex(folge, 16) + ' ' + hex(quint64(text.size()), 8) + ' ';
-    return kopf + hex(crc32(kopf + text), 8) + '\n' + text;
-}
-
-std::optional<JournalGelesen> JournalAusDatei(const QByteArray& datei, QString* grund) {
-    if (datei.startsWith('{')) return JournalGelesen{datei, 0, 0};
-    const qsizetype satz = datei.size() / 2;
-    std::optional<JournalGelesen> neuester;
-    if (datei.size() % 2 == 0 && satz >= kKopf)
-        for (int i = 0; i < 2; ++i) {
-            auto s = satzLesen(datei.mid(i * satz, satz));
-            if (s && (!neuester || s->folge > neuester->folge)) neuester = s;
-        }
-    if (!neuester && grund) *grund = QStringLiteral("keiner ihrer beiden Einträge ist vollständig");
-    return neuester;
 }
 
 namespace {

@@ -53,20 +53,6 @@ struct JournalInhalt {
 QByteArray JournalText(const JournalInhalt& inhalt);
 std::optional<JournalInhalt> JournalAusText(const QByteArray& text, QString* grund);
 
-// The file holds two records of equal size, written in turn, each with a
-// sequence number and a checksum: a write torn by a crash leaves the other
-// one whole. `satz` is one record's bytes at its offset.
-constexpr qsizetype kJournalSatzGroesse = 16384;
-QByteArray JournalSatz(quint64 folge, const QByteArray& text);
-// The newest whole record of a file (or the earlier format's plain JSON)
-// and its sequence number. Nothing, with `grund`, when none is whole.
-struct JournalGelesen {
-    QByteArray text;
-    quint64 folge = 0;
-    qsizetype satzGroesse = 0; // 0: the earlier format
-};
-std::optional<JournalGelesen> JournalAusDatei(const QByteArray& datei, QString* grund);
-
 // Whether the journal belongs to a user of `daten` (number and name).
 bool JournalGehoertZu(const Journal& j, const TDaten& daten);
 bool JournalGehoertZu(const JournalBuchung& b, const TDaten& daten);

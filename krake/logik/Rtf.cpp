@@ -53,9 +53,9 @@ Ergebnis ExportSchreiben(const QString& pfad, const QByteArray& inhalt) {
     Schreibart art;
     art.neuModus = kModusNachUmask;
     art.direktErlaubt = true;
-    const Gespeichert g = DateiErsetzen(pfad, inhalt, art);
-    if (g.ok) return {};
-    return nichtGespeichert(pfad, g.grund);
+    const Ergebnis g = DateiErsetzen(pfad, inhalt, art);
+    if (g.ok()) return {};
+    return nichtGespeichert(pfad, g.grund());
 }
 
 Ergebnis ExportSchreiben(const QString& pfad, const std::optional<QByteArray>& inhalt,

@@ -36,9 +36,9 @@ void Verbindungsfuehrung::schreiben() {
         j.benutzerName =
             QString::fromStdString(z_.Daten.benutzer(j.verbindung.benutzer).Name.text());
     }
-    const Gespeichert g = datei_.schreiben(inhalt_);
-    journalOk_ = g.ok;
-    if (g.ok) {
+    const Ergebnis g = datei_.schreiben(inhalt_);
+    journalOk_ = g.ok();
+    if (g.ok()) {
         if (inhalt_.laufend) journalMs_ = inhalt_.laufend->verbindung.vergangenMs;
         gemeldet_ = false;
         return;
@@ -49,7 +49,7 @@ void Verbindungsfuehrung::schreiben() {
                               "geschrieben werden: %2\n\nKostenkrake versucht es jede Sekunde "
                               "erneut. Endet das Programm unerwartet, bevor es gelingt, fehlt "
                               "diese Verbindung im Konto.")
-                   .arg(JournalPfad(), g.grund);
+                   .arg(JournalPfad(), g.grund());
 }
 
 QString Verbindungsfuehrung::meldungAbholen() {
@@ -100,7 +100,7 @@ void Verbindungsfuehrung::archivieren(const JournalBuchung& b, std::optional<dou
     }
 }
 
-Gespeichert Verbindungsfuehrung::festschreiben(Melden melden) {
+Ergebnis Verbindungsfuehrung::festschreiben(Melden melden) {
     return DatenSpeichern(z_, melden);
 }
 
@@ -193,7 +193,7 @@ Verbindungsfuehrung::Nachholung Verbindungsfuehrung::nachholen(int linkIndex,
         return n;
     }
     schreiben();
-    if (n.gebucht) festschreiben(Melden::Einmal);
+    if (n.gebucht) (void)festschreiben(Melden::Einmal); // a failure is told
     return n;
 }
 

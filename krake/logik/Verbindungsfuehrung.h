@@ -5,9 +5,9 @@
 // identity before Daten.kkd is written, and ended in the journal by the save
 // that carries it. The window shows what it is told.
 #include "ArchivBetrieb.h"
-#include "Datei.h"
-#include "JournalDatei.h"
+#include "Dateiaufsicht.h"
 #include "Verbindung.h"
+#include "Verbindungsjournal.h"
 
 #include <QObject>
 #include <QString>
@@ -39,7 +39,7 @@ public:
     // booking; it stays journaled until a save carries it.
     Abschluss beenden(double jetzt, qint64 monotonMs);
     // Saves Daten.kkd with every booking made.
-    Gespeichert festschreiben(Melden melden);
+    Ergebnis festschreiben(Melden melden);
 
     // What start-up found in a journal left behind.
     struct Nachholung {
@@ -67,7 +67,7 @@ private:
 
     Zustand& z_;
     QMetaObject::Connection gespeichert_;
-    JournalDatei datei_;
+    Verbindungsjournal datei_;
     JournalInhalt inhalt_;
     qint64 journalMs_ = 0; // elapsed time of the last write that worked
     bool journalOk_ = false;

@@ -1,6 +1,6 @@
 #include "Einzelinstanz.h"
 
-#include "Datei.h"
+#include "Dateiaufsicht.h"
 
 #include <QFile>
 

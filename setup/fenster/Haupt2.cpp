@@ -90,14 +90,14 @@ void TForm2::Button1Click() {
         QStringLiteral("Neue Gruppe"),
         QStringLiteral("Bitte geben Sie einen Namen für die Gruppe ein"),
         QStringLiteral("Kostenkrake"));
-    const bool angelegt =
+    const Ergebnis angelegt =
         DDEClient->Ausfuehren(QString::fromStdString(CreateGroupBefehl(name.toStdString())));
     QCoreApplication::processEvents();
     GruppenLesen();
-    if (!angelegt)
+    if (!angelegt.ok())
         plattform().dialoge->nachricht(QStringLiteral("Die Programmgruppe \"") + name +
                                        QStringLiteral("\" konnte nicht angelegt werden.\n\n") +
-                                       DDEClient->Fehler());
+                                       angelegt.grund());
 }
 
 void TForm2::BitBtn1Click() {
@@ -110,23 +110,24 @@ void TForm2::BitBtn1Click() {
     // The service adds an item to the group made active last, so the chosen
     // group is shown first. With none chosen the item goes to the group made
     // last, or to Zubehör.
-    if (!DDEClient->Ausfuehren(QString::fromStdString(ShowGroupBefehl(gruppe.toStdString()))) &&
-        !gruppe.isEmpty()) {
+    const Ergebnis gezeigt =
+        DDEClient->Ausfuehren(QString::fromStdString(ShowGroupBefehl(gruppe.toStdString())));
+    if (!gezeigt.ok() && !gruppe.isEmpty()) {
         d.nachricht(QStringLiteral("Die Programmgruppe \"") + gruppe +
-                    QStringLiteral("\" konnte nicht geöffnet werden.\n\n") + DDEClient->Fehler() +
+                    QStringLiteral("\" konnte nicht geöffnet werden.\n\n") + gezeigt.grund() +
                     installiert +
                     QStringLiteral(" Bitte wählen Sie eine andere Gruppe oder beenden Sie Setup "
                                    "mit \"Abbrechen\"."));
         return;
     }
-    const bool eingetragen = DDEClient->Ausfuehren(
+    const Ergebnis eingetragen = DDEClient->Ausfuehren(
         QString::fromStdString(AddItemBefehl(programm.toStdString(), "Kostenkrake")));
     QCoreApplication::processEvents();
-    if (!eingetragen) {
+    if (!eingetragen.ok()) {
         // The window stays: the user may put things right and try again.
         d.nachricht(QStringLiteral("Der Menüeintrag für Kostenkrake konnte nicht angelegt "
                                    "werden.\n\n") +
-                    DDEClient->Fehler() + installiert +
+                    eingetragen.grund() + installiert +
                     QStringLiteral(" Mit \"Weiter\" versuchen Sie es erneut, mit \"Abbrechen\" "
                                    "beenden Sie Setup."));
         return;

@@ -14,19 +14,15 @@ void DienstGespraech::Oeffnen() {
              thema_.compare(QLatin1String("PROGMAN"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> DienstGespraech::Anfordern(const QString& element) {
+Antwort DienstGespraech::Anfordern(const QString& element) {
     if (!offen_) return std::nullopt;
     return dienst_.Anfrage(element);
 }
 
-bool DienstGespraech::Ausfuehren(const QString& befehl) {
-    if (!offen_) {
-        fehler_ = QStringLiteral("Keine Verbindung zum Dienst für Programmgruppen.");
-        return false;
-    }
-    const bool ok = dienst_.Ausfuehren(befehl);
-    fehler_ = ok ? QString() : dienst_.Fehler();
-    return ok;
+Ergebnis DienstGespraech::Ausfuehren(const QString& befehl) {
+    if (!offen_)
+        return Ergebnis::Fehler(QStringLiteral("Keine Verbindung zum Dienst für Programmgruppen."));
+    return dienst_.Ausfuehren(befehl);
 }
 
 } // namespace kk::setup

@@ -1,23 +1,26 @@
 #pragma once
 // One conversation with the program-group service: set the link, open it,
 // request an item, execute commands, close it.
+#include "Ergebnis.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace kk::setup {
 
+// The service's answer to a request: its text, or none when it has no
+// answer for that item. An answer, not a failure: there is no reason to give.
+using Antwort = std::optional<QString>;
+
 class DdeGespraech {
 public:
     virtual ~DdeGespraech() = default;
     virtual void VerbindungSetzen(const QString& dienst, const QString& thema) = 0;
     virtual void Oeffnen() = 0;
-    // The answer, or nullopt when none came.
-    virtual std::optional<QString> Anfordern(const QString& element) = 0;
-    // true when the service carried the command out; else Fehler() says why.
-    virtual bool Ausfuehren(const QString& befehl) = 0;
-    // Why the last command was not carried out, as a German sentence.
-    virtual QString Fehler() const = 0;
+    virtual Antwort Anfordern(const QString& element) = 0;
+    // Done when the service carried the command out, else why not.
+    virtual Ergebnis Ausfuehren(const QString& befehl) = 0;
     virtual void Schliessen() = 0;
 };
 
@@ -30,9 +33,8 @@ public:
     explicit DienstGespraech(ProgrammgruppenDienst& dienst) : dienst_(dienst) {}
     void VerbindungSetzen(const QString& dienst, const QString& thema) override;
     void Oeffnen() override;
-    std::optional<QString> Anfordern(const QString& element) override;
-    bool Ausfuehren(const QString& befehl) override;
-    QString Fehler() const override { return fehler_; }
+    Antwort Anfordern(const QString& element) override;
+    Ergebnis Ausfuehren(const QString& befehl) override;
     void Schliessen() override { offen_ = false; }
     bool Offen() const { return offen_; }
 
@@ -41,7 +43,6 @@ private:
     QString dienstName_;
     QString thema_;
     bool offen_ = false;
-    QString fehler_;
 };
 
 } // namespace kk::setup

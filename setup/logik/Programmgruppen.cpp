@@ -142,7 +142,7 @@ QStringList ProgrammgruppenDienst::Gruppen() const {
     return namen + eigene;
 }
 
-std::optional<QString> ProgrammgruppenDienst::Anfrage(const QString& element) const {
+Antwort ProgrammgruppenDienst::Anfrage(const QString& element) const {
     if (element.compare(QLatin1String("Groups"), Qt::CaseInsensitive) != 0) return std::nullopt;
     QString antwort;
     for (const QString& g : Gruppen())
@@ -160,9 +160,9 @@ bool ProgrammgruppenDienst::schreiben(const QString& pfad, const std::string& in
             (fehler == ENOTDIR ? QStringLiteral("Dort liegt eine Datei.") : SystemGrund(fehler));
         return false;
     }
-    if (const Gespeichert g = DateiErsetzen(pfad, QByteArray::fromStdString(inhalt)); !g.ok) {
+    if (const Ergebnis g = DateiErsetzen(pfad, QByteArray::fromStdString(inhalt)); !g.ok()) {
         fehler_ = QStringLiteral("Die Datei \"") + pfad +
-                  QStringLiteral("\" konnte nicht geschrieben werden: ") + g.grund;
+                  QStringLiteral("\" konnte nicht geschrieben werden: ") + g.grund();
         return false;
     }
     return true;
@@ -176,13 +176,13 @@ bool ProgrammgruppenDienst::nameErlaubt(const QString& art, const QString& name)
     return false;
 }
 
-bool ProgrammgruppenDienst::Ausfuehren(const QString& befehle) {
+Ergebnis ProgrammgruppenDienst::Ausfuehren(const QString& befehle) {
     fehler_.clear();
     const auto gelesen = BefehleLesen(befehle.toStdString());
     if (!gelesen) {
         fehler_ = QStringLiteral("Der Befehl \"") + befehle.trimmed() +
                   QStringLiteral("\" ist nicht lesbar.");
-        return false;
+        return Ergebnis::Fehler(fehler_);
     }
     for (const auto& b : *gelesen) {
         const QString name = QString::fromStdString(b.name).toLower();
@@ -199,9 +199,9 @@ bool ProgrammgruppenDienst::Ausfuehren(const QString& befehle) {
         else
             fehler_ = QStringLiteral("Der Befehl \"") + QString::fromStdString(b.name) +
                       QStringLiteral("\" ist unbekannt oder unvollständig.");
-        if (!ok) return false;
+        if (!ok) return Ergebnis::Fehler(fehler_);
     }
-    return true;
+    return {};
 }
 
 bool ProgrammgruppenDienst::createGroup(const QString& name) {

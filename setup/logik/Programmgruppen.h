@@ -2,10 +2,10 @@
 // The program-group service: takes the request "Groups" and the command texts
 // of the conversation and carries them out on the freedesktop menu below a
 // home of its own (the user's, or a temporary one in tests).
+#include "DdeGespraech.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace kk::setup {
 
@@ -20,12 +20,11 @@ class ProgrammgruppenDienst {
 public:
     explicit ProgrammgruppenDienst(MenueOrte orte);
 
-    // "Groups": every group name followed by CR LF; nullopt for other items.
-    std::optional<QString> Anfrage(const QString& element) const;
-    // Carries out the commands in order; false at the first one that is not
-    // understood, refused or fails, and Fehler() then says why and where.
-    bool Ausfuehren(const QString& befehle);
-    QString Fehler() const { return fehler_; }
+    // "Groups": every group name followed by CR LF; none for other items.
+    Antwort Anfrage(const QString& element) const;
+    // Carries out the commands in order; stops at the first one that is not
+    // understood, refused or fails, and says why and where.
+    Ergebnis Ausfuehren(const QString& befehle);
 
     // The group that CreateGroup or ShowGroup made active last; "" for none.
     QString AktiveGruppe() const { return aktiv_; }

@@ -38,7 +38,7 @@ QString umwandeln(const QString& pfad, qint64 altGroesse, const Umwandler& umwan
     if (kopie.isEmpty()) return {};
     const QByteArray inhalt(reinterpret_cast<const char*>(neu->data()),
                             static_cast<qsizetype>(neu->size()));
-    if (!DateiErsetzen(pfad, inhalt).ok) return {};
+    if (!DateiErsetzen(pfad, inhalt).ok()) return {};
     return kopie;
 }
 

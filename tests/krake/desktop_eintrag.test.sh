@@ -30,7 +30,7 @@ case "$(readlink "$ziel/bin/kostenkrake")" in /*) fehler "bin/kostenkrake zeigt 
 [ "$(readlink -f "$ziel/bin/kostenkrake")" = "$(readlink -f "$ordner/Krake")" ] ||
     fehler "bin/kostenkrake führt nicht zu lib/kostenkrake/Krake"
 [ -z "$(find "$ziel" -name setup ! -path "$ordner/setup")" ] || fehler "setup liegt noch anderswo"
-cmp "$symbol" "$KK_SOURCE/krake/system/krake.svg" || fehler "Symbol fehlt oder weicht ab"
+cmp "$symbol" "$KK_SOURCE/plattform/krake.svg" || fehler "Symbol fehlt oder weicht ab"
 
 [ -f "$eintrag" ] || fehler "Menüeintrag $id.desktop fehlt"
 desktop-file-validate "$eintrag"

@@ -7,14 +7,12 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <optional>
-
 namespace kk::setup::pruefung {
 
 // A conversation that records what was sent and answers "Groups" from a script.
 class AufzeichnendesGespraech : public DdeGespraech {
 public:
-    std::optional<QString> gruppen;
+    Antwort gruppen;
     QStringList protokoll; // "link PROGMAN PROGMAN", "open", "request Groups", "close"
     QStringList befehle;   // executed command texts
     // Commands starting with one of these are refused, for the reason given.
@@ -25,17 +23,16 @@ public:
         protokoll << QStringLiteral("link ") + dienst + QLatin1Char(' ') + thema;
     }
     void Oeffnen() override { protokoll << QStringLiteral("open"); }
-    std::optional<QString> Anfordern(const QString& element) override {
+    Antwort Anfordern(const QString& element) override {
         protokoll << QStringLiteral("request ") + element;
         return gruppen;
     }
-    bool Ausfuehren(const QString& befehl) override {
+    Ergebnis Ausfuehren(const QString& befehl) override {
         befehle << befehl;
         for (const QString& anfang : abgelehnt)
-            if (befehl.startsWith(anfang)) return false;
-        return true;
+            if (befehl.startsWith(anfang)) return Ergebnis::Fehler(grund);
+        return {};
     }
-    QString Fehler() const override { return grund; }
     void Schliessen() override { protokoll << QStringLiteral("close"); }
 };
 

@@ -83,11 +83,12 @@ Neufassung satzFassung(const QString& pfad, const QByteArray& satz) {
     f.art.restBehalten = true;
     f.art.pruefen = [pfad, groesse = satz.size()](qint64 alt) {
         if (alt > 0 && alt < groesse) kurzeDateiAufbewahren(pfad, alt, false);
+        return Ergebnis{};
     };
     return f;
 }
 
-Gespeichert speichere(const Neufassung& f, Melden melden) {
+Ergebnis speichere(const Neufassung& f, Melden melden) {
     return DateiSpeichern(f.pfad, f.inhalt, melden, f.art);
 }
 
@@ -159,13 +160,13 @@ Neufassung TarifeFassung(const Zustand& z) {
     return satzFassung(TarifePfad(), kodiert(z.Tarife, kTarifeGroesse, kodiereTarife));
 }
 
-Gespeichert DatenSpeichern(Zustand& z, Melden melden) {
-    const Gespeichert g = speichere(DatenFassung(z), melden);
-    if (g.ok) emit z.datenGespeichert();
-    return g;
+Ergebnis DatenSpeichern(Zustand& z, Melden melden) {
+    Ergebnis e = speichere(DatenFassung(z), melden);
+    if (e.ok()) emit z.datenGespeichert();
+    return e;
 }
 
-Gespeichert TarifeSpeichern(const Zustand& z, Melden melden) {
+Ergebnis TarifeSpeichern(const Zustand& z, Melden melden) {
     return speichere(TarifeFassung(z), melden);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The main program's own files: Daten.kkd, Tarife.kkt and the side files
 // Tarifzeiten.json and Limits.json beside them. They are read and written
-// through the file module (Datei.h).
+// through the file module (Datei.h) under the program's rules
+// (Dateiaufsicht.h).
 #include "Bereinigung.h"
-#include "Datei.h"
-#include "Gemeinsam.h"
+#include "Dateiaufsicht.h"
 
 #include <QString>
 
@@ -16,8 +16,8 @@ class Zustand;
 // carried Daten.kkd, alone or in a set, is told by z.datenGespeichert().
 void DatenLaden(Zustand& z);
 void TarifeLaden(Zustand& z);
-Gespeichert DatenSpeichern(Zustand& z, Melden melden = Melden::Einmal);
-Gespeichert TarifeSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
+Ergebnis DatenSpeichern(Zustand& z, Melden melden = Melden::Einmal);
+Ergebnis TarifeSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
 
 // The bands, after TarifeLaden: an entry counts only for the tariff it names.
 // A file that cannot be read or has not the file's shape is kept under
@@ -25,7 +25,7 @@ Gespeichert TarifeSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
 void TarifzeitenLaden(Zustand& z);
 // Writes the bands of the used slots; a missing file with nothing to hold is
 // not created.
-Gespeichert TarifzeitenSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
+Ergebnis TarifzeitenSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
 
 // The monthly limits, after DatenLaden: an entry counts only for the user it
 // names. A damaged file is kept under another name and the user told; no
@@ -33,7 +33,7 @@ Gespeichert TarifzeitenSpeichern(const Zustand& z, Melden melden = Melden::Einma
 void LimitsLaden(Zustand& z);
 // Writes the limits of the users in use; a missing file with nothing to hold
 // is not created.
-Gespeichert LimitsSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
+Ergebnis LimitsSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
 
 // Every file the settings change (Daten.kkd, Tarife.kkt and the side files
 // that have something to hold) as one set, all or nothing: they never

@@ -34,14 +34,13 @@ struct Nebendatei {
 void laden(const Nebendatei& datei) {
     BeschaedigtVergessen(datei.pfad);
     ResteEntfernen(datei.pfad);
-    QString grund;
-    bool fehlt = false;
-    const auto gelesen = DateiLesen(datei.pfad, kMaxGroesse + 1, &grund, &fehlt);
-    if (fehlt) return;
+    const auto gelesen = DateiLesen(datei.pfad, kMaxGroesse + 1);
+    if (gelesen.ok() && !gelesen->vorhanden) return;
+    QString grund = gelesen.grund();
     QStringList verworfen;
-    if (gelesen && gelesen->groesse > kMaxGroesse) {
+    if (gelesen.ok() && gelesen->groesse > kMaxGroesse) {
         grund = QStringLiteral("die Datei ist zu groß");
-    } else if (gelesen && datei.uebernehmen(gelesen->bytes, grund, verworfen)) {
+    } else if (gelesen.ok() && datei.uebernehmen(gelesen->bytes, grund, verworfen)) {
         // The files disagree (an older program, a hand edit): what no longer
         // matches is kept, never dropped silently.
         if (!verworfen.isEmpty())
@@ -68,7 +67,7 @@ std::optional<Neufassung> fassung(const QString& pfad, bool zuSchreiben,
     return Neufassung{pfad, kodieren(), {}};
 }
 
-Gespeichert speichern(const std::optional<Neufassung>& f, Melden melden) {
+Ergebnis speichern(const std::optional<Neufassung>& f, Melden melden) {
     if (!f) return {};
     return DateiSpeichern(f->pfad, f->inhalt, melden, f->art);
 }
@@ -95,7 +94,7 @@ std::optional<Neufassung> TarifzeitenFassung(const Zustand& z) {
                    [&z] { return TarifzeitenKodieren(z.Tarifzeiten, z.Tarife); });
 }
 
-Gespeichert TarifzeitenSpeichern(const Zustand& z, Melden melden) {
+Ergebnis TarifzeitenSpeichern(const Zustand& z, Melden melden) {
     return speichern(TarifzeitenFassung(z), melden);
 }
 
@@ -117,7 +116,7 @@ std::optional<Neufassung> LimitsFassung(const Zustand& z) {
                    [&z] { return LimitsKodieren(z.Limits, z.Daten); });
 }
 
-Gespeichert LimitsSpeichern(const Zustand& z, Melden melden) {
+Ergebnis LimitsSpeichern(const Zustand& z, Melden melden) {
     return speichern(LimitsFassung(z), melden);
 }
 

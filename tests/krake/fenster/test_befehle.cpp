@@ -34,7 +34,7 @@ class BefehleTest : public QObject {
         z->Daten.MinimiertStarten = minimiert ? 1 : 0;
         z->Daten.ImVordergrund = oben ? 3 : 0;
         // The start-up reads the files; write the prepared record first.
-        kk::DatenSpeichern(*z);
+        QVERIFY(kk::DatenSpeichern(*z).ok());
         QVERIFY(form->FormCreate());
         form->Anzeigen();
     }

@@ -1,7 +1,7 @@
 // The journal of the running connection: written while online, removed once
 // the booking is saved, and at the next start taken over or booked.
 #include "HauptTestHilfe.h"
-#include "JournalDatei.h"
+#include "Verbindungsjournal.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -17,13 +17,13 @@ class JournalTest : public QObject, HauptFenster {
     TMonat& maerz() { return z->Daten.benutzer(1).Monate[3]; }
     void starten() { QVERIFY(form->FormCreate()); }
     std::optional<Journal> journal() {
-        const auto satz = JournalAusDatei(lesen(JournalPfad()), nullptr);
-        if (!satz) return std::nullopt;
+        const auto satz = JournalAusDatei(lesen(JournalPfad()));
+        if (!satz.ok()) return std::nullopt;
         const auto inhalt = JournalAusText(satz->text, nullptr);
         return inhalt ? inhalt->laufend : std::nullopt;
     }
     // Leaves the journal as a program that died with it open.
-    static bool ablegen(const Journal& j) { return JournalDatei().schreiben({j, {}}).ok; }
+    static bool ablegen(const Journal& j) { return Verbindungsjournal().schreiben({j, {}}).ok(); }
     // A journal as a program that died 121 s into a connection left it.
     Journal verlassen(const char* benutzer = "Anna") {
         Journal j;

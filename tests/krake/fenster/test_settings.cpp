@@ -223,7 +223,7 @@ private slots:
         box->click();
         QCOMPARE(AutostartLesen(programm), Autostart::Aktuell);
 
-        QVERIFY(AutostartSetzen(QStringLiteral("/woanders/Krake"), true).ok);
+        QVERIFY(AutostartSetzen(QStringLiteral("/woanders/Krake"), true).ok());
         e->knoten(0);
         e->knoten(1);
         QCOMPARE(box->checkState(), Qt::PartiallyChecked);

@@ -9,7 +9,7 @@
 #include "ArchivMonatswechsel.h"
 #include "ArchivSicherung.h"
 #include "BenutzerVerwaltung.h"
-#include "Datei.h"
+#include "Dateiaufsicht.h"
 #include "DatumZeit.h"
 
 #include <QDir>

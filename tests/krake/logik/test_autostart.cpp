@@ -99,9 +99,9 @@ private slots:
         const QString programm = QStringLiteral("/home/anna/bin/Krake");
         const QString pfad = AutostartPfad();
         QCOMPARE(AutostartLesen(programm), Autostart::Fehlt);
-        QVERIFY(AutostartSetzen(programm, false).ok); // nothing to remove
+        QVERIFY(AutostartSetzen(programm, false).ok()); // nothing to remove
 
-        QVERIFY(AutostartSetzen(programm, true).ok); // the folder is made
+        QVERIFY(AutostartSetzen(programm, true).ok()); // the folder is made
         QCOMPARE(AutostartLesen(programm), Autostart::Aktuell);
         const QByteArray inhalt = lesen(pfad);
         QVERIFY(inhalt.startsWith("[Desktop Entry]\nType=Application\n"));
@@ -115,13 +115,13 @@ private slots:
         schreiben(pfad, "[Desktop Entry]\nExec=/alt/Krake\n[Desktop Action x]\nExec=" +
                             programm.toUtf8() + "\n");
         QCOMPARE(AutostartLesen(programm), Autostart::Veraltet);
-        QVERIFY(AutostartSetzen(programm, true).ok);
+        QVERIFY(AutostartSetzen(programm, true).ok());
         QCOMPARE(lesen(pfad), inhalt);
 
         schreiben(pfad, inhalt + "Hidden=true\n");
         QCOMPARE(AutostartLesen(programm), Autostart::Fehlt);
 
-        QVERIFY(AutostartSetzen(programm, false).ok);
+        QVERIFY(AutostartSetzen(programm, false).ok());
         QVERIFY(!QFileInfo::exists(pfad));
         QCOMPARE(AutostartLesen(programm), Autostart::Fehlt);
     }
@@ -135,21 +135,21 @@ private slots:
         QDir().mkpath(AutostartOrdner());
         QVERIFY(QFile::link(menue, AutostartPfad()));
         QCOMPARE(AutostartLesen(programm), Autostart::Veraltet);
-        QVERIFY(AutostartSetzen(programm, true).ok);
+        QVERIFY(AutostartSetzen(programm, true).ok());
         QVERIFY(!QFileInfo(AutostartPfad()).isSymLink());
         QCOMPARE(AutostartLesen(programm), Autostart::Aktuell);
         QCOMPARE(lesen(menue), QByteArray("[Desktop Entry]\nExec=kostenkrake\n"));
-        QVERIFY(AutostartSetzen(programm, false).ok);
+        QVERIFY(AutostartSetzen(programm, false).ok());
         QVERIFY(QFileInfo::exists(menue));
     }
 
     // A folder where the entry belongs: refused with a reason, nothing lost.
     void ordnerStattEintrag() {
         QDir().mkpath(AutostartPfad());
-        const Gespeichert g = AutostartSetzen(QStringLiteral("/x/Krake"), true);
-        QVERIFY(!g.ok);
-        QVERIFY(!g.grund.isEmpty());
-        QVERIFY(!AutostartSetzen(QStringLiteral("/x/Krake"), false).ok);
+        const Ergebnis g = AutostartSetzen(QStringLiteral("/x/Krake"), true);
+        QVERIFY(!g.ok());
+        QVERIFY(!g.grund().isEmpty());
+        QVERIFY(!AutostartSetzen(QStringLiteral("/x/Krake"), false).ok());
         QVERIFY(QFileInfo(AutostartPfad()).isDir());
     }
 };

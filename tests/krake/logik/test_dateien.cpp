@@ -40,7 +40,7 @@ int schreiberSchleife(const QString& verzeichnis) {
         // The two records differ at both ends of the file.
         z->Daten.benutzer(1).Name.setzeText(i % 2 ? "Alpha" : "Omega");
         z->Daten.MinimiertStarten = i % 2;
-        DatenSpeichern(*z);
+        (void)DatenSpeichern(*z);
         std::fputc('.', stdout);
         std::fflush(stdout);
     }
@@ -61,8 +61,8 @@ private slots:
         QCOMPARE(QFileInfo(DatenPfad()).size(), 0);
         QCOMPARE(QFileInfo(TarifePfad()).size(), 0);
         QCOMPARE(int(z->Daten.Anzahl), 0);
-        DatenSpeichern(*z);
-        TarifeSpeichern(*z);
+        (void)DatenSpeichern(*z);
+        (void)TarifeSpeichern(*z);
         QCOMPARE(QFileInfo(DatenPfad()).size(), qint64(kDatenGroesse));
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(kTarifeGroesse));
         QVERIFY(p->dialoge.gezeigt.isEmpty());
@@ -75,8 +75,8 @@ private slots:
         z->Daten.benutzer(2).Monate[4].Verbindungen[0].Kosten = 1.23;
         z->Tarife.tarif(5).Name.setzeText("Mond");
         z->Tarife.tarif(5).Preis = 2.9;
-        DatenSpeichern(*z);
-        TarifeSpeichern(*z);
+        (void)DatenSpeichern(*z);
+        (void)TarifeSpeichern(*z);
         DatenLaden(*z);
         TarifeLaden(*z);
         QCOMPARE(QString::fromStdString(z->Daten.benutzer(2).Name.text()),
@@ -102,7 +102,7 @@ private slots:
         DatenLaden(*z);
         QCOMPARE(int(z->Daten.Anzahl), 1);
         z->Daten.benutzer(1).Name.setzeText("Neu");
-        DatenSpeichern(*z);
+        (void)DatenSpeichern(*z);
         const QByteArray danach = lesen(DatenPfad());
         QCOMPARE(danach.size(), qsizetype(kDatenGroesse) + ende.size());
         QVERIFY(danach.endsWith(ende));
@@ -119,7 +119,7 @@ private slots:
         schreiben(TarifePfad(), alt);
         TarifeLaden(*z);
         QCOMPARE(QString::fromStdString(z->Tarife.tarif(1).Name.text()), QStringLiteral("Abc"));
-        TarifeSpeichern(*z);
+        (void)TarifeSpeichern(*z);
         QCOMPARE(QFileInfo(TarifePfad()).size(), qint64(27720));
     }
 
@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(lesen(DatenPfad()), alt); // nothing written yet
 
         z->Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern(*z).ok);
-        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
+        QVERIFY(DatenSpeichern(*z).ok());
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), alt);
         QCOMPARE(QFileInfo(DatenPfad()).size(), qint64(kDatenGroesse));
@@ -161,7 +161,7 @@ private slots:
         DatenLaden(*z);
         schreiben(DatenPfad(), QByteArray(500, 'k'));
         z->Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), QByteArray(500, 'k'));
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("500 Bytes")));
@@ -180,7 +180,7 @@ private slots:
         schreiben(DatenPfad() + ".neuer", QByteArray("fremd")); // not ours
 
         z->Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
         QVERIFY(!QFileInfo(DatenPfad()).isSymLink());
         QCOMPARE(lesen(opfer), QByteArray("unberuehrt"));
 
@@ -193,13 +193,13 @@ private slots:
     }
 
     void schreibgeschuetztWirdEinmalGemeldet() {
-        DatenSpeichern(*z);
+        (void)DatenSpeichern(*z);
         const QByteArray vorher = lesen(DatenPfad());
         QVERIFY(::chmod(QFile::encodeName(DatenPfad()).constData(), 0444) == 0);
         z->Daten.Anzahl = 2;
         z->Daten.benutzer(2).Name.setzeText("Bleibt");
-        DatenSpeichern(*z);
-        DatenSpeichern(*z);
+        (void)DatenSpeichern(*z);
+        (void)DatenSpeichern(*z);
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(DatenPfad()));
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("schreibgeschützt")));
@@ -209,7 +209,7 @@ private slots:
 
         // Writable again: the next save writes what was kept in memory.
         QVERIFY(::chmod(QFile::encodeName(DatenPfad()).constData(), 0644) == 0);
-        DatenSpeichern(*z);
+        (void)DatenSpeichern(*z);
         DatenLaden(*z);
         QCOMPARE(QString::fromStdString(z->Daten.benutzer(2).Name.text()),
                  QStringLiteral("Bleibt"));
@@ -220,26 +220,26 @@ private slots:
     // itself; the old file stays and the next good save writes the record.
     void fehlgeschlagenesSchreiben() {
         z->Daten.Anzahl = 1;
-        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
         const QByteArray vorher = lesen(DatenPfad());
         z->Daten.benutzer(1).Name.setzeText("Neu");
         {
             Dateigrenze grenze(1000);
-            const Gespeichert g = DatenSpeichern(*z);
-            QVERIFY(!g.ok);
-            QVERIFY(!g.grund.isEmpty());
-            QVERIFY(!DatenSpeichern(*z).ok);
+            const Ergebnis g = DatenSpeichern(*z);
+            QVERIFY(!g.ok());
+            QVERIFY(!g.grund().isEmpty());
+            QVERIFY(!DatenSpeichern(*z).ok());
             QCOMPARE(p->dialoge.gezeigt.size(), 1);
-            QVERIFY(p->dialoge.gezeigt[0].text.contains(g.grund));
+            QVERIFY(p->dialoge.gezeigt[0].text.contains(g.grund()));
             QVERIFY(p->dialoge.gezeigt[0].text.contains(DatenPfad()));
             // Asked by a caller that tells the user itself: no box.
-            QVERIFY(!TarifeSpeichern(*z, Melden::Nicht).ok);
+            QVERIFY(!TarifeSpeichern(*z, Melden::Nicht).ok());
             QCOMPARE(p->dialoge.gezeigt.size(), 1);
         }
         QCOMPARE(lesen(DatenPfad()), vorher);
         QStringList uebrig = QDir(p->verzeichnis.pfad()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(uebrig, (QStringList{"Daten.kkd"}));
-        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
         DatenLaden(*z);
         QCOMPARE(QString::fromStdString(z->Daten.benutzer(1).Name.text()), QStringLiteral("Neu"));
     }
@@ -249,7 +249,7 @@ private slots:
             QString pfad() const override { return QStringLiteral("/nonexistent/kostenkrake"); }
         } weg;
         plattform().verzeichnis = &weg;
-        DatenSpeichern(*z);
+        (void)DatenSpeichern(*z);
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(
             QStringLiteral("/nonexistent/kostenkrake/Daten.kkd")));
@@ -330,6 +330,13 @@ private slots:
         m.Verbindungen[4].Dauer = -1;
         m.Gesamtkosten = nan;
         m.Gesamtdauer = 7; // whole: kept as it is
+        // Refunds each within the limits whose sum is past a double's range.
+        TMonat& ueberlauf = d->benutzer(1).Monate[3];
+        for (int i = 0; i < 3; ++i) {
+            ueberlauf.Verbindungen[i].Tarifname.setzeText("T");
+            ueberlauf.Verbindungen[i].Kosten = -1e308;
+        }
+        ueberlauf.Gesamtkosten = nan;
         const QByteArray datenVorher = alsBytes(kodiereDaten(*d));
         schreiben(DatenPfad(), datenVorher);
         DatenLaden(*z);
@@ -344,14 +351,20 @@ private slots:
         QCOMPARE(g.Verbindungen[4].Dauer, 0.0);
         QCOMPARE(g.Gesamtkosten, 0.75);
         QCOMPARE(g.Gesamtdauer, 7.0);
+        const TMonat& u = z->Daten.benutzer(1).Monate[3];
+        QCOMPARE(u.Verbindungen[0].Kosten, -1e308);
+        QCOMPARE(u.Gesamtkosten, 0.0);
         QCOMPARE(p->dialoge.gezeigt.size(), 2);
         const QString datenText = p->dialoge.gezeigt[1].text;
         QVERIFY2(datenText.contains(QStringLiteral("Benutzer „Anna“, Februar, Verbindung 3: Kosten "
                                                    "(DM) war 1e+308, ist jetzt 0")),
                  qPrintable(datenText));
+        QVERIFY2(datenText.contains(QStringLiteral("Benutzer „Anna“, März: Gesamtkosten (DM) war "
+                                                   "keine Zahl, ist jetzt 0")),
+                 qPrintable(datenText));
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), datenVorher);
         // The next save writes the mended record; the copy stays.
-        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
         QCOMPARE(lesen(DatenPfad() + ".gesichert"), datenVorher);
     }
 
@@ -360,7 +373,7 @@ private slots:
         z->Daten.benutzer(1).Kennwort.setzeText("geheim");
         QVERIFY(KennwortPasst(z->Daten.benutzer(1).Kennwort, QStringLiteral("geheim")));
         QVERIFY(!KennwortPasst(z->Daten.benutzer(1).Kennwort, QStringLiteral("Geheim")));
-        DatenSpeichern(*z);
+        (void)DatenSpeichern(*z);
         QVERIFY(!lesen(DatenPfad()).contains("geheim"));
         DatenLaden(*z);
         const auto& feld = z->Daten.benutzer(1).Kennwort;
@@ -387,7 +400,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, KennwortSetzen(feld, QStringLiteral("neu")));
         hash = echt;
         QCOMPARE(QString::fromStdString(feld.text()), QStringLiteral("alt"));
-        QVERIFY(ergebnis.ok);
+        QVERIFY(ergebnis.ok());
         DatenLaden(*z);
         QCOMPARE(z->Daten.benutzer(1).Monate[3].Gesamtkosten, 4.5);
         QVERIFY(KennwortPasst(z->Daten.benutzer(1).Kennwort, QStringLiteral("geheim")));
@@ -398,7 +411,7 @@ private slots:
     void abbruchWaehrendDesSpeicherns() {
         z->Daten.Anzahl = 1;
         z->Daten.benutzer(1).Name.setzeText("Omega");
-        DatenSpeichern(*z);
+        (void)DatenSpeichern(*z);
         const QByteArray omega = lesen(DatenPfad());
         z->Daten.benutzer(1).Name.setzeText("Alpha");
         z->Daten.MinimiertStarten = 1;

@@ -2,7 +2,6 @@
 // links stay links, the checks before a replace in one order with one set of
 // reasons, modes, damaged files kept before they are replaced.
 #include "DateiTestHilfe.h"
-#include "Dateisystem.h"
 #include "LimitsDatei.h"
 #include "Rtf.h"
 
@@ -23,7 +22,7 @@ namespace {
 struct Art {
     const char* name;
     // Makes the program write the file; the outcome of that write.
-    std::function<Gespeichert()> schreiben;
+    std::function<Ergebnis()> schreiben;
     // Whether the bytes are what that write puts there.
     std::function<bool(const QByteArray&)> geschrieben;
     // Mode of a new file.
@@ -34,9 +33,8 @@ bool hatBand(const QByteArray& text) {
     return text.contains("\"zeiten\"");
 }
 
-Gespeichert export_(const QString& pfad) {
-    const Ergebnis e = ExportSchreiben(pfad, QByteArray("Monat;März\n"));
-    return e.ok() ? Gespeichert{} : Gespeichert{false, e.grund()};
+Ergebnis export_(const QString& pfad) {
+    return ExportSchreiben(pfad, QByteArray("Monat;März\n"));
 }
 
 mode_t nachUmask() {
@@ -120,11 +118,11 @@ private slots:
         QFETCH(int, art);
         const Art a = this->art(art);
         const QString pfad = ort(a.name);
-        QVERIFY(a.schreiben().ok);
+        QVERIFY(a.schreiben().ok());
         QVERIFY(a.geschrieben(lesen(pfad)));
         QCOMPARE(::modus(pfad), a.neuModus);
         QVERIFY(::chmod(QFile::encodeName(pfad).constData(), 0640) == 0);
-        QVERIFY(a.schreiben().ok);
+        QVERIFY(a.schreiben().ok());
         QCOMPARE(::modus(pfad), mode_t(0640));
         QCOMPARE(imOrdner(), QStringList{a.name});
     }
@@ -142,10 +140,10 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(ort("alt.txt")).constData(), 0664) == 0);
         const mode_t vorher = ::umask(0);
         OrdnerPrivatMachen(p->verzeichnis.pfad());
-        const Gespeichert g = a.schreiben();
+        const Ergebnis g = a.schreiben();
         const mode_t exportModus = nachUmask();
         ::umask(vorher);
-        QVERIFY(g.ok);
+        QVERIFY(g.ok());
         QCOMPARE(::modus(p->verzeichnis.pfad()), mode_t(0700));
         QCOMPARE(::modus(ort("alt.txt")), mode_t(0600));
         QCOMPARE(::modus(ort(a.name)),
@@ -180,8 +178,8 @@ private slots:
         }
         QVERIFY(::symlink(QFile::encodeName(link).constData(),
                           QFile::encodeName(ort(a.name)).constData()) == 0);
-        QVERIFY(a.schreiben().ok);
-        QVERIFY(a.schreiben().ok);
+        QVERIFY(a.schreiben().ok());
+        QVERIFY(a.schreiben().ok());
         QVERIFY(QFileInfo(ort(a.name)).isSymLink());
         QVERIFY(a.geschrieben(lesen(ziel)));
         QCOMPARE(QDir(woanders.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
@@ -222,9 +220,9 @@ private slots:
             schreiben(ort(a.name), QByteArray("alt"));
             QVERIFY(::chmod(pfad.constData(), 0444) == 0);
         }
-        const Gespeichert g = a.schreiben();
-        QVERIFY(!g.ok);
-        QVERIFY2(g.grund.endsWith(grund), qPrintable(g.grund));
+        const Ergebnis g = a.schreiben();
+        QVERIFY(!g.ok());
+        QVERIFY2(g.grund().endsWith(grund), qPrintable(g.grund()));
         QCOMPARE(imOrdner(), QStringList{a.name});
         if (was == "datei-ro") QCOMPARE(lesen(ort(a.name)), QByteArray("alt"));
         ::chmod(pfad.constData(), 0755);
@@ -235,60 +233,19 @@ private slots:
     void keineResteNachFehlschlag() {
         QFETCH(int, art);
         const Art a = this->art(art);
-        QVERIFY(a.schreiben().ok);
+        QVERIFY(a.schreiben().ok());
         const QByteArray vorher = lesen(ort(a.name));
         {
             Dateigrenze grenze(2);
-            QVERIFY(!a.schreiben().ok);
+            QVERIFY(!a.schreiben().ok());
         }
         QCOMPARE(lesen(ort(a.name)), vorher);
         QCOMPARE(imOrdner(), QStringList{a.name});
     }
 
-    // The records are read through a mapping: it gives what reading gives,
-    // bytes, size and error, for everything that may stand in their place.
-    void abbildWieGelesen_data() {
-        QTest::addColumn<QString>("was");
-        QTest::addColumn<int>("laenge");
-        QTest::newRow("fehlt") << "fehlt" << 0;
-        QTest::newRow("leer") << "datei" << 0;
-        QTest::newRow("kürzer") << "datei" << 70;
-        QTest::newRow("genau") << "datei" << 100;
-        QTest::newRow("länger") << "datei" << 9000;
-        QTest::newRow("FIFO") << "fifo" << 0;
-        QTest::newRow("Ordner") << "ordner" << 0;
-    }
-    void abbildWieGelesen() {
-        QFETCH(QString, was);
-        QFETCH(int, laenge);
-        const QByteArray pfad = QFile::encodeName(ort(QStringLiteral("Daten.kkd")));
-        QByteArray inhalt;
-        for (int i = 0; i < laenge; ++i)
-            inhalt += char(i * 7);
-        if (was == "datei") {
-            QFile f(QFile::decodeName(pfad));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(inhalt);
-        } else if (was == "fifo") {
-            QVERIFY(::mkfifo(pfad.constData(), 0644) == 0);
-        } else if (was == "ordner") {
-            QVERIFY(::mkdir(pfad.constData(), 0755) == 0);
-        }
-        QByteArray gelesen;
-        qint64 groesse = -1;
-        const int lesenFehler = Lesen(pfad, 100, gelesen, groesse);
-        Abbild abbild;
-        const int abbildFehler = Abbilden(pfad, 100, abbild);
-        QCOMPARE(abbildFehler, lesenFehler);
-        if (lesenFehler != 0) return;
-        QCOMPARE(abbild.groesse, groesse);
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(abbild.daten()), abbild.laenge()),
-                 gelesen);
-        QCOMPARE(gelesen, inhalt.left(100));
-    }
-
-    // The module on its own: a damaged file that could not be kept is never
-    // replaced until a copy exists; then it is written and forgotten.
+    // The program's rules on their own: a damaged file that could not be
+    // kept is never replaced until a copy exists; then it is written and
+    // forgotten.
     void beschaedigtOhneKopie() {
         const QString pfad = ort("x.bin");
         schreiben(pfad, QByteArray("kaputt"));
@@ -297,12 +254,12 @@ private slots:
             QVERIFY(!BeschaedigtAufbewahren(pfad, {"Grund", "jetzt", "bis dahin"}));
             QVERIFY(p->dialoge.gezeigt.last().text.contains("bis dahin"));
             QVERIFY(BeschaedigtBekannt(pfad));
-            QCOMPARE(DateiErsetzen(pfad, "n").grund,
+            QCOMPARE(DateiSpeichern(pfad, "n", Melden::Nicht).grund(),
                      QStringLiteral("Die vorhandene Datei konnte nicht gesichert werden und wird "
                                     "nicht überschrieben."));
         }
         QCOMPARE(lesen(pfad), QByteArray("kaputt"));
-        QVERIFY(DateiErsetzen(pfad, "neu").ok);
+        QVERIFY(DateiSpeichern(pfad, "neu", Melden::Nicht).ok());
         QCOMPARE(lesen(pfad + ".gesichert"), QByteArray("kaputt"));
         QCOMPARE(lesen(pfad), QByteArray("neu"));
         QVERIFY(!BeschaedigtBekannt(pfad));

@@ -127,9 +127,9 @@ private slots:
             Dateigrenze grenze(was == "voll" ? 1000 : 1ul << 30);
             g = GemeinsamErsetzen(SpeicherungPfad(), satz);
         }
-        QVERIFY(!g.ok);
-        QCOMPARE(g.grund, grund);
-        QCOMPARE(g.pfad, ort(datei));
+        QVERIFY(!g.ok());
+        QCOMPARE(g.grund(), grund);
+        QCOMPARE(g.pfad(), ort(datei));
         QCOMPARE(imOrdner(), vorher);
         for (const Neufassung& f : satz)
             if (QFileInfo(f.pfad).isFile()) QCOMPARE(lesen(f.pfad), QByteArray("alt"));
@@ -139,14 +139,14 @@ private slots:
     // all, told once, naming it; once it can, all four are written.
     void einstellungenZusammen() {
         einstellungen(z.get(), "Alt");
-        QVERIFY(EinstellungenSpeichern(*z).ok);
+        QVERIFY(EinstellungenSpeichern(*z).ok());
         const auto alt = inhalte();
         einstellungen(z.get(), "Neu");
         QVERIFY(QDir().rename(TarifzeitenPfad(), ort("weg")));
         QVERIFY(QDir().mkdir(TarifzeitenPfad()));
-        QVERIFY(!EinstellungenSpeichern(*z).ok);
+        QVERIFY(!EinstellungenSpeichern(*z).ok());
         const GemeinsamGespeichert g = EinstellungenSpeichern(*z);
-        QCOMPARE(g.pfad, TarifzeitenPfad());
+        QCOMPARE(g.pfad(), TarifzeitenPfad());
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(TarifzeitenPfad()));
         QCOMPARE(lesen(DatenPfad()), alt[0]);
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(lesen(LimitsPfad()), alt[3]);
 
         QVERIFY(QDir().rmdir(TarifzeitenPfad()));
-        QVERIFY(EinstellungenSpeichern(*z).ok);
+        QVERIFY(EinstellungenSpeichern(*z).ok());
         DatenLaden(*z);
         TarifeLaden(*z);
         TarifzeitenLaden(*z);
@@ -169,7 +169,7 @@ private slots:
     // A side file with nothing to hold is not created by the set either.
     void leereSeitendateienFehlen() {
         z->Daten.Anzahl = 1;
-        QVERIFY(EinstellungenSpeichern(*z).ok);
+        QVERIFY(EinstellungenSpeichern(*z).ok());
         QCOMPARE(imOrdner(), (QStringList{"Daten.kkd", "Tarife.kkt"}));
     }
 
@@ -190,7 +190,7 @@ private slots:
             GemeinsamSpeichern(SpeicherungPfad(),
                                {{ort("link.json"), "neu", {}}, {ort("modus.bin"), "neu", {}}, rest},
                                Melden::Einmal)
-                .ok);
+                .ok());
         QVERIFY(QFileInfo(ort("link.json")).isSymLink());
         QCOMPARE(lesen(ziel), QByteArray("neu"));
         QCOMPARE(QDir(woanders.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ziel"});
@@ -214,7 +214,7 @@ private slots:
         QFETCH(bool, durabel);
         QFETCH(int, umbenannt);
         einstellungen(z.get(), "Alt");
-        QVERIFY(EinstellungenSpeichern(*z).ok);
+        QVERIFY(EinstellungenSpeichern(*z).ok());
         const auto alt = inhalte();
         einstellungen(z.get(), "Neu");
         unterbrochen({TarifeFassung(*z), *TarifzeitenFassung(*z)}, durabel, size_t(umbenannt));
@@ -234,7 +234,7 @@ private slots:
     // temporary files until a later start can finish it.
     void vollendenScheitertErst() {
         einstellungen(z.get(), "Alt");
-        QVERIFY(EinstellungenSpeichern(*z).ok);
+        QVERIFY(EinstellungenSpeichern(*z).ok());
         einstellungen(z.get(), "Neu");
         unterbrochen({TarifeFassung(*z), *TarifzeitenFassung(*z)}, true, 0);
         const QByteArray zeiten = TarifzeitenFassung(*z)->inhalt;
@@ -264,7 +264,7 @@ private slots:
     void keinProtokoll() {
         QFETCH(QString, was);
         einstellungen(z.get(), "Alt");
-        QVERIFY(EinstellungenSpeichern(*z).ok);
+        QVERIFY(EinstellungenSpeichern(*z).ok());
         const auto alt = inhalte();
         einstellungen(z.get(), "Neu");
         unterbrochen({TarifeFassung(*z), *TarifzeitenFassung(*z)}, false, 0);

@@ -66,7 +66,7 @@ private slots:
         schreiben(DatenPfad(), satz + ende);
         DatenLaden(*z);
         QCOMPARE(z->Daten.Anzahl, uint8_t(satz[0]));
-        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
         QVERIFY(lesen(DatenPfad()) == satz + ende);
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -79,14 +79,14 @@ private slots:
         z->Daten.benutzer(4).Monate[12].Verbindungen[599].Kosten = 1.5;
         {
             Dateigrenze grenze(kDatenGroesse / 2);
-            const Gespeichert g = DatenSpeichern(*z);
-            QVERIFY(!g.ok);
-            QVERIFY(!g.grund.isEmpty());
+            const Ergebnis g = DatenSpeichern(*z);
+            QVERIFY(!g.ok());
+            QVERIFY(!g.grund().isEmpty());
         }
         QVERIFY(lesen(DatenPfad()) == satz);
         QCOMPARE(QDir(p->verzeichnis.pfad()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"Daten.kkd"}));
-        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
         DatenLaden(*z);
         QCOMPARE(z->Daten.benutzer(4).Monate[12].Verbindungen[599].Kosten, 1.5);
     }

@@ -152,7 +152,7 @@ private slots:
         benutzer({"Anna"});
         LimitsLaden(*z);
         QCOMPARE(LimitVon(z->Limits, z->Daten, 1), 0.0);
-        QVERIFY(LimitsSpeichern(*z).ok);
+        QVERIFY(LimitsSpeichern(*z).ok());
         QVERIFY(!QFile::exists(pfad())); // nothing to hold, nothing created
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -160,7 +160,7 @@ private slots:
     void speichernUndLaden() {
         benutzer({"Anna", "Jürgen"});
         LimitSetzen(z->Limits, z->Daten, 2, 12.5);
-        QVERIFY(LimitsSpeichern(*z).ok);
+        QVERIFY(LimitsSpeichern(*z).ok());
         const QByteArray text = lesen(pfad());
         QVERIFY(text.contains("J\xc3\xbcrgen")); // UTF-8
         z->Limits = LimitTabelle{};
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(lesen(kopie), kaputt);
 
         LimitSetzen(z->Limits, z->Daten, 1, 20);
-        QVERIFY(LimitsSpeichern(*z).ok);
+        QVERIFY(LimitsSpeichern(*z).ok());
         QCOMPARE(lesen(kopie), kaputt);
         LimitsLaden(*z);
         QCOMPARE(LimitVon(z->Limits, z->Daten, 1), 20.0);
@@ -201,8 +201,8 @@ private slots:
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("nicht überschrieben")));
         LimitSetzen(z->Limits, z->Daten, 1, 20);
-        QVERIFY(!LimitsSpeichern(*z).ok);
-        QVERIFY(!LimitsSpeichern(*z).ok);
+        QVERIFY(!LimitsSpeichern(*z).ok());
+        QVERIFY(!LimitsSpeichern(*z).ok());
         QCOMPARE(p->dialoge.gezeigt.size(), 2);
         QCOMPARE(lesen(pfad() + QStringLiteral("/drin")), QByteArray("x"));
     }

@@ -151,7 +151,7 @@ private slots:
         tarifAnlegen(3, "Ortstarif");
         TarifzeitenLaden(*z);
         QVERIFY(!z->Tarifzeiten.zu(3).hatZeiten());
-        QVERIFY(TarifzeitenSpeichern(*z).ok);
+        QVERIFY(TarifzeitenSpeichern(*z).ok());
         QVERIFY(!QFile::exists(pfad())); // nothing to hold, nothing created
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -168,11 +168,11 @@ private slots:
 
         // Renamed, the tariff keeps its bands; deleted, the entry goes.
         z->Tarife.tarif(3).Name.setzeText("Stadt");
-        QVERIFY(TarifzeitenSpeichern(*z).ok);
+        QVERIFY(TarifzeitenSpeichern(*z).ok());
         TarifzeitenLaden(*z);
         QVERIFY(z->Tarifzeiten.zu(3).hatZeiten());
         z->Tarife.tarif(3).leeren();
-        QVERIFY(TarifzeitenSpeichern(*z).ok);
+        QVERIFY(TarifzeitenSpeichern(*z).ok());
         QVERIFY(alsObjekt(lesen(pfad())).value("tarife").toArray().isEmpty());
         QVERIFY(p->dialoge.gezeigt.isEmpty());
     }
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(lesen(kopie), kaputt);
 
         z->Tarifzeiten.zu(3).zeiten.push_back(Zeitband{0x01, 0, 60, 1, {}});
-        QVERIFY(TarifzeitenSpeichern(*z).ok);
+        QVERIFY(TarifzeitenSpeichern(*z).ok());
         QCOMPARE(lesen(kopie), kaputt);
         TarifzeitenLaden(*z);
         QCOMPARE(z->Tarifzeiten.zu(3).zeiten.size(), size_t(1));
@@ -223,8 +223,8 @@ private slots:
         QCOMPARE(p->dialoge.gezeigt.size(), 1);
         QVERIFY(p->dialoge.gezeigt[0].text.contains(QStringLiteral("nicht überschrieben")));
         z->Tarifzeiten.zu(3).zeiten.push_back(Zeitband{0x01, 0, 60, 1, {}});
-        QVERIFY(!TarifzeitenSpeichern(*z).ok);
-        QVERIFY(!TarifzeitenSpeichern(*z).ok);
+        QVERIFY(!TarifzeitenSpeichern(*z).ok());
+        QVERIFY(!TarifzeitenSpeichern(*z).ok());
         QCOMPARE(p->dialoge.gezeigt.size(), 2);
         QCOMPARE(lesen(pfad() + QStringLiteral("/drin")), QByteArray("x"));
     }

@@ -25,8 +25,8 @@ class VerbindungsfuehrungTest : public QObject, FrischeDateien {
 
     TMonat& maerz() { return z->Daten.benutzer(1).Monate[3]; }
     JournalInhalt journal() {
-        const auto satz = JournalAusDatei(lesen(JournalPfad()), nullptr);
-        if (!satz) return {};
+        const auto satz = JournalAusDatei(lesen(JournalPfad()));
+        if (!satz.ok()) return {};
         return JournalAusText(satz->text, nullptr).value_or(JournalInhalt{});
     }
     qint64 journaliert() {
@@ -65,8 +65,8 @@ private slots:
         z->Daten.benutzer(1).Monat = 3;
         z->Daten.benutzer(1).Tarif = 2;
         z->Tarife.tarif(2) = Tarif("Abend", 2.9, 6, 0);
-        QVERIFY(DatenSpeichern(*z).ok);
-        QVERIFY(TarifeSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
+        QVERIFY(TarifeSpeichern(*z).ok());
         neuerStart();
     }
     void cleanup() {
@@ -121,7 +121,7 @@ private slots:
                 e.Kosten = 0.01;
             }
             maerz().Gesamtkosten = 6;
-            QVERIFY(DatenSpeichern(*z).ok);
+            QVERIFY(DatenSpeichern(*z).ok());
         }
         beginnen();
         ticken(1000);
@@ -139,7 +139,7 @@ private slots:
         const qint64 imArchiv = archiv()->anzahlBuchungen(1).value_or(-1);
         const QByteArray vorDemSpeichern = lesen(JournalPfad());
         if (gespeichert) {
-            QVERIFY(f->festschreiben(Melden::Einmal).ok);
+            QVERIFY(f->festschreiben(Melden::Einmal).ok());
             QVERIFY(!QFileInfo::exists(JournalPfad()));
             // Killed before the journal's removal reached the disk.
             schreiben(JournalPfad(), vorDemSpeichern);
@@ -179,7 +179,7 @@ private slots:
         QFile::remove(archiv()->pfad() + QStringLiteral("-wal"));
         QFile::remove(archiv()->pfad() + QStringLiteral("-shm"));
         const QByteArray vorDemSpeichern = lesen(JournalPfad());
-        QVERIFY(f->festschreiben(Melden::Einmal).ok);
+        QVERIFY(f->festschreiben(Melden::Einmal).ok());
         schreiben(JournalPfad(), vorDemSpeichern); // killed before the journal went
         neuerStart();
         nachholen();
@@ -198,7 +198,7 @@ private slots:
             Dateigrenze grenze(64 * 1024); // the journal's room, not Daten.kkd
             p->link.ip.clear();
             beenden();
-            QVERIFY(!f->festschreiben(Melden::Nicht).ok);
+            QVERIFY(!f->festschreiben(Melden::Nicht).ok());
             QCOMPARE(journal().gebucht.size(), size_t(1));
             p->link.ip = QStringLiteral("192.0.2.1");
             beginnen();
@@ -209,7 +209,7 @@ private slots:
             QCOMPARE(j.laufend->verbindung.vergangenMs, qint64(24000));
         }
         // Space again; the settings' close saves Daten.kkd.
-        QVERIFY(DatenSpeichern(*z).ok);
+        QVERIFY(DatenSpeichern(*z).ok());
         QCOMPARE(journal().gebucht.size(), size_t(0));
         QVERIFY(journal().laufend);
 
@@ -221,7 +221,7 @@ private slots:
         ticken(1000);
         p->link.ip.clear();
         beenden();
-        QVERIFY(f->festschreiben(Melden::Einmal).ok);
+        QVERIFY(f->festschreiben(Melden::Einmal).ok());
         QCOMPARE(maerz().anzahlBelegt(), size_t(2));
         QVERIFY(!QFileInfo::exists(JournalPfad()));
     }
@@ -257,9 +257,9 @@ private slots:
         schreiben(JournalPfad(), datei);
         QCOMPARE(journaliert(), qint64(5000));
         datei.replace(100, 50, QByteArray(50, 'x'));
-        QString grund;
-        QVERIFY(!JournalAusDatei(datei, &grund));
-        QVERIFY(!grund.isEmpty());
+        const auto ganz = JournalAusDatei(datei);
+        QVERIFY(!ganz.ok());
+        QVERIFY(!ganz.grund().isEmpty());
     }
 
     // A journal of the earlier format (plain JSON, a running connection

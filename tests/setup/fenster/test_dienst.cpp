@@ -93,7 +93,7 @@ private slots:
 
     void neueGruppeImNaechstenAbruf() {
         ProgrammgruppenDienst d(orte());
-        QVERIFY(d.Ausfuehren(QStringLiteral("[CreateGroup(\"Meine Tools\" ,1)]")));
+        QVERIFY(d.Ausfuehren(QStringLiteral("[CreateGroup(\"Meine Tools\" ,1)]")).ok());
         QCOMPARE(d.AktiveGruppe(), QStringLiteral("Meine Tools"));
         QVERIFY(d.Anfrage(QStringLiteral("Groups"))->endsWith("System\r\nMeine Tools\r\n"));
         const QStringList dateien = alleDateien(home_.path());
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(menue.contains("<Name>Applications</Name>"));
         QVERIFY(menue.contains("<Category>X-kostenkrake-"));
         // A second CreateGroup of the same name changes nothing on disk.
-        QVERIFY(d.Ausfuehren(QStringLiteral("[CreateGroup(\"Meine Tools\" ,1)]")));
+        QVERIFY(d.Ausfuehren(QStringLiteral("[CreateGroup(\"Meine Tools\" ,1)]")).ok());
         QCOMPARE(alleDateien(home_.path()), dateien);
     }
 
@@ -150,8 +150,9 @@ private slots:
         QFETCH(QString, befehl);
         QFETCH(QString, grund);
         ProgrammgruppenDienst d(orte());
-        QVERIFY(!d.Ausfuehren(befehl));
-        QCOMPARE(d.Fehler(), grund);
+        const Ergebnis e = d.Ausfuehren(befehl);
+        QVERIFY(!e.ok());
+        QCOMPARE(e.grund(), grund);
         QVERIFY(alleDateien(home_.path()).isEmpty());
         QCOMPARE(d.AktiveGruppe(), QString());
     }
@@ -196,8 +197,9 @@ private slots:
         DienstGespraech g(d);
         g.VerbindungSetzen("PROGMAN", "PROGMAN");
         g.Oeffnen();
-        QVERIFY(!g.Ausfuehren(befehl));
-        QCOMPARE(g.Fehler(), grund.arg(home_.path()));
+        const Ergebnis e = g.Ausfuehren(befehl);
+        QVERIFY(!e.ok());
+        QCOMPARE(e.grund(), grund.arg(home_.path()));
         // No half-written entry is left behind.
         QCOMPARE(alleDateien(home_.path()).filter("/applications/"),
                  vorher.filter("/applications/"));
@@ -235,9 +237,10 @@ private slots:
         DienstGespraech g(d);
         g.VerbindungSetzen("PROGMAN", "PROGMAN");
         g.Oeffnen();
-        QVERIFY(g.Ausfuehren(QString::fromStdString(ShowGroupBefehl("Zubehör"))));
+        QVERIFY(g.Ausfuehren(QString::fromStdString(ShowGroupBefehl("Zubehör"))).ok());
         QVERIFY(g.Ausfuehren(
-            QString::fromStdString(AddItemBefehl(programm.toStdString(), "Kostenkrake"))));
+                     QString::fromStdString(AddItemBefehl(programm.toStdString(), "Kostenkrake")))
+                    .ok());
 
         QVERIFY(QFile::exists(desktopDatei()));
         QCOMPARE(schluessel(desktopDatei(), "Name"), QStringLiteral("Kostenkrake"));
@@ -294,8 +297,9 @@ private slots:
     void eintragInEigenerGruppe() {
         const QString pruefer = QStandardPaths::findExecutable("desktop-file-validate");
         ProgrammgruppenDienst d(orte());
-        QVERIFY(d.Ausfuehren(QString::fromStdString(CreateGroupBefehl("Test"))));
-        QVERIFY(d.Ausfuehren(QString::fromStdString(AddItemBefehl("/opt/k/Krake", "Kostenkrake"))));
+        QVERIFY(d.Ausfuehren(QString::fromStdString(CreateGroupBefehl("Test"))).ok());
+        QVERIFY(d.Ausfuehren(QString::fromStdString(AddItemBefehl("/opt/k/Krake", "Kostenkrake")))
+                    .ok());
         const auto stamm = GruppenDateiname("Test");
         QCOMPARE(schluessel(desktopDatei(), "Categories"),
                  QStringLiteral("X-") + QString::fromStdString(*stamm) + ";");
@@ -317,8 +321,9 @@ private slots:
         g.VerbindungSetzen("ANDERS", "PROGMAN");
         g.Oeffnen();
         QVERIFY(!g.Anfordern("Groups"));
-        QVERIFY(!g.Ausfuehren(QString::fromStdString(CreateGroupBefehl("Test"))));
-        QCOMPARE(g.Fehler(), QStringLiteral("Keine Verbindung zum Dienst für Programmgruppen."));
+        const Ergebnis e = g.Ausfuehren(QString::fromStdString(CreateGroupBefehl("Test")));
+        QVERIFY(!e.ok());
+        QCOMPARE(e.grund(), QStringLiteral("Keine Verbindung zum Dienst für Programmgruppen."));
         QVERIFY(alleDateien(home_.path()).isEmpty());
         g.VerbindungSetzen("PROGMAN", "PROGMAN");
         g.Oeffnen();

@@ -1,16 +1,12 @@
 #include "Plattform.h"
 
-#include "Dateien.h"
-#include "Datenort.h"
 #include "DatumZeit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -21,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTranslator>
 #include <QUrl>
 
@@ -230,19 +225,6 @@ QString vollstaendigeAdresse(const QString& adresse) {
 void DesktopLinkOeffner::oeffnen(const QString& adresse) {
     // The result is not looked at: without a browser the click has no effect.
     QDesktopServices::openUrl(QUrl(vollstaendigeAdresse(adresse)));
-}
-
-ProgrammDatenVerzeichnis::ProgrammDatenVerzeichnis() {
-    const QString programm = QCoreApplication::applicationDirPath();
-    if (DatenNebenProgramm(programm)) {
-        pfad_ = programm;
-        return;
-    }
-    pfad_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-            QStringLiteral("/Kostenkrake");
-    QDir().mkpath(pfad_);
-    OrdnerPrivatMachen(pfad_);
-    hinweis_ = DatenAusProgrammordner(programm, pfad_);
 }
 
 } // namespace kk

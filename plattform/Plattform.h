@@ -46,17 +46,4 @@ public:
 // Web address handed to the desktop: a scheme is added where none is given.
 QString vollstaendigeAdresse(const QString& adresse);
 
-// The executable's directory where it is meant for the data
-// (DatenNebenProgramm), else the per-user data directory (XDG_DATA_HOME).
-class ProgrammDatenVerzeichnis : public DatenVerzeichnis {
-public:
-    ProgrammDatenVerzeichnis();
-    QString pfad() const override { return pfad_; }
-    QString hinweis() const override { return hinweis_; }
-
-private:
-    QString pfad_;
-    QString hinweis_;
-};
-
 } // namespace kk

@@ -1,0 +1,25 @@
+#include "Datenverzeichnis.h"
+
+#include "Dateien.h"
+#include "Datenort.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace kk {
+
+ProgrammDatenVerzeichnis::ProgrammDatenVerzeichnis() {
+    const QString programm = QCoreApplication::applicationDirPath();
+    if (DatenNebenProgramm(programm)) {
+        pfad_ = programm;
+        return;
+    }
+    pfad_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/Kostenkrake");
+    QDir().mkpath(pfad_);
+    OrdnerPrivatMachen(pfad_);
+    hinweis_ = DatenAusProgrammordner(programm, pfad_);
+}
+
+} // namespace kk
