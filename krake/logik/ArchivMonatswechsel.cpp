@@ -5,9 +5,11 @@
 #include "Monatsbericht.h"
 
 #include <QDir>
+#include <QMultiHash>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -85,24 +87,44 @@ QString benutzerName(const TDaten& daten, int benutzer) {
 std::optional<bool> SlotArchiviert(Archiv& archiv, const TDaten& daten, int benutzer, int slot) {
     if (!archiv.bereit().ok()) return std::nullopt;
     const std::vector<JournalBuchung> liste = SlotIdentitaeten(daten, benutzer, slot);
-    // One prepared query for all 600 entries: each month change asks it.
-    QSqlQuery q(archiv.verbindung());
-    q.prepare(QStringLiteral("SELECT 1 FROM buchung WHERE benutzer = ? AND monat = ? AND "
-                             "eintrag = ? AND zeitpunkt = ? AND dauer = ? AND kosten = ? AND "
-                             "tarif = ?"));
+    if (liste.empty()) return true;
+    // One query for the whole slot, compared here: each month change of a
+    // start asks it for every full slot.
+    double von = liste.front().zeitpunkt, bis = von;
     for (const JournalBuchung& b : liste) {
-        q.addBindValue(int(b.benutzer));
-        q.addBindValue(b.monat);
-        q.addBindValue(b.eintrag);
-        q.addBindValue(b.zeitpunkt);
-        q.addBindValue(b.dauer);
-        q.addBindValue(b.kosten);
-        q.addBindValue(b.tarifName.isNull() ? QString(QLatin1String("")) : b.tarifName);
-        if (!q.exec()) {
-            (void)archiv.fehler(q, QString());
-            return std::nullopt;
-        }
-        if (!q.next()) return false;
+        von = std::min(von, b.zeitpunkt);
+        bis = std::max(bis, b.zeitpunkt);
+    }
+    QSqlQuery q(archiv.verbindung());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT eintrag, zeitpunkt, dauer, kosten, tarif FROM buchung "
+                             "WHERE benutzer = ? AND monat = ? AND eintrag >= 0 AND "
+                             "zeitpunkt BETWEEN ? AND ?"));
+    q.addBindValue(benutzer);
+    q.addBindValue(slot);
+    q.addBindValue(von);
+    q.addBindValue(bis);
+    if (!q.exec()) {
+        (void)archiv.fehler(q, QString());
+        return std::nullopt;
+    }
+    QMultiHash<int, JournalBuchung> vorhanden;
+    while (q.next()) {
+        JournalBuchung a;
+        a.zeitpunkt = q.value(1).toDouble();
+        a.dauer = q.value(2).toDouble();
+        a.kosten = q.value(3).toDouble();
+        a.tarifName = q.value(4).toString();
+        vorhanden.insert(q.value(0).toInt(), a);
+    }
+    for (const JournalBuchung& b : liste) {
+        const QString tarif = b.tarifName.isNull() ? QString(QLatin1String("")) : b.tarifName;
+        bool gefunden = false;
+        for (auto it = vorhanden.constFind(b.eintrag);
+             it != vorhanden.cend() && it.key() == b.eintrag; ++it)
+            gefunden = gefunden || (it->zeitpunkt == b.zeitpunkt && it->dauer == b.dauer &&
+                                    it->kosten == b.kosten && it->tarifName == tarif);
+        if (!gefunden) return false;
     }
     const TMonat& m = daten.benutzer(benutzer).Monate.at(static_cast<size_t>(slot));
     if (liste.size() < kVerbindungenProMonat) return true;
