@@ -70,6 +70,9 @@ public:
     // What the user must learn about where the data lives, once; empty for
     // nothing.
     virtual QString hinweis() const { return {}; }
+    // Whether the folder is its user's alone: every file the program makes
+    // there is then 0600, whatever the umask.
+    virtual bool privat() const { return false; }
 };
 
 struct Plattform {

@@ -195,7 +195,9 @@ Ergebnis SeitenkopieSchreiben(const QString& ordner, const TDaten& daten, int be
                                      .arg(z.stunde, 2, 10, QLatin1Char('0'))
                                      .arg(z.minute, 2, 10, QLatin1Char('0'))
                                      .arg(z.sekunde, 2, 10, QLatin1Char('0')));
-    return DateiSpeichern(pfad, JournalText(inhalt), Melden::Nicht);
+    Schreibart art;
+    art.neuModus = ProgrammModus();
+    return DateiErsetzen(pfad, JournalText(inhalt), art);
 }
 
 int SeitenkopienUebernehmen(Archiv& archiv, const QString& ordner) {

@@ -2,6 +2,7 @@
 // The main program's state: the records every window reads and changes in
 // place. main() owns the one object for the whole run and hands it to each
 // window; what other windows must show goes out as a signal.
+#include "Dateiaufsicht.h"
 #include "LimitsDatei.h"
 #include "Records.h"
 #include "Tageszeiten.h"
@@ -30,6 +31,9 @@ public:
     TarifzeitenTabelle Tarifzeiten; // bands of every slot
     TarifZeiten AktuelleZeiten;     // copy of the bands of the tariff in force
     LimitTabelle Limits;            // the users' monthly limits
+    // What the program has seen and told of its files; a save of records
+    // that it may not change still remembers that.
+    mutable Dateiaufsicht Aufsicht;
 
     // Makes tariff slot t (1..99) with its bands the tariff in force; t = 0
     // (or out of range) gives an empty name, zero values and no bands.

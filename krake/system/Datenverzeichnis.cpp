@@ -1,5 +1,6 @@
 #include "Datenverzeichnis.h"
 
+#include "Datei.h"
 #include "Dateien.h"
 #include "Datenort.h"
 
@@ -18,7 +19,8 @@ ProgrammDatenVerzeichnis::ProgrammDatenVerzeichnis() {
     pfad_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
             QStringLiteral("/Kostenkrake");
     QDir().mkpath(pfad_);
-    OrdnerPrivatMachen(pfad_);
+    OrdnerEinschraenken(pfad_);
+    privat_ = true;
     hinweis_ = DatenAusProgrammordner(programm, pfad_);
 }
 

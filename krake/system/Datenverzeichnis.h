@@ -11,8 +11,10 @@ public:
     ProgrammDatenVerzeichnis();
     QString pfad() const override { return pfad_; }
     QString hinweis() const override { return hinweis_; }
+    bool privat() const override { return privat_; }
 
 private:
+    bool privat_ = false;
     QString pfad_;
     QString hinweis_;
 };

@@ -21,7 +21,6 @@ protected:
     void anfangen() {
         p = std::make_unique<TestPlattform>();
         z = std::make_unique<Zustand>();
-        DateienZuruecksetzen();
     }
     void aufhoeren() {
         z.reset();

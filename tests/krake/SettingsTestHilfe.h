@@ -66,7 +66,6 @@ public:
     TForm2* dlg = nullptr;
 
     Einstellungen() {
-        DateienZuruecksetzen();
         benutzerAnlegen(1, "Standardbenutzer");
         z.Daten.Startbenutzer = 1;
         z.AktiverBenutzer = 1;

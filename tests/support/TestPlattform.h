@@ -100,7 +100,9 @@ public:
 class TestVerzeichnis : public DatenVerzeichnis {
 public:
     QTemporaryDir dir;
+    bool istPrivat = false;
     QString pfad() const override { return dir.path(); }
+    bool privat() const override { return istPrivat; }
 };
 
 class TestPlattform {

@@ -30,7 +30,8 @@ QString pfadVon(const char* name) {
 
 // A file shorter than one record is damage, or the earlier layout: it is
 // kept beside the data before it can be replaced.
-void kurzeDateiAufbewahren(const QString& pfad, qint64 groesse, bool beimStart) {
+void kurzeDateiAufbewahren(Dateiaufsicht& aufsicht, const QString& pfad, qint64 groesse,
+                           bool beimStart) {
     const QString name = QFileInfo(pfad).fileName();
     Schaden s;
     s.was =
@@ -49,14 +50,14 @@ void kurzeDateiAufbewahren(const QString& pfad, qint64 groesse, bool beimStart) 
     s.folgeUngesichert = QStringLiteral("Änderungen an „%1“ werden nicht gespeichert, solange "
                                         "die Datei so bleibt.")
                              .arg(name);
-    BeschaedigtAufbewahren(pfad, s);
+    BeschaedigtAufbewahren(aufsicht, pfad, s);
 }
 
 // The first record of an existing file, decoded by `dekodieren`; a missing
 // file is created empty. False when the file holds less than one record.
-bool lade(const QString& pfad, size_t groesse,
+bool lade(Dateiaufsicht& aufsicht, const QString& pfad, size_t groesse,
           const std::function<void(const uint8_t*)>& dekodieren) {
-    BeschaedigtVergessen(pfad);
+    BeschaedigtVergessen(aufsicht, pfad);
     ResteEntfernen(pfad);
     const QByteArray name = QFile::encodeName(pfad);
     Abbild abbild;
@@ -69,7 +70,7 @@ bool lade(const QString& pfad, size_t groesse,
         return false;
     }
     if (abbild.groesse > 0 && static_cast<size_t>(abbild.groesse) < groesse) {
-        kurzeDateiAufbewahren(pfad, abbild.groesse, true);
+        kurzeDateiAufbewahren(aufsicht, pfad, abbild.groesse, true);
         return false;
     }
     if (static_cast<size_t>(abbild.laenge()) < groesse) return false;
@@ -78,18 +79,18 @@ bool lade(const QString& pfad, size_t groesse,
 }
 
 // The record over the start of the file, keeping what lies beyond it.
-Neufassung satzFassung(const QString& pfad, const QByteArray& satz) {
+Neufassung satzFassung(Dateiaufsicht& aufsicht, const QString& pfad, const QByteArray& satz) {
     Neufassung f{pfad, satz, {}};
     f.art.restBehalten = true;
-    f.art.pruefen = [pfad, groesse = satz.size()](qint64 alt) {
-        if (alt > 0 && alt < groesse) kurzeDateiAufbewahren(pfad, alt, false);
+    f.art.pruefen = [&aufsicht, pfad, groesse = satz.size()](qint64 alt) {
+        if (alt > 0 && alt < groesse) kurzeDateiAufbewahren(aufsicht, pfad, alt, false);
         return Ergebnis{};
     };
     return f;
 }
 
-Ergebnis speichere(const Neufassung& f, Melden melden) {
-    return DateiSpeichern(f.pfad, f.inhalt, melden, f.art);
+Ergebnis speichere(Dateiaufsicht& aufsicht, const Neufassung& f, Melden melden) {
+    return DateiSpeichern(aufsicht, f.pfad, f.inhalt, melden, f.art);
 }
 
 template <typename Satz>
@@ -101,7 +102,8 @@ QByteArray kodiert(const Satz& satz, size_t groesse, void (*kodieren)(const Satz
 
 // Numbers the program could never have written: the file is kept as it was
 // before anything is written, and the user learns what became 0.
-void zahlenSchaden(const QString& pfad, const QStringList& schaeden, const QString& wo) {
+void zahlenSchaden(Dateiaufsicht& aufsicht, const QString& pfad, const QStringList& schaeden,
+                   const QString& wo) {
     if (schaeden.isEmpty()) return;
     constexpr qsizetype kHoechstens = 12;
     QString liste = schaeden.mid(0, kHoechstens).join(QLatin1Char('\n'));
@@ -113,7 +115,7 @@ void zahlenSchaden(const QString& pfad, const QStringList& schaeden, const QStri
                 .arg(pfad, liste);
     s.folgeGesichert = QStringLiteral("Bitte prüfen und berichtigen Sie sie %1.").arg(wo);
     s.folgeUngesichert = s.folgeGesichert;
-    BeschaedigtAufbewahren(pfad, s);
+    BeschaedigtAufbewahren(aufsicht, pfad, s);
 }
 
 } // namespace
@@ -138,36 +140,36 @@ QString SpeicherungPfad() {
 }
 
 void DatenLaden(Zustand& z) {
-    lade(DatenPfad(), kDatenGroesse,
+    lade(z.Aufsicht, DatenPfad(), kDatenGroesse,
          [&z](const uint8_t* bytes) { dekodiereDaten(bytes, z.Daten); });
-    zahlenSchaden(DatenPfad(), DatenBereinigen(z.Daten), QStringLiteral("im Konto"));
+    zahlenSchaden(z.Aufsicht, DatenPfad(), DatenBereinigen(z.Daten), QStringLiteral("im Konto"));
 }
 
 void TarifeLaden(Zustand& z) {
-    lade(TarifePfad(), kTarifeGroesse,
+    lade(z.Aufsicht, TarifePfad(), kTarifeGroesse,
          [&z](const uint8_t* bytes) { dekodiereTarife(bytes, z.Tarife); });
-    zahlenSchaden(TarifePfad(), TarifeBereinigen(z.Tarife),
+    zahlenSchaden(z.Aufsicht, TarifePfad(), TarifeBereinigen(z.Tarife),
                   QStringLiteral("unter „Einstellungen“"));
 }
 
 Neufassung DatenFassung(Zustand& z) {
     for (auto& b : z.Daten.Benutzer)
         KennwortAufDigestBringen(b.Kennwort);
-    return satzFassung(DatenPfad(), kodiert(z.Daten, kDatenGroesse, kodiereDaten));
+    return satzFassung(z.Aufsicht, DatenPfad(), kodiert(z.Daten, kDatenGroesse, kodiereDaten));
 }
 
 Neufassung TarifeFassung(const Zustand& z) {
-    return satzFassung(TarifePfad(), kodiert(z.Tarife, kTarifeGroesse, kodiereTarife));
+    return satzFassung(z.Aufsicht, TarifePfad(), kodiert(z.Tarife, kTarifeGroesse, kodiereTarife));
 }
 
 Ergebnis DatenSpeichern(Zustand& z, Melden melden) {
-    Ergebnis e = speichere(DatenFassung(z), melden);
+    Ergebnis e = speichere(z.Aufsicht, DatenFassung(z), melden);
     if (e.ok()) emit z.datenGespeichert();
     return e;
 }
 
 Ergebnis TarifeSpeichern(const Zustand& z, Melden melden) {
-    return speichere(TarifeFassung(z), melden);
+    return speichere(z.Aufsicht, TarifeFassung(z), melden);
 }
 
 QString DatenAusProgrammordner(const QString& programm, const QString& eigener) {
@@ -209,10 +211,6 @@ QString DatenAusProgrammordner(const QString& programm, const QString& eigener) 
                     .arg(programm, fremd.join(QStringLiteral(", ")), eigener);
     }
     return text;
-}
-
-void DateienZuruecksetzen() {
-    DateiModulZuruecksetzen();
 }
 
 } // namespace kk

@@ -61,8 +61,4 @@ QString JournalPfad();
 // The commit record of a set while its files are renamed.
 QString SpeicherungPfad();
 
-// Forgets which failures were already told and which copies were kept (for
-// tests).
-void DateienZuruecksetzen();
-
 } // namespace kk

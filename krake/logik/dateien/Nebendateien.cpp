@@ -31,8 +31,8 @@ struct Nebendatei {
 
 // Reads the file. A missing one is no error; one that cannot be read or is
 // refused is kept as a copy and the user told.
-void laden(const Nebendatei& datei) {
-    BeschaedigtVergessen(datei.pfad);
+void laden(Dateiaufsicht& aufsicht, const Nebendatei& datei) {
+    BeschaedigtVergessen(aufsicht, datei.pfad);
     ResteEntfernen(datei.pfad);
     const auto gelesen = DateiLesen(datei.pfad, kMaxGroesse + 1);
     if (gelesen.ok() && !gelesen->vorhanden) return;
@@ -45,7 +45,7 @@ void laden(const Nebendatei& datei) {
         // matches is kept, never dropped silently.
         if (!verworfen.isEmpty())
             BeschaedigtAufbewahren(
-                datei.pfad,
+                aufsicht, datei.pfad,
                 {QStringLiteral("Die Datei „%1“ hat Einträge, die zu keinem %2 mehr passen: %3.")
                      .arg(datei.pfad, datei.art, verworfen.join(QStringLiteral(", "))),
                  QStringLiteral("Diese Einträge gelten nicht und fehlen beim nächsten Speichern "
@@ -53,7 +53,7 @@ void laden(const Nebendatei& datei) {
                  QStringLiteral("Diese Einträge gelten nicht.")});
         return;
     }
-    BeschaedigtAufbewahren(datei.pfad,
+    BeschaedigtAufbewahren(aufsicht, datei.pfad,
                            {NichtGelesen(datei.pfad, grund),
                             datei.folgeJetzt + QStringLiteral(" Die Datei wird beim nächsten "
                                                               "Speichern neu geschrieben."),
@@ -67,26 +67,26 @@ std::optional<Neufassung> fassung(const QString& pfad, bool zuSchreiben,
     return Neufassung{pfad, kodieren(), {}};
 }
 
-Ergebnis speichern(const std::optional<Neufassung>& f, Melden melden) {
+Ergebnis speichern(Dateiaufsicht& aufsicht, const std::optional<Neufassung>& f, Melden melden) {
     if (!f) return {};
-    return DateiSpeichern(f->pfad, f->inhalt, melden, f->art);
+    return DateiSpeichern(aufsicht, f->pfad, f->inhalt, melden, f->art);
 }
 
 } // namespace
 
 void TarifzeitenLaden(Zustand& z) {
     z.Tarifzeiten = TarifzeitenTabelle{};
-    laden({TarifzeitenPfad(),
-           [&z](const QByteArray& text, QString& grund, QStringList& verworfen) {
-               auto tabelle = TarifzeitenDekodieren(text, z.Tarife, &grund, &verworfen);
-               if (tabelle) z.Tarifzeiten = std::move(*tabelle);
-               return tabelle.has_value();
-           },
-           QStringLiteral("Jeder Tarif berechnet jetzt seinen festen Preis pro Minute, "
-                          "ohne Tageszeiten."),
-           QStringLiteral("Bis dahin berechnet jeder Tarif seinen festen Preis pro "
-                          "Minute, ohne Tageszeiten."),
-           QStringLiteral("Tarif")});
+    laden(z.Aufsicht, {TarifzeitenPfad(),
+                       [&z](const QByteArray& text, QString& grund, QStringList& verworfen) {
+                           auto tabelle = TarifzeitenDekodieren(text, z.Tarife, &grund, &verworfen);
+                           if (tabelle) z.Tarifzeiten = std::move(*tabelle);
+                           return tabelle.has_value();
+                       },
+                       QStringLiteral("Jeder Tarif berechnet jetzt seinen festen Preis pro Minute, "
+                                      "ohne Tageszeiten."),
+                       QStringLiteral("Bis dahin berechnet jeder Tarif seinen festen Preis pro "
+                                      "Minute, ohne Tageszeiten."),
+                       QStringLiteral("Tarif")});
 }
 
 std::optional<Neufassung> TarifzeitenFassung(const Zustand& z) {
@@ -95,12 +95,13 @@ std::optional<Neufassung> TarifzeitenFassung(const Zustand& z) {
 }
 
 Ergebnis TarifzeitenSpeichern(const Zustand& z, Melden melden) {
-    return speichern(TarifzeitenFassung(z), melden);
+    return speichern(z.Aufsicht, TarifzeitenFassung(z), melden);
 }
 
 void LimitsLaden(Zustand& z) {
     z.Limits = LimitTabelle{};
-    laden({LimitsPfad(),
+    laden(z.Aufsicht,
+          {LimitsPfad(),
            [&z](const QByteArray& text, QString& grund, QStringList& verworfen) {
                auto tabelle = LimitsDekodieren(text, z.Daten, &grund, &verworfen);
                if (tabelle) z.Limits = std::move(*tabelle);
@@ -117,7 +118,7 @@ std::optional<Neufassung> LimitsFassung(const Zustand& z) {
 }
 
 Ergebnis LimitsSpeichern(const Zustand& z, Melden melden) {
-    return speichern(LimitsFassung(z), melden);
+    return speichern(z.Aufsicht, LimitsFassung(z), melden);
 }
 
 } // namespace kk

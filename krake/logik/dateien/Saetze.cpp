@@ -11,7 +11,8 @@ namespace kk {
 GemeinsamGespeichert SatzSpeichern(Zustand& z, std::vector<Neufassung> satz, Melden melden) {
     const bool mitDaten = std::any_of(satz.begin(), satz.end(),
                                       [](const Neufassung& f) { return f.pfad == DatenPfad(); });
-    GemeinsamGespeichert g = GemeinsamSpeichern(SpeicherungPfad(), std::move(satz), melden);
+    GemeinsamGespeichert g =
+        GemeinsamSpeichern(z.Aufsicht, SpeicherungPfad(), std::move(satz), melden);
     if (g.ok() && mitDaten) emit z.datenGespeichert();
     return g;
 }

@@ -11,6 +11,7 @@
 #include "BenutzerVerwaltung.h"
 #include "Dateiaufsicht.h"
 #include "DatumZeit.h"
+#include "Seams.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,17 @@ mode_t modus(const QString& pfad) {
 
 } // namespace
 
+// The per-user folder: its user's alone, new files 0600.
+class PrivaterOrdner : public DatenVerzeichnis {
+public:
+    explicit PrivaterOrdner(QString pfad) : pfad_(std::move(pfad)) { OrdnerEinschraenken(pfad_); }
+    QString pfad() const override { return pfad_; }
+    bool privat() const override { return true; }
+
+private:
+    QString pfad_;
+};
+
 class ArchivTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> ordner;
@@ -89,15 +101,14 @@ private slots:
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
             QSKIP("Qt's SQLite driver is not installed (libqt6sql6-sqlite)");
     }
-    void init() {
-        ordner = std::make_unique<QTemporaryDir>();
-        DateiModulZuruecksetzen();
-    }
+    void init() { ordner = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { plattform().verzeichnis = nullptr; }
 
     // One row per identity, however often it is written; the database and
     // its WAL take the private folder's mode; the schema has its version.
     void einfuegen() {
-        OrdnerPrivatMachen(ordner->path());
+        PrivaterOrdner privat(ordner->path());
+        plattform().verzeichnis = &privat;
         auto d = daten(1);
         const JournalBuchung b = buche(*d, 1, 3, am(2025, 3, 2), 0.5);
         Archiv a(pfad());
@@ -241,7 +252,8 @@ private slots:
         QFETCH(double, kopieAm);
         QFETCH(bool, luecke);
         QFETCH(QString, text);
-        OrdnerPrivatMachen(ordner->path());
+        PrivaterOrdner privat(ordner->path());
+        plattform().verzeichnis = &privat;
         auto d = daten(1);
         const JournalBuchung alt = buche(*d, 1, 2, am(2023, 2, 5), 1.5); // only the copy keeps it
         {

@@ -139,7 +139,8 @@ private slots:
         schreiben(ort("alt.txt"), QByteArray("alt"));
         QVERIFY(::chmod(QFile::encodeName(ort("alt.txt")).constData(), 0664) == 0);
         const mode_t vorher = ::umask(0);
-        OrdnerPrivatMachen(p->verzeichnis.pfad());
+        p->verzeichnis.istPrivat = true;
+        OrdnerEinschraenken(p->verzeichnis.pfad());
         const Ergebnis g = a.schreiben();
         const mode_t exportModus = nachUmask();
         ::umask(vorher);
@@ -251,18 +252,18 @@ private slots:
         schreiben(pfad, QByteArray("kaputt"));
         {
             Dateigrenze grenze(2); // no room for the copy
-            QVERIFY(!BeschaedigtAufbewahren(pfad, {"Grund", "jetzt", "bis dahin"}));
+            QVERIFY(!BeschaedigtAufbewahren(z->Aufsicht, pfad, {"Grund", "jetzt", "bis dahin"}));
             QVERIFY(p->dialoge.gezeigt.last().text.contains("bis dahin"));
-            QVERIFY(BeschaedigtBekannt(pfad));
-            QCOMPARE(DateiSpeichern(pfad, "n", Melden::Nicht).grund(),
+            QVERIFY(BeschaedigtBekannt(z->Aufsicht, pfad));
+            QCOMPARE(DateiSpeichern(z->Aufsicht, pfad, "n", Melden::Nicht).grund(),
                      QStringLiteral("Die vorhandene Datei konnte nicht gesichert werden und wird "
                                     "nicht überschrieben."));
         }
         QCOMPARE(lesen(pfad), QByteArray("kaputt"));
-        QVERIFY(DateiSpeichern(pfad, "neu", Melden::Nicht).ok());
+        QVERIFY(DateiSpeichern(z->Aufsicht, pfad, "neu", Melden::Nicht).ok());
         QCOMPARE(lesen(pfad + ".gesichert"), QByteArray("kaputt"));
         QCOMPARE(lesen(pfad), QByteArray("neu"));
-        QVERIFY(!BeschaedigtBekannt(pfad));
+        QVERIFY(!BeschaedigtBekannt(z->Aufsicht, pfad));
     }
 };
 

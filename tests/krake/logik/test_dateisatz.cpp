@@ -187,7 +187,7 @@ private slots:
         Neufassung rest{ort("rest.kkd"), "NEUER-SATZ", {}};
         rest.art.restBehalten = true;
         QVERIFY(
-            GemeinsamSpeichern(SpeicherungPfad(),
+            GemeinsamSpeichern(z->Aufsicht, SpeicherungPfad(),
                                {{ort("link.json"), "neu", {}}, {ort("modus.bin"), "neu", {}}, rest},
                                Melden::Einmal)
                 .ok());
