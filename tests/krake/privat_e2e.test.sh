@@ -71,7 +71,16 @@ chmod 755 "$eigen"
 vorher=$(modi "$eigen")
 als_nutzer_starten "$eigen" "$heim"
 benutzen
-[ "$(modi "$eigen")" = "$vorher" ] || scheitern "Rechte geändert: $(modi "$eigen") statt $vorher"
+# What was there keeps its mode; what the program made there (the archive)
+# is 0644, as every new file in a folder that several users may share.
+nachher=$(modi "$eigen")
+while read -r m f; do
+    if alt=$(grep -m1 " $f\$" <<<"$vorher"); then
+        [ "$alt" = "$m $f" ] || scheitern "Rechte geändert: $m $f statt $alt"
+    else
+        [ "$m" = 644 ] || scheitern "neue Datei $f mit $m statt 644"
+    fi
+done <<<"$nachher"
 
 # 3. The program folder turned read-only with the user's own data in it, the
 #    per-user folder still empty: the data is copied there first and the

@@ -193,7 +193,8 @@ QString DatenAusProgrammordner(const QString& programm, const QString& eigener) 
         }
         const QString ziel = eigener + QLatin1Char('/') + QLatin1String(name);
         if (!QFile::copy(quelle, ziel)) continue;
-        ::chmod(QFile::encodeName(ziel).constData(), ProgrammModus());
+        // The per-user folder is its user's alone.
+        ::chmod(QFile::encodeName(ziel).constData(), 0600);
         kopiert << QLatin1String(name);
     }
     QString text;
