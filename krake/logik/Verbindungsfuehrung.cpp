@@ -57,7 +57,8 @@ QString Verbindungsfuehrung::meldungAbholen() {
 }
 
 void Verbindungsfuehrung::beginnen(double jetzt, qint64 monotonMs, int linkIndex,
-                                   const QString& bootId) {
+                                   const QString& bootId, const LinkAngaben& /*link*/,
+                                   std::optional<Volumen> /*zaehler*/) {
     Journal j;
     j.verbindung = VerbindungBeginnen(z_, jetzt, monotonMs);
     j.linkIndex = linkIndex;
@@ -66,14 +67,15 @@ void Verbindungsfuehrung::beginnen(double jetzt, qint64 monotonMs, int linkIndex
     schreiben();
 }
 
-void Verbindungsfuehrung::zaehlen(qint64 monotonMs) {
+void Verbindungsfuehrung::zaehlen(qint64 monotonMs, std::optional<Volumen> /*zaehler*/) {
     if (!inhalt_.laufend) return;
     LaufendeVerbindung& v = inhalt_.laufend->verbindung;
     VerbindungZaehlen(z_, v, monotonMs);
     if (!journalOk_ || v.vergangenMs - journalMs_ >= kJournalAbstandMs) schreiben();
 }
 
-Abschluss Verbindungsfuehrung::beenden(double jetzt, qint64 monotonMs) {
+Abschluss Verbindungsfuehrung::beenden(double jetzt, qint64 monotonMs,
+                                       std::optional<Volumen> /*zaehler*/) {
     LaufendeVerbindung v = inhalt_.laufend->verbindung;
     InKraftSetzen(z_, v);
     const Abschluss a = VerbindungAbschliessen(z_.Daten, v, jetzt, monotonMs - v.beginnMonoton);

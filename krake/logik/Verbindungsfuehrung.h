@@ -8,6 +8,7 @@
 #include "Dateiaufsicht.h"
 #include "Verbindung.h"
 #include "Verbindungsjournal.h"
+#include "Verbrauch.h"
 
 #include <QObject>
 #include <QString>
@@ -31,13 +32,18 @@ public:
 
     // The link `linkIndex` came up in the boot `bootId`: a connection for the
     // signed-in user with the tariff in force, journaled at once.
-    void beginnen(double jetzt, qint64 monotonMs, int linkIndex, const QString& bootId);
+    // `link` is the counted link, `zaehler` its byte counters at the start
+    // where they can be read.
+    void beginnen(double jetzt, qint64 monotonMs, int linkIndex, const QString& bootId,
+                  const LinkAngaben& link = {}, std::optional<Volumen> zaehler = {});
     // One tick: counted afresh from the start; journaled when due, and at
     // every tick after a write that failed.
-    void zaehlen(qint64 monotonMs);
+    // `zaehler`: the link's byte counters now, where they can be read.
+    void zaehlen(qint64 monotonMs, std::optional<Volumen> zaehler = {});
     // Books the running connection as of `jetzt` into memory and journals the
     // booking; it stays journaled until a save carries it.
-    Abschluss beenden(double jetzt, qint64 monotonMs);
+    // `zaehler`: the link's final byte counters, where they were read.
+    Abschluss beenden(double jetzt, qint64 monotonMs, std::optional<Volumen> zaehler = {});
     // Saves Daten.kkd with every booking made.
     Ergebnis festschreiben(Melden melden);
 
