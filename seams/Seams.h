@@ -1,6 +1,8 @@
 #pragma once
 // The few places where the program meets the platform. Production code reaches
 // the platform only through these; tests put doubles in their place.
+#include "Verbrauch.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -26,6 +28,14 @@ public:
     virtual QString ipText() = 0;
     // Interface index of that link, or 0.
     virtual int linkIndex() = 0;
+    // Name, kind and NetworkManager id of that link; an empty name without one.
+    virtual LinkAngaben angaben() { return {}; }
+    // The byte counters of the link `linkIndex`, where they can be read (also
+    // the last ones of a link that has just gone).
+    virtual std::optional<Volumen> zaehler(int linkIndex) {
+        Q_UNUSED(linkIndex);
+        return std::nullopt;
+    }
 };
 
 class Dialoge {
