@@ -95,8 +95,10 @@ void TForm1::URLLabelClick() {
 
 void TForm1::HideOnMinimize() {
     // Without a notification area the window stays on the taskbar, so the
-    // program can always be brought back.
-    if (TrayIcon1 && TrayIcon1->Verfuegbar()) {
+    // program can always be brought back. So does a window minimised while a
+    // box of it is open: the box takes the icon's clicks away.
+    const bool boxOffen = isVisible() && QApplication::activeModalWidget();
+    if (TrayIcon1 && TrayIcon1->Verfuegbar() && !boxOffen) {
         hide();
     } else if (!isVisible()) {
         showMinimized();

@@ -3,7 +3,8 @@
 # Vordergrund" ticked with the settings dialog open keeps the same window,
 # which is kept above others but below the dialog; it stays so after
 # minimising to the notification area and restoring, and at a start without
-# a notification area; the icon appears when the panel starts after the
+# a notification area; minimised with a box open, it stays on the taskbar
+# and comes back with the box; the icon appears when the panel starts after the
 # program.
 source "${KK_SOURCE:?}/tests/support/desktop.sh"
 desktop_pruefen
@@ -34,6 +35,22 @@ warte 10 bash -c "! xdotool search --onlyvisible --name '^Einstellungen' >/dev/n
 
 # Minimise into the notification area, restore through a second start.
 warte 20 symbol_in_leiste || scheitern "kein Symbol im Infobereich"
+
+# Minimised while a box is open, whose modality takes the icon's clicks: the
+# window stays on the taskbar, and the way back brings the box back too.
+info_da() { xdotool search --onlyvisible --name '^Info$' >/dev/null; }
+menue_waehlen i
+warte 10 info_da || scheitern "Info öffnet sich nicht"
+xdotool windowminimize "$haupt"
+warte 10 bash -c "xprop -id $haupt WM_STATE | grep -q Iconic" ||
+    scheitern "Fenster mit offener Box verschwindet in den Infobereich"
+timeout 20 "$ARBEIT/Krake" >/dev/null 2>&1 || scheitern "zweiter Start endet nicht"
+warte 10 fenster_sind Kostenkrake 1 || scheitern "Fenster kommt mit offener Box nicht zurück"
+warte 10 info_da || scheitern "die offene Box kommt nicht mit zurück"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Info$' | head -n1)"
+taste Escape
+warte 10 bash -c '! xdotool search --onlyvisible --name "^Info$" >/dev/null' || scheitern "Info schließt nicht"
+
 xdotool windowminimize "$haupt"
 warte 10 fenster_sind Kostenkrake 0 || scheitern "Fenster bleibt beim Minimieren sichtbar"
 timeout 20 "$ARBEIT/Krake" >/dev/null 2>&1 || scheitern "zweiter Start endet nicht"
