@@ -282,7 +282,10 @@ Ergebnis Archiv::einfuegen(const JournalBuchung& b, std::optional<double> grundg
         " hoch = coalesce(buchung.hoch, excluded.hoch),"
         " link_name = coalesce(buchung.link_name, excluded.link_name),"
         " link_art = coalesce(buchung.link_art, excluded.link_art),"
-        " link_nm = coalesce(buchung.link_nm, excluded.link_nm)"));
+        " link_nm = coalesce(buchung.link_nm, excluded.link_nm)"
+        // Otherwise untouched: a rebuild from the slots writes nothing.
+        " WHERE (buchung.runter IS NULL AND excluded.runter IS NOT NULL)"
+        " OR (buchung.link_name IS NULL AND excluded.link_name IS NOT NULL)"));
     q.addBindValue(int(b.benutzer));
     q.addBindValue(b.monat);
     q.addBindValue(b.eintrag);
