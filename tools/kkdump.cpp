@@ -223,12 +223,17 @@ int archivAusgeben(const char* pfad, std::ostream& o) {
                       << "\n";
             return 1;
         }
-        o << "{\n  \"Schema\": " << q.value(0).toInt() << ",\n  \"Buchungen\": [";
+        const int schema = q.value(0).toInt();
+        o << "{\n  \"Schema\": " << schema << ",\n  \"Buchungen\": [";
         bool erste = true;
+        // Schema 2 added each booking's volume and link.
         if (!q.exec(QStringLiteral(
-                "SELECT id, benutzer, monat, eintrag, zeitpunkt, dauer, kosten, tarif, "
-                "gesamtkosten_vorher, gesamtdauer_vorher, grundgebuehr, art, jahr, kalendermonat, "
-                "kosten_jetzt, storniert FROM buchung ORDER BY id")))
+                        "SELECT id, benutzer, monat, eintrag, zeitpunkt, dauer, kosten, tarif, "
+                        "gesamtkosten_vorher, gesamtdauer_vorher, grundgebuehr, art, jahr, "
+                        "kalendermonat, kosten_jetzt, storniert") +
+                    (schema >= 2 ? QStringLiteral(", runter, hoch, link_name, link_art, link_nm")
+                                 : QString()) +
+                    QStringLiteral(" FROM buchung ORDER BY id")))
             rc = 1;
         while (rc == 0 && q.next()) {
             o << (erste ? "" : ",") << "\n    {\"Nummer\": " << q.value(0).toLongLong()
@@ -246,7 +251,23 @@ int archivAusgeben(const char* pfad, std::ostream& o) {
               << ", \"Jahr\": " << q.value(12).toInt()
               << ", \"Kalendermonat\": " << q.value(13).toInt()
               << ", \"KostenJetzt\": " << jsonZahl(q.value(14).toDouble())
-              << ", \"Storniert\": " << (q.value(15).toInt() != 0 ? "true" : "false") << "}";
+              << ", \"Storniert\": " << (q.value(15).toInt() != 0 ? "true" : "false");
+            if (schema >= 2) {
+                // Whole bytes, exact: no JSON number of a double.
+                const auto bytes = [&](int i) {
+                    return q.value(i).isNull() ? std::string("null")
+                                               : std::to_string(q.value(i).toLongLong());
+                };
+                o << ", \"Empfangen\": " << bytes(16) << ", \"Gesendet\": " << bytes(17)
+                  << ", \"Link\": ";
+                if (q.value(18).isNull())
+                    o << "null";
+                else
+                    o << "{\"Name\": " << jsonText(q.value(18).toString().toStdString())
+                      << ", \"Art\": " << jsonText(q.value(19).toString().toStdString())
+                      << ", \"NmId\": " << jsonText(q.value(20).toString().toStdString()) << "}";
+            }
+            o << "}";
             erste = false;
         }
         o << "\n  ],\n  \"Korrekturen\": [";

@@ -67,11 +67,14 @@ TForm1::TForm1(Zustand& z, QWidget* parent) : QMainWindow(parent), z_(z), fuehru
     setCentralWidget(flaeche);
     ZeitLabel = fetterLabel(flaeche, "ZeitLabel", QStringLiteral("00:00:00"));
     KostenLabel = fetterLabel(flaeche, "KostenLabel", MitEinheit(QStringLiteral("0,00")));
+    VolumenLabel = fetterLabel(flaeche, "VolumenLabel", QString());
+    VolumenLabel->hide();
     Label1 = fetterLabel(flaeche, "Label1",
                          QStringLiteral("Diesen Monat: ") + MitEinheit(QStringLiteral("0,00")));
     Benutzerlabel = fetterLabel(flaeche, "Benutzerlabel", QStringLiteral("xxxxxxxxxxxxxxxxx"));
     AlsWertBenennen(ZeitLabel, QStringLiteral("Onlinezeit"));
     AlsWertBenennen(KostenLabel, QStringLiteral("Onlinekosten"));
+    AlsWertBenennen(VolumenLabel, QStringLiteral("Datenvolumen"));
     AlsWertBenennen(Label1, QStringLiteral("Kosten diesen Monat"));
     AlsWertBenennen(Benutzerlabel, QStringLiteral("Benutzer"));
     URLLabel = fetterLabel<LinkLabel>(flaeche, "URLLabel", QStringLiteral("Homepage"));
@@ -80,9 +83,10 @@ TForm1::TForm1(Zustand& z, QWidget* parent) : QMainWindow(parent), z_(z), fuehru
     raster->setHorizontalSpacing(12);
     raster->addWidget(ZeitLabel, 0, 0);
     raster->addWidget(KostenLabel, 0, 1);
-    raster->addWidget(Label1, 1, 0, 1, 2);
-    raster->addWidget(Benutzerlabel, 2, 0, 1, 2);
-    raster->addWidget(URLLabel, 3, 0, 1, 2, Qt::AlignLeft);
+    raster->addWidget(VolumenLabel, 1, 0, 1, 2);
+    raster->addWidget(Label1, 2, 0, 1, 2);
+    raster->addWidget(Benutzerlabel, 3, 0, 1, 2);
+    raster->addWidget(URLLabel, 4, 0, 1, 2, Qt::AlignLeft);
     raster->setColumnStretch(1, 1);
 
     connect(URLLabel, &LinkLabel::geklickt, this, &TForm1::URLLabelClick);
@@ -219,6 +223,7 @@ void TForm1::BenutzerZeigen() {
     MonatssummeZeigen();
     ZeitLabel->setText(QStringLiteral("00:00:00"));
     KostenLabel->setText(MitEinheit(QStringLiteral("0,00")));
+    VolumenLabel->hide();
     for (QLabel* l : {Benutzerlabel, ZeitLabel, KostenLabel})
         l->adjustSize();
 }

@@ -81,6 +81,8 @@ public:
 
     QLabel* ZeitLabel = nullptr;
     QLabel* KostenLabel = nullptr;
+    // What the connection carried; hidden where its link's counters cannot be read.
+    QLabel* VolumenLabel = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Benutzerlabel = nullptr;
     LinkLabel* URLLabel = nullptr;
@@ -114,6 +116,11 @@ private:
     QString VerbindungBeenden();
     // Starts the counter and its labels from 00:00:00.
     void ZaehlerStarten();
+    // The running connection's volume in its label, "" where it has none.
+    QString VolumenZeigen();
+    // The link's counters went backwards: it was made anew under its name.
+    // The connection so far is booked and a new one begins.
+    void LinkNeuBegonnen();
     // At start-up, a journal left by an unexpected end: its connection taken
     // over (its link still up in this boot), or booked, and told.
     void JournalNachholen();
@@ -128,6 +135,7 @@ private:
     Zustand& z_;
     Zaehlerlabel zeitZaehler_;
     Zaehlerlabel kostenZaehler_;
+    Zaehlerlabel volumenZaehler_;
     // The running cost and its text: it changes once per started minute,
     // not with each tick.
     double kostenWert_ = 0;

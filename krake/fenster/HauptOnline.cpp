@@ -41,11 +41,38 @@ void TForm1::ZaehlerStarten() {
     kostenText_.clear();
     zeitZaehler_.festhalten(ZeitLabel, QStringLiteral("00:00:00"));
     kostenZaehler_.festhalten(KostenLabel, MitEinheit(QStringLiteral("0,00")));
+    if (const auto v = fuehrung_.volumen())
+        volumenZaehler_.festhalten(VolumenLabel, VolumenText(*v));
+    VolumenLabel->setVisible(fuehrung_.volumen().has_value());
+}
+
+QString TForm1::VolumenZeigen() {
+    const std::optional<Volumen> v = fuehrung_.volumen();
+    if (!v) return QString();
+    const QString text = VolumenText(*v);
+    volumenZaehler_.setzen(VolumenLabel, text);
+    // A switch of user clears the labels; the next tick shows them again.
+    if (VolumenLabel->isHidden()) VolumenLabel->show();
+    return text;
+}
+
+void TForm1::LinkNeuBegonnen() {
+    // Booked up to its last counters; the new connection starts at once, so
+    // no second goes uncounted while the message waits.
+    const QString text = VerbindungBeenden();
+    (void)fuehrung_.festschreiben(Melden::Einmal); // a failure is told
+    MonatslimitPruefen(0, true);
+    InternetDetect1Connect(nullptr);
+    plattform().dialoge->nachricht(text);
 }
 
 void TForm1::Timer1Timer() {
     if (!fuehrung_.online()) return;
     fuehrung_.zaehlen(plattform().uhr->monotonMs());
+    if (fuehrung_.zaehlerZurueck()) {
+        LinkNeuBegonnen();
+        return;
+    }
     const LaufendeVerbindung& v = fuehrung_.verbindung();
     const QString zeit = ZeitText(v.vergangenMs / kMillisekundenProTag);
     if (kostenText_.isNull() || v.kosten != kostenWert_) {
@@ -54,7 +81,10 @@ void TForm1::Timer1Timer() {
     }
     kostenZaehler_.setzen(KostenLabel, kostenText_);
     zeitZaehler_.setzen(ZeitLabel, zeit);
-    if (TrayIcon1) TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + kostenText_);
+    const QString volumen = VolumenZeigen();
+    if (TrayIcon1)
+        TrayIcon1->SetHint(zeit + QStringLiteral(" - ") + kostenText_ +
+                           (volumen.isEmpty() ? QString() : QStringLiteral(" - ") + volumen));
     MonatslimitPruefen(v.kosten, false);
     JournalMeldungZeigen();
 }
@@ -73,8 +103,11 @@ QString TForm1::VerbindungBeenden() {
     const Abschluss a = fuehrung_.beenden(plattform().uhr->jetzt(), plattform().uhr->monotonMs());
     ZeitLabel->setText(ZeitText(a.dauer));
     KostenLabel->setText(GeldText(a.kosten));
+    // The booked volume stays in view, as time and cost do.
+    if (a.volumen) VolumenLabel->setText(VolumenText(*a.volumen));
     Zaehlerlabel::freigeben(ZeitLabel);
     Zaehlerlabel::freigeben(KostenLabel);
+    Zaehlerlabel::freigeben(VolumenLabel);
     Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(a.monatssumme));
     return a.meldung;
 }

@@ -148,6 +148,8 @@ void TJahresansicht::JahrAnzeigen() {
     // Each month beside the same month of the year before, on screen, on
     // paper and in the files.
     if (archiv) jahr_.vorjahr = VorjahrAusArchiv(*archiv, wer, jahr_);
+    // Beside the money, where the archive knows what the months carried.
+    if (archiv) (void)VolumenAusArchiv(*archiv, wer, jahr_);
     Jahresgrafik->setzeJahr(jahr_);
 
     const Jahrestabelle t = JahrTabelleErstellen(jahr_);

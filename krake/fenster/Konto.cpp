@@ -214,9 +214,9 @@ void TForm4::Button2Click() {
             [&](Exportformat format, QString* grund) -> std::optional<QByteArray> {
                 switch (format) {
                 case Exportformat::Ods:
-                    return MonatAlsOds(*slot, verbindungen_, grundgebuehr, grund);
+                    return MonatAlsOds(*slot, verbindungen_, grundgebuehr, grund, volumen_);
                 case Exportformat::Csv:
-                    return MonatAlsCsv(*slot, verbindungen_);
+                    return MonatAlsCsv(*slot, verbindungen_, volumen_);
                 case Exportformat::Rtf:
                     break;
                 }

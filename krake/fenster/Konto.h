@@ -2,6 +2,7 @@
 // The account view: one month of the signed-in user's connections, printed
 // or saved on request.
 #include "BeimZeigenGebaut.h"
+#include "Monatsspalten.h"
 
 #include <QStringList>
 
@@ -88,8 +89,9 @@ private:
     QWidget* AnsichtenBauen();
     void KorrekturKnoepfeBauen(QBoxLayout* spalte);
     void Korrigieren(bool stornieren);
-    // The slot's report with the archive's corrections and, for a full
-    // slot, the archive's bookings beyond it.
+    // The slot's report with the archive's corrections and volumes and, for
+    // a full slot, the archive's bookings beyond it. Keeps the volumes for
+    // the tables.
     Monatsbericht BerichtMitArchiv(const TMonat& slot);
     // A copy of the slot with the archive's corrections: what the month's
     // tables hold, as the view shows it.
@@ -98,6 +100,7 @@ private:
     const Zustand& z_;
     QStringList bericht_;     // the report lines of the last rebuild
     size_t verbindungen_ = 0; // the connections it lists
+    Eintragsvolumen volumen_; // their volumes, where the archive knows them
     std::unique_ptr<QPrinter> drucker_;
 };
 

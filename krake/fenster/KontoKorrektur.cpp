@@ -33,12 +33,15 @@ void TForm4::KorrekturKnoepfeBauen(QBoxLayout* spalte) {
 }
 
 Monatsbericht TForm4::BerichtMitArchiv(const TMonat& slot) {
+    volumen_.clear();
     Archiv* archiv = z_.archiv();
     if (!archiv) return BerichtErstellen(slot);
+    if (auto v = ArchivSlotVolumen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat))
+        volumen_ = std::move(*v);
     const auto korrekturen =
         ArchivSlotKorrekturen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat);
-    Monatsbericht b =
-        korrekturen ? KorrigierterBericht(slot, *korrekturen) : BerichtErstellen(slot);
+    Monatsbericht b = korrekturen ? KorrigierterBericht(slot, *korrekturen, volumen_)
+                                  : BerichtErstellen(slot, volumen_);
     b.zeilen =
         UeberzaehligeZeilen(*archiv, slot, z_.AktiverBenutzer, GewaehlterMonat, jahr()) + b.zeilen;
     return b;

@@ -8,9 +8,12 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace kk {
@@ -60,6 +63,30 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS korrektur_buchung ON korrektur (buchung)",
     "CREATE TABLE IF NOT EXISTS meta (schluessel TEXT PRIMARY KEY, wert TEXT NOT NULL)",
 };
+
+// Version 2: what a connection carried and over which link; NULL where
+// unknown (every booking of version 1, a link whose counters cannot be read).
+const char* const kSchritt2[] = {
+    "ALTER TABLE buchung ADD COLUMN runter INTEGER", // bytes received
+    "ALTER TABLE buchung ADD COLUMN hoch INTEGER",   // bytes sent
+    "ALTER TABLE buchung ADD COLUMN link_name TEXT", // the interface
+    "ALTER TABLE buchung ADD COLUMN link_art TEXT",  // its kind's key
+    "ALTER TABLE buchung ADD COLUMN link_nm TEXT",   // NetworkManager's connection id
+    // The year view's volume sums read this index alone.
+    "CREATE INDEX IF NOT EXISTS buchung_volumen ON buchung (jahr, kalendermonat, art, benutzer, "
+    "runter, hoch)",
+};
+
+QVariant zahlOderNull(const std::optional<Volumen>& v, quint64 Volumen::*feld) {
+    // SQLite keeps signed 64 bits; no link carries 8 EiB in one connection.
+    if (!v) return QVariant(QMetaType(QMetaType::LongLong));
+    return QVariant(static_cast<qint64>(std::min<quint64>((*v).*feld, INT64_MAX)));
+}
+
+QVariant textOderNull(const LinkAngaben& l, const QString& wert) {
+    if (l.name.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
+    return wert.isNull() ? QString(QLatin1String("")) : wert;
+}
 
 bool istSchaden(const QSqlError& e) {
     bool ok = false;
@@ -221,7 +248,11 @@ Ergebnis Archiv::schemaAnlegen() {
                 .arg(version));
     if (version == kArchivSchema) return {};
     if (!db.transaction()) return fehler(q, QStringLiteral("nicht angelegt werden"));
-    for (const char* befehl : kSchema) {
+    // Each step from the version found; all in one transaction.
+    std::vector<const char*> befehle;
+    if (version < 1) befehle.insert(befehle.end(), std::begin(kSchema), std::end(kSchema));
+    if (version < 2) befehle.insert(befehle.end(), std::begin(kSchritt2), std::end(kSchritt2));
+    for (const char* befehl : befehle) {
         if (!q.exec(QString::fromLatin1(befehl))) {
             Ergebnis e = fehler(q, QStringLiteral("nicht angelegt werden"));
             db.rollback();
@@ -240,9 +271,21 @@ Ergebnis Archiv::einfuegen(const JournalBuchung& b, std::optional<double> grundg
                            Buchungsart art, int jahr, int monat) {
     QSqlQuery q(verbindung());
     q.prepare(QStringLiteral(
-        "INSERT OR IGNORE INTO buchung (benutzer, monat, eintrag, zeitpunkt, dauer, kosten, tarif,"
+        "INSERT INTO buchung (benutzer, monat, eintrag, zeitpunkt, dauer, kosten, tarif,"
         " gesamtkosten_vorher, gesamtdauer_vorher, grundgebuehr, art, jahr, kalendermonat,"
-        " kosten_jetzt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " kosten_jetzt, runter, hoch, link_name, link_art, link_nm)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+        // The same booking again: only what it lacked (a first import from
+        // the slots knows no volume, the journal does).
+        " ON CONFLICT (benutzer, monat, eintrag, zeitpunkt, dauer, kosten, tarif) DO UPDATE SET"
+        " runter = coalesce(buchung.runter, excluded.runter),"
+        " hoch = coalesce(buchung.hoch, excluded.hoch),"
+        " link_name = coalesce(buchung.link_name, excluded.link_name),"
+        " link_art = coalesce(buchung.link_art, excluded.link_art),"
+        " link_nm = coalesce(buchung.link_nm, excluded.link_nm)"
+        // Otherwise untouched: a rebuild from the slots writes nothing.
+        " WHERE (buchung.runter IS NULL AND excluded.runter IS NOT NULL)"
+        " OR (buchung.link_name IS NULL AND excluded.link_name IS NOT NULL)"));
     q.addBindValue(int(b.benutzer));
     q.addBindValue(b.monat);
     q.addBindValue(b.eintrag);
@@ -257,6 +300,15 @@ Ergebnis Archiv::einfuegen(const JournalBuchung& b, std::optional<double> grundg
     q.addBindValue(jahr);
     q.addBindValue(monat);
     q.addBindValue(b.kosten);
+    // A rest is money without a connection: no volume, no link.
+    const bool rest = art == Buchungsart::Rest;
+    const std::optional<Volumen> volumen = rest ? std::nullopt : b.volumen;
+    const LinkAngaben link = rest ? LinkAngaben{} : b.link;
+    q.addBindValue(zahlOderNull(volumen, &Volumen::runter));
+    q.addBindValue(zahlOderNull(volumen, &Volumen::hoch));
+    q.addBindValue(textOderNull(link, link.name));
+    q.addBindValue(textOderNull(link, LinkartSchluessel(link.art)));
+    q.addBindValue(textOderNull(link, link.nmId));
     if (!q.exec()) return fehler(q, QStringLiteral("die Buchung nicht aufnehmen"));
     return {};
 }

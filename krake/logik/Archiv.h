@@ -1,7 +1,8 @@
 #pragma once
 // The archive: every booking kept beyond the twelve month slots, in an SQLite
 // database beside the data files. Each booking is one row with its identity
-// (user, slot, entry, Zeitpunkt, Dauer, Kosten, tariff as charged); a
+// (user, slot, entry, Zeitpunkt, Dauer, Kosten, tariff as charged) and,
+// where known, its volume and link; a
 // correction is a row of its own, never a change of the booking. It is
 // opened at its first use and queried, never loaded whole.
 #include "Ergebnis.h"
@@ -23,7 +24,8 @@ inline constexpr char kArchivName[] = "Archiv.sqlite";
 
 // The schema this program writes (PRAGMA user_version); an archive of a
 // later one is left alone.
-constexpr int kArchivSchema = 1;
+// 2: each booking's volume and link.
+constexpr int kArchivSchema = 2;
 
 // A booking's own kind: a connection, or the sum of connections a full slot
 // held only in its totals before the archive existed (money, no connection).
@@ -59,8 +61,8 @@ public:
     void schliessen();
 
     // Writes one booking; a booking already there (same identity) is left
-    // as it is. `grundgebuehr`: the base fee of the tariff as charged, where
-    // known. `art` Rest only for the first import.
+    // as it is, but gains the volume and link it lacks. `grundgebuehr`: the base fee of the tariff
+    // as charged, where known. `art` Rest only for the first import.
     Ergebnis buchen(const JournalBuchung& b, std::optional<double> grundgebuehr = std::nullopt,
                     Buchungsart art = Buchungsart::Verbindung);
     // Several in one transaction: all or none. A row with entry -1 and no

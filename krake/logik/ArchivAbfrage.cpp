@@ -112,7 +112,8 @@ ArchivUeberzaehlige(Archiv& archiv, int benutzer, int slot, int jahr, int ab, in
     QSqlQuery q(archiv.verbindung());
     q.prepare(QStringLiteral(
         "SELECT zeitpunkt, dauer, kosten, tarif, gesamtkosten_vorher, gesamtdauer_vorher, "
-        "kosten_jetzt, storniert FROM buchung WHERE benutzer = ? AND monat = ? AND jahr = ? "
+        "kosten_jetzt, storniert, runter, hoch FROM buchung WHERE benutzer = ? AND monat = ? "
+        "AND jahr = ? "
         "AND eintrag = -1 AND art = 0 ORDER BY zeitpunkt, id LIMIT ? OFFSET ?"));
     q.addBindValue(benutzer);
     q.addBindValue(slot);
@@ -134,6 +135,8 @@ ArchivUeberzaehlige(Archiv& archiv, int benutzer, int slot, int jahr, int ab, in
         e.buchung.gesamtdauerVorher = q.value(5).toDouble();
         e.kostenJetzt = q.value(6).toDouble();
         e.storniert = q.value(7).toInt() != 0;
+        if (!q.value(8).isNull())
+            e.buchung.volumen = Volumen{q.value(8).toULongLong(), q.value(9).toULongLong()};
         liste.push_back(e);
     }
     return liste;
@@ -164,6 +167,52 @@ ArchivSlotKorrekturen(Archiv& archiv, const TDaten& daten, int benutzer, int slo
                                         q.value(7).toString(), q.value(8).toDouble()};
     }
     return ergebnis;
+}
+
+std::optional<std::vector<std::optional<Volumen>>>
+ArchivSlotVolumen(Archiv& archiv, const TDaten& daten, int benutzer, int slot) {
+    if (!archiv.bereit().ok()) return std::nullopt;
+    const std::vector<JournalBuchung> liste = SlotIdentitaeten(daten, benutzer, slot);
+    std::vector<std::optional<Volumen>> ergebnis(liste.size());
+    if (liste.empty()) return ergebnis;
+    QSqlQuery q(archiv.verbindung());
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT eintrag, zeitpunkt, dauer, kosten, tarif, runter, hoch FROM buchung "
+                       "WHERE benutzer = ? AND monat = ? AND eintrag >= 0 AND runter IS NOT NULL"));
+    q.addBindValue(benutzer);
+    q.addBindValue(slot);
+    if (!ausfuehren(archiv, q)) return std::nullopt;
+    while (q.next()) {
+        const int e = q.value(0).toInt();
+        if (e < 0 || size_t(e) >= liste.size()) continue;
+        const JournalBuchung& b = liste[size_t(e)];
+        // Only the booking the entry holds now, not last year's in its place.
+        if (b.zeitpunkt != q.value(1).toDouble() || b.dauer != q.value(2).toDouble() ||
+            b.kosten != q.value(3).toDouble() || b.tarifName != q.value(4).toString())
+            continue;
+        ergebnis[size_t(e)] = Volumen{q.value(5).toULongLong(), q.value(6).toULongLong()};
+    }
+    return ergebnis;
+}
+
+std::optional<ArchivJahresvolumen> ArchivVolumenDesJahres(Archiv& archiv, int benutzer, int jahr) {
+    if (!archiv.bereit().ok()) return std::nullopt;
+    QSqlQuery q(archiv.verbindung());
+    const QString wer = benutzer > 0 ? QStringLiteral("benutzer = ? AND ") : QString();
+    q.prepare(QStringLiteral("SELECT kalendermonat, sum(runter), sum(hoch) FROM buchung WHERE ") +
+              wer +
+              QStringLiteral("jahr = ? AND art = 0 AND runter IS NOT NULL GROUP BY kalendermonat"));
+    if (benutzer > 0) q.addBindValue(benutzer);
+    q.addBindValue(jahr);
+    if (!ausfuehren(archiv, q)) return std::nullopt;
+    ArchivJahresvolumen j{};
+    while (q.next()) {
+        const int m = q.value(0).toInt();
+        if (m >= 1 && m <= 12)
+            j[size_t(m - 1)] = Volumen{q.value(1).toULongLong(), q.value(2).toULongLong()};
+    }
+    return j;
 }
 
 } // namespace kk

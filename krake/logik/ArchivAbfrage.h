@@ -60,4 +60,15 @@ ArchivUeberzaehlige(Archiv& archiv, int benutzer, int slot, int jahr, int ab, in
 std::optional<std::vector<std::optional<Korrektur>>>
 ArchivSlotKorrekturen(Archiv& archiv, const TDaten& daten, int benutzer, int slot);
 
+// The volumes of a slot's listed entries: for each entry of `slot`'s list,
+// what the archive's booking of it carried, or nothing.
+std::optional<std::vector<std::optional<Volumen>>>
+ArchivSlotVolumen(Archiv& archiv, const TDaten& daten, int benutzer, int slot);
+
+// Per month of `jahr` (index 0 is January) the sum of the volumes of the
+// connections that have one, cancelled ones included (their bytes flowed);
+// nothing for a month without any. User kAlleBenutzer (0): all together.
+using ArchivJahresvolumen = std::array<std::optional<Volumen>, 12>;
+std::optional<ArchivJahresvolumen> ArchivVolumenDesJahres(Archiv& archiv, int benutzer, int jahr);
+
 } // namespace kk

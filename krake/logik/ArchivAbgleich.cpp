@@ -21,6 +21,11 @@ ArchivVervollstaendigen(Archiv& archiv, TDaten& daten, const std::vector<Journal
                 !e.ok())
                 return e;
             ++ergebnis.insArchiv;
+        } else if (inDaten && (b.volumen || !b.link.name.isEmpty())) {
+            // In both: the archive's row gains the volume and link it lacks.
+            if (Ergebnis e = archiv.buchen(b, gebuehr ? gebuehr(b.tarifName) : std::nullopt);
+                !e.ok())
+                return e;
         } else if (!inDaten && *imArchiv) {
             nachtragen.push_back(&b);
         } else if (!inDaten) {

@@ -129,4 +129,25 @@ std::optional<Vorjahr> VorjahrAusArchiv(Archiv& archiv, int benutzer, const Jahr
     return v;
 }
 
+bool VolumenAusArchiv(Archiv& archiv, int benutzer, Jahresbericht& j) {
+    Jahresbericht neu = j;
+    neu.volumen.reset();
+    std::optional<ArchivJahresvolumen> geladen;
+    int geladenesJahr = 0;
+    for (Jahresmonat& m : neu.monate) {
+        if (!geladen || geladenesJahr != m.jahr) {
+            geladen = ArchivVolumenDesJahres(archiv, benutzer, m.jahr);
+            if (!geladen) return false;
+            geladenesJahr = m.jahr;
+        }
+        m.volumen = m.monat >= 1 && m.monat <= 12 ? (*geladen)[size_t(m.monat - 1)] : std::nullopt;
+        if (!m.volumen) continue;
+        Volumen& summe = neu.volumen ? *neu.volumen : neu.volumen.emplace();
+        summe.runter += m.volumen->runter;
+        summe.hoch += m.volumen->hoch;
+    }
+    j = neu;
+    return true;
+}
+
 } // namespace kk

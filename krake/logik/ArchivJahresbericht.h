@@ -37,4 +37,8 @@ std::optional<Jahresbericht> LetzteZwoelfAlle(Archiv& archiv, double heute);
 // those twelve months together; nothing for a month without bookings.
 std::optional<Vorjahr> VorjahrAusArchiv(Archiv& archiv, int benutzer, const Jahresbericht& j);
 
+// Each month's volume from the archive, and their sum; months without one
+// keep none. False, changing nothing, when the archive cannot answer.
+bool VolumenAusArchiv(Archiv& archiv, int benutzer, Jahresbericht& j);
+
 } // namespace kk

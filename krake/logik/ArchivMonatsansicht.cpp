@@ -35,8 +35,9 @@ std::unique_ptr<TMonat> KorrigierterSlot(const TMonat& slot,
 }
 
 Monatsbericht KorrigierterBericht(const TMonat& slot,
-                                  const std::vector<std::optional<Korrektur>>& korrekturen) {
-    Monatsbericht b = BerichtErstellen(*KorrigierterSlot(slot, korrekturen));
+                                  const std::vector<std::optional<Korrektur>>& korrekturen,
+                                  const Eintragsvolumen& volumen) {
+    Monatsbericht b = BerichtErstellen(*KorrigierterSlot(slot, korrekturen), volumen);
     const size_t n = std::min(korrekturen.size(), slot.anzahlBelegt());
     for (size_t i = 0; i < n; ++i) {
         if (!korrekturen[i]) continue;
@@ -100,7 +101,7 @@ QStringList UeberzaehligeZeilen(Archiv& archiv, const TMonat& slot, int benutzer
         v.Dauer = b.dauer;
         v.Kosten = it->kostenJetzt;
         v.Tarifname.setzeText(b.tarifName.toStdString());
-        QString z = Verbindungszeile(v);
+        QString z = Verbindungszeile(v, b.volumen);
         if (it->storniert)
             z += QStringLiteral("    storniert");
         else if (it->kostenJetzt != b.kosten)

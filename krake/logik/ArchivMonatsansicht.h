@@ -23,7 +23,8 @@ std::unique_ptr<TMonat> KorrigierterSlot(const TMonat& slot,
 // amount now; a cancellation counts no money), the corrected lines marked.
 // `korrekturen` per entry as ArchivSlotKorrekturen gives them.
 Monatsbericht KorrigierterBericht(const TMonat& slot,
-                                  const std::vector<std::optional<Korrektur>>& korrekturen);
+                                  const std::vector<std::optional<Korrektur>>& korrekturen,
+                                  const Eintragsvolumen& volumen = {});
 
 // The mark after a corrected line: "    storniert: Testlauf" or
 // "    geändert, gebucht 3,20 DM: doppelt gezählt".

@@ -182,6 +182,8 @@ Ergebnis SeitenkopieSchreiben(const QString& ordner, const TDaten& daten, int be
         rest.kosten = m.Gesamtkosten - rest.gesamtkostenVorher;
         rest.dauer = m.Gesamtdauer - rest.gesamtdauerVorher;
         rest.tarifName.clear();
+        rest.volumen.reset();
+        rest.link = {};
         if (std::abs(rest.kosten) >= kBetragSpielraum || std::abs(rest.dauer) >= kDauerSpielraum)
             inhalt.gebucht.push_back(rest);
     }

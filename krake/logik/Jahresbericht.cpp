@@ -163,6 +163,17 @@ Jahrestabelle JahrTabelleErstellen(const Jahresbericht& j, const QString& dezima
         t.durchschnitt << QString();
         if (!t.teuerster.isEmpty()) t.teuerster << QString();
     }
+    if (j.volumen) {
+        const auto zelle = [](const std::optional<Volumen>& v) {
+            return v ? VolumenText(*v) : QString();
+        };
+        t.kopf << QStringLiteral("Volumen");
+        for (qsizetype i = 0; i < t.monate.size(); ++i)
+            t.monate[i] << zelle(j.monate.at(i).volumen);
+        t.summe << zelle(j.volumen);
+        t.durchschnitt << QString();
+        if (!t.teuerster.isEmpty()) t.teuerster << zelle(j.monate.at(j.teuerster).volumen);
+    }
     return t;
 }
 
@@ -208,7 +219,11 @@ QString JahrBeschreibung(const Jahresbericht& j) {
 }
 
 QStringList JahrDruckzeilen(const Jahresbericht& j) {
-    Jahrestabelle t = JahrTabelleErstellen(j);
+    // The volume would make the table too wide for the page: it follows in
+    // a list of its own.
+    Jahresbericht ohneVolumen = j;
+    ohneVolumen.volumen.reset();
+    Jahrestabelle t = JahrTabelleErstellen(ohneVolumen);
     // The window's column names, their unit on a line of its own, and the
     // most expensive month below the table keep it within a portrait page.
     const QString einheit = QStringLiteral(" (") + Geldeinheit() + QLatin1Char(')');
@@ -245,6 +260,12 @@ QStringList JahrDruckzeilen(const Jahresbericht& j) {
         zeilen << QStringLiteral("Hochrechnung %1 bis Monatsende: %2")
                       .arg(monatsname(heute), GeldText(heute.hochrechnung));
     if (j.limit > 0) zeilen << QStringLiteral("Monatslimit: ") + GeldText(j.limit);
+    if (j.volumen) {
+        zeilen << QString() << QStringLiteral("Volumen");
+        for (const Jahresmonat& m : j.monate)
+            if (m.volumen) zeilen << monatsname(m) + QStringLiteral(": ") + VolumenText(*m.volumen);
+        zeilen << QStringLiteral("Summe: ") + VolumenText(*j.volumen);
+    }
     return zeilen;
 }
 

@@ -2,6 +2,7 @@
 // The year at a glance: the last twelve month slots of a user, each totalled
 // exactly as the account view's month line. Logic without windows.
 #include "Records.h"
+#include "Verbrauch.h"
 
 #include <QList>
 #include <QLocale>
@@ -24,6 +25,9 @@ struct Jahresmonat {
     double grundgebuehr = 0;      // gesamt less verbindungskosten; 0 for a month without bookings
     double verbindungskosten = 0; // the connections' sum, to the Pfennig
     double hochrechnung = 0;      // today's month with costs: the forecast; else 0
+
+    // What its connections carried, where known.
+    std::optional<Volumen> volumen;
 };
 
 // The same months a year earlier, where the archive knows them: each
@@ -47,6 +51,9 @@ struct Jahresbericht {
     // Beside each month, in the table and every output of it; none without
     // an archive.
     std::optional<Vorjahr> vorjahr;
+    // The months' volumes together; nothing where no month has one. Then
+    // the table has no volume column.
+    std::optional<Volumen> volumen;
 };
 
 // The twelve months up to today's. A slot counts only when one of its listed
@@ -73,8 +80,9 @@ QString JahrAuftragsname(const Jahresbericht& j);
 // "Durchschnitt" and the most expensive month (when one counts; the window
 // shows it in the year line instead). "Kosten" are the connections' costs.
 // Amounts with two decimals and the given decimal mark (the regional one
-// unless told); empty months blank. With the year before, a last column
-// holds its months and their total.
+// unless told); empty months blank. With the year before, a column holds
+// its months and their total; with volumes, a last column "Volumen" holds
+// each month's ("↓ 12,3 MB ↑ 1,1 MB", blank for a month without) and the sum.
 struct Jahrestabelle {
     QStringList kopf;
     QList<QStringList> monate; // twelve, oldest first
@@ -103,8 +111,8 @@ QString JahrBeschreibung(const Jahresbericht& j);
 QString JahrMonatBeschreibung(const Jahresmonat& m);
 
 // Heading, the table in aligned columns (for a fixed-pitch font, at most 80
-// characters wide), the most expensive month, forecast and limit: what goes
-// on the one printed page.
+// characters wide), the most expensive month, forecast and limit, and the
+// months' volumes in a list below: what goes on the one printed page.
 QStringList JahrDruckzeilen(const Jahresbericht& j);
 
 } // namespace kk

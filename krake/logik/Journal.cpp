@@ -41,9 +41,45 @@ bool textFeld(const QJsonObject& o, const char* name, QString& wert) {
     return true;
 }
 
+// Counters as decimal strings: exact for every 64-bit value.
+QJsonObject volumenAlsJson(const Volumen& v) {
+    return {{QStringLiteral("runter"), QString::number(v.runter)},
+            {QStringLiteral("hoch"), QString::number(v.hoch)}};
+}
+
+// Nothing where it is missing or not two counters: a booking is never lost
+// for its volume.
+std::optional<Volumen> volumenAusJson(const QJsonValue& wert) {
+    if (!wert.isObject()) return std::nullopt;
+    const QJsonObject o = wert.toObject();
+    bool ok1 = false, ok2 = false;
+    const Volumen v{o.value(QStringLiteral("runter")).toString().toULongLong(&ok1),
+                    o.value(QStringLiteral("hoch")).toString().toULongLong(&ok2)};
+    if (!ok1 || !ok2) return std::nullopt;
+    return v;
+}
+
+void linkEintragen(QJsonObject& o, const LinkAngaben& l) {
+    if (l.name.isEmpty()) return;
+    o.insert(QStringLiteral("linkAngaben"),
+             QJsonObject{{QStringLiteral("name"), l.name},
+                         {QStringLiteral("art"), LinkartSchluessel(l.art)},
+                         {QStringLiteral("nm"), l.nmId}});
+}
+
+LinkAngaben linkAusJson(const QJsonObject& o) {
+    const QJsonObject l = o.value(QStringLiteral("linkAngaben")).toObject();
+    LinkAngaben link;
+    link.name = l.value(QStringLiteral("name")).toString();
+    if (link.name.isEmpty()) return {};
+    link.art = LinkartAusSchluessel(l.value(QStringLiteral("art")).toString());
+    link.nmId = l.value(QStringLiteral("nm")).toString();
+    return link;
+}
+
 QJsonObject laufendAlsJson(const Journal& j) {
     const LaufendeVerbindung& v = j.verbindung;
-    return {
+    QJsonObject o{
         {QStringLiteral("benutzer"), int(v.benutzer)},
         {QStringLiteral("benutzerName"), j.benutzerName},
         {QStringLiteral("tarif"), v.tarifNummer},
@@ -58,6 +94,11 @@ QJsonObject laufendAlsJson(const Journal& j) {
         {QStringLiteral("link"), j.linkIndex},
         {QStringLiteral("boot"), j.bootId},
     };
+    linkEintragen(o, j.link);
+    if (j.zaehler.start) o.insert(QStringLiteral("zaehlerStart"), volumenAlsJson(*j.zaehler.start));
+    if (j.zaehler.letzte)
+        o.insert(QStringLiteral("zaehlerLetzte"), volumenAlsJson(*j.zaehler.letzte));
+    return o;
 }
 
 std::optional<Journal> laufendAusJson(const QJsonObject& o) {
@@ -83,11 +124,16 @@ std::optional<Journal> laufendAusJson(const QJsonObject& o) {
     v.tarifNummer = static_cast<int>(tarif);
     v.tarif.Name.setzeText(tarifName.toStdString());
     j.linkIndex = static_cast<int>(link);
+    // Journals of earlier versions have neither.
+    j.link = linkAusJson(o);
+    j.zaehler.start = volumenAusJson(o.value(QStringLiteral("zaehlerStart")));
+    if (j.zaehler.start)
+        j.zaehler.letzte = volumenAusJson(o.value(QStringLiteral("zaehlerLetzte")));
     return j;
 }
 
 QJsonObject buchungAlsJson(const JournalBuchung& b) {
-    return {
+    QJsonObject o{
         {QStringLiteral("benutzer"), int(b.benutzer)},
         {QStringLiteral("benutzerName"), b.benutzerName},
         {QStringLiteral("monat"), b.monat},
@@ -99,6 +145,9 @@ QJsonObject buchungAlsJson(const JournalBuchung& b) {
         {QStringLiteral("kosten"), b.kosten},
         {QStringLiteral("tarifName"), b.tarifName},
     };
+    if (b.volumen) o.insert(QStringLiteral("volumen"), volumenAlsJson(*b.volumen));
+    linkEintragen(o, b.link);
+    return o;
 }
 
 std::optional<JournalBuchung> buchungAusJson(const QJsonObject& o) {
@@ -115,6 +164,8 @@ std::optional<JournalBuchung> buchungAusJson(const QJsonObject& o) {
     b.benutzer = static_cast<uint8_t>(benutzer);
     b.monat = static_cast<int>(monat);
     b.eintrag = static_cast<int>(eintrag);
+    b.volumen = volumenAusJson(o.value(QStringLiteral("volumen")));
+    b.link = linkAusJson(o);
     return b;
 }
 

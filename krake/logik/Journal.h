@@ -3,6 +3,8 @@
 // is needed to book a connection exactly once when the program ends without
 // saving it (a crash, a kill, a power cut, a full disk).
 #include "Verbindung.h"
+#include "Verbrauch.h"
+#include "Zaehlerstand.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +23,8 @@ struct Journal {
     QString benutzerName;          // the user's name then: a renamed user is not booked
     int linkIndex = 0;             // interface index of the link
     QString bootId;                // the boot whose monotonic clock `verbindung` counts on
+    LinkAngaben link;              // the counted link; no name where unknown
+    Zaehlerstand zaehler;          // its byte counters, as of the write
 };
 
 // A booking made in memory whose save may not have reached the disk: its
@@ -37,6 +41,10 @@ struct JournalBuchung {
     double dauer = 0;
     double kosten = 0;
     QString tarifName; // as charged
+    // What it carried and over which link, where known (not part of its
+    // identity).
+    std::optional<Volumen> volumen;
+    LinkAngaben link; // no name where unknown
 
     bool operator==(const JournalBuchung&) const = default;
 };

@@ -31,7 +31,7 @@ QString Tagessumme::zeile() const {
     return QStringLiteral("  Am %1.%2.: ").arg(tag).arg(monat) + MitEinheit(betrag);
 }
 
-Monatsbericht BerichtErstellen(const TMonat& monat) {
+Monatsbericht BerichtErstellen(const TMonat& monat, const Eintragsvolumen& volumen) {
     Monatsbericht b;
     uint16_t summierterTag = 0; // 0: no day yet
     double tagessumme = 0;
@@ -52,7 +52,13 @@ Monatsbericht BerichtErstellen(const TMonat& monat) {
             tagessumme = 0;
         }
         tagessumme += v.Kosten;
-        b.zeilen.prepend(Verbindungszeile(v));
+        const std::optional<Volumen> vol = VolumenDesEintrags(volumen, b.verbindungen);
+        b.zeilen.prepend(Verbindungszeile(v, vol));
+        if (vol) {
+            Volumen& summe = b.volumen ? *b.volumen : b.volumen.emplace();
+            summe.runter += vol->runter;
+            summe.hoch += vol->hoch;
+        }
         b.kosten += v.Kosten;
         b.dauer += v.Dauer;
         ++b.verbindungen;
@@ -64,9 +70,11 @@ Monatsbericht BerichtErstellen(const TMonat& monat) {
 }
 
 QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr) {
-    return QStringLiteral("Im Monat: ") +
-           GeldText(MonatsbetragAus(bericht.kosten, grundgebuehr).gesamt) + QStringLiteral(" - ") +
-           ZeitText(bericht.dauer);
+    QString zeile = QStringLiteral("Im Monat: ") +
+                    GeldText(MonatsbetragAus(bericht.kosten, grundgebuehr).gesamt) +
+                    QStringLiteral(" - ") + ZeitText(bericht.dauer);
+    if (bericht.volumen) zeile += Volumenstueck(*bericht.volumen);
+    return zeile;
 }
 
 double Monatshochrechnung(const Monatsbericht& bericht, double grundgebuehr, double heute) {

@@ -1,5 +1,6 @@
 #pragma once
 // The lines of the account view for one month slot: logic without windows.
+#include "Monatsspalten.h"
 #include "Records.h"
 
 #include <QString>
@@ -31,12 +32,17 @@ struct Monatsbericht {
     double kosten = 0;       // sum of Kosten of the listed entries
     double dauer = 0;        // sum of Dauer of the listed entries, days
     size_t verbindungen = 0; // number of listed entries
+    // Sum of the volumes of the listed entries that have one; nothing where
+    // none has.
+    std::optional<Volumen> volumen;
 };
 
-// Lists the entries up to the first free one, with a subtotal line per day.
-Monatsbericht BerichtErstellen(const TMonat& monat);
+// Lists the entries up to the first free one, with a subtotal line per day;
+// an entry's line ends with its volume where `volumen` knows it.
+Monatsbericht BerichtErstellen(const TMonat& monat, const Eintragsvolumen& volumen = {});
 
-// "Im Monat: <amount> DM - <duration>", the amount including the base fee.
+// "Im Monat: <amount> DM - <duration>", the amount including the base fee,
+// followed by "    Volumen: ↓ 12,3 MB ↑ 1,1 MB" where the month has one.
 QString Monatszeile(const Monatsbericht& bericht, double grundgebuehr);
 
 // The forecast to the month's end for today's month; 0 when the month has

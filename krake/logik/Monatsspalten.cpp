@@ -34,9 +34,17 @@ QString berichtsform(Monatsspalte spalte, const TVerbindung& v) {
         return NameInZeile(v.Tarifname);
     case Monatsspalte::Uhrzeit:
     case Monatsspalte::Sekunden:
+    case Monatsspalte::Empfangen:
+    case Monatsspalte::Gesendet:
         break;
     }
     return QString();
+}
+
+Monatszelle bytesZelle(const std::optional<Volumen>& v, quint64 Volumen::*feld) {
+    if (!v) return {};
+    const quint64 bytes = (*v).*feld;
+    return Monatszelle{QString::number(bytes), static_cast<double>(bytes)};
 }
 
 } // namespace
@@ -53,8 +61,34 @@ const QList<Spaltenangabe>& Monatsspalten() {
         {Monatsspalte::Kosten, QStringLiteral("Kosten"), Geldeinheit(), QString(), OdsArt::Betrag,
          true},
         {Monatsspalte::Tarif, QStringLiteral("Tarif"), QString(), QString(), OdsArt::Text, true},
+        // Whole bytes: a spreadsheet sums them exactly.
+        {Monatsspalte::Empfangen, QStringLiteral("Empfangen"), QStringLiteral("Bytes"), QString(),
+         OdsArt::Anzahl, false, true},
+        {Monatsspalte::Gesendet, QStringLiteral("Gesendet"), QStringLiteral("Bytes"), QString(),
+         OdsArt::Anzahl, false, true},
     };
     return spalten;
+}
+
+QList<Spaltenangabe> Tabellenspalten(bool mitVolumen) {
+    QList<Spaltenangabe> liste;
+    for (const Spaltenangabe& s : Monatsspalten())
+        if (mitVolumen || !s.volumen) liste << s;
+    return liste;
+}
+
+std::optional<Volumen> VolumenDesEintrags(const Eintragsvolumen& v, size_t eintrag) {
+    return eintrag < v.size() ? v[eintrag] : std::nullopt;
+}
+
+bool MitVolumen(const Eintragsvolumen& v, size_t anzahl) {
+    for (size_t i = 0; i < anzahl && i < v.size(); ++i)
+        if (v[i]) return true;
+    return false;
+}
+
+QString Volumenstueck(const Volumen& v) {
+    return QStringLiteral("    Volumen: ") + VolumenText(v);
 }
 
 int SpaltenNummer(Monatsspalte spalte) {
@@ -67,7 +101,7 @@ QString Spaltenkopf(const Spaltenangabe& s, bool alsText) {
     return s.name;
 }
 
-QList<Monatszelle> MonatsZellen(const TVerbindung& v) {
+QList<Monatszelle> MonatsZellen(const TVerbindung& v, const std::optional<Volumen>& volumen) {
     const DatumZeit dz = dekodiereDatumZeit(v.Zeitpunkt);
     // Whole seconds, as the duration column shows them.
     const long long sekunden = dauerInMillisekunden(v.Dauer) / 1000;
@@ -99,16 +133,24 @@ QList<Monatszelle> MonatsZellen(const TVerbindung& v) {
         case Monatsspalte::Tarif:
             zellen << Monatszelle{QString::fromStdString(v.Tarifname.text()), 0};
             break;
+        case Monatsspalte::Empfangen:
+            zellen << bytesZelle(volumen, &Volumen::runter);
+            break;
+        case Monatsspalte::Gesendet:
+            zellen << bytesZelle(volumen, &Volumen::hoch);
+            break;
         }
     }
     return zellen;
 }
 
-QString Verbindungszeile(const TVerbindung& v) {
+QString Verbindungszeile(const TVerbindung& v, const std::optional<Volumen>& volumen) {
     QStringList teile;
     for (const Spaltenangabe& s : Monatsspalten())
         if (s.imBericht) teile << s.name + QStringLiteral(": ") + berichtsform(s.spalte, v);
-    return teile.join(QStringLiteral("    "));
+    QString zeile = teile.join(QStringLiteral("    "));
+    if (volumen) zeile += Volumenstueck(*volumen);
+    return zeile;
 }
 
 } // namespace kk

@@ -37,8 +37,19 @@ QByteArray RtfDokument(const QStringList& zeilen) {
                      "{\\fonttbl{\\f0\\fswiss\\fcharset0 MS Sans Serif;}}\r\n"
                      "\\viewkind4\\uc1\\pard\\f0\\fs16 ";
     for (const QString& zeile : zeilen) {
-        for (const char c : utf8ZuCp1252(zeile.toStdString()))
-            zeichenAnfuegen(rtf, static_cast<unsigned char>(c));
+        for (const QChar c : zeile) {
+            // What the code page lacks (the volume's arrows) as a Unicode
+            // escape, each UTF-16 unit signed, with '?' for older readers.
+            const std::string ansi =
+                c.isSurrogate() ? std::string() : utf8ZuCp1252(QString(c).toStdString());
+            if (ansi.size() == 1 && (ansi[0] != '?' || c == u'?')) {
+                zeichenAnfuegen(rtf, static_cast<unsigned char>(ansi[0]));
+            } else {
+                rtf += "\\u";
+                rtf += QByteArray::number(static_cast<qint16>(c.unicode()));
+                rtf += '?';
+            }
+        }
         rtf += "\\par\r\n";
     }
     rtf += "}\r\n";

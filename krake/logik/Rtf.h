@@ -1,6 +1,7 @@
 #pragma once
 // A small Rich Text writer: ANSI code page 1252, one font (MS Sans Serif),
-// 8 pt, one paragraph per line.
+// 8 pt, one paragraph per line; characters the code page lacks as Unicode
+// escapes.
 #include "Ergebnis.h"
 
 #include <QByteArray>

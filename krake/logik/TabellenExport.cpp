@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kk {
@@ -34,28 +35,41 @@ double ersterTag(int jahr, int monat) {
 } // namespace
 
 std::optional<QByteArray> MonatAlsOds(const TMonat& monat, size_t hoechstens, double grundgebuehr,
-                                      QString* grund) {
+                                      QString* grund, const Eintragsvolumen& volumen) {
+    const QList<Spaltenangabe> spalten =
+        Tabellenspalten(MitVolumen(volumen, std::min(hoechstens, monat.anzahlBelegt())));
     OdsTabelle t;
     t.name = QStringLiteral("Verbindungen");
-    for (const Spaltenangabe& s : Monatsspalten())
+    for (const Spaltenangabe& s : spalten)
         t.kopf << Spaltenkopf(s, false);
     const int dauerSpalte = SpaltenNummer(Monatsspalte::Dauer);
     const int sekundenSpalte = SpaltenNummer(Monatsspalte::Sekunden);
     const int kostenSpalte = SpaltenNummer(Monatsspalte::Kosten);
     double kosten = 0, dauer = 0;
     long long sekundenSumme = 0;
+    Volumen volumenSumme;
+    size_t i = 0;
     for (const TVerbindung& v : monat.Verbindungen) {
         if (v.frei() || hoechstens-- == 0) break;
-        const QList<Monatszelle> zellen = MonatsZellen(v);
+        const std::optional<Volumen> vol = VolumenDesEintrags(volumen, i++);
+        const QList<Monatszelle> zellen = MonatsZellen(v, vol);
         QList<OdsZelle> zeile;
-        for (const Spaltenangabe& s : Monatsspalten()) {
+        for (const Spaltenangabe& s : spalten) {
             const Monatszelle& z = zellen.at(SpaltenNummer(s.spalte));
-            zeile << (s.art == OdsArt::Text ? OdsText(z.text) : OdsWert(s.art, z.wert, z.text));
+            // A booking without a volume has empty cells there, not 0.
+            if (s.volumen && !vol)
+                zeile << OdsZelle{};
+            else
+                zeile << (s.art == OdsArt::Text ? OdsText(z.text) : OdsWert(s.art, z.wert, z.text));
         }
         t.zeilen << zeile;
         kosten += v.Kosten;
         dauer += v.Dauer;
         sekundenSumme += std::llround(zellen.at(sekundenSpalte).wert);
+        if (vol) {
+            volumenSumme.runter += vol->runter;
+            volumenSumme.hoch += vol->hoch;
+        }
     }
     const int letzte = static_cast<int>(t.zeilen.size()) + 2; // the base fee's row
     const auto summe = [&](int spalte, const QString& funktion) {
@@ -63,7 +77,7 @@ std::optional<QByteArray> MonatAlsOds(const TMonat& monat, size_t hoechstens, do
     };
     // The month's columns by the one rule; every cell holds what it shows.
     const Monatsbetrag mb = MonatsbetragAus(kosten, grundgebuehr);
-    const qsizetype breite = Monatsspalten().size();
+    const qsizetype breite = spalten.size();
     QList<OdsZelle> gebuehr(breite), monatszeile(breite);
     gebuehr[0] = OdsText(QStringLiteral("Grundgebühr"));
     gebuehr[kostenSpalte] = betrag(mb.grundgebuehr);
@@ -76,6 +90,14 @@ std::optional<QByteArray> MonatAlsOds(const TMonat& monat, size_t hoechstens, do
     monatszeile[kostenSpalte] =
         OdsFormel(OdsArt::Betrag, summe(kostenSpalte, QStringLiteral("ROUND(SUM(%1);2)")),
                   mb.gesamt, komma(mb.gesamt));
+    for (qsizetype s = 0; s < breite; ++s) {
+        if (!spalten.at(s).volumen) continue;
+        const quint64 bytes = spalten.at(s).spalte == Monatsspalte::Empfangen ? volumenSumme.runter
+                                                                              : volumenSumme.hoch;
+        monatszeile[s] =
+            OdsFormel(OdsArt::Anzahl, summe(static_cast<int>(s), QStringLiteral("SUM(%1)")),
+                      static_cast<double>(bytes), QString::number(bytes));
+    }
     t.zeilen << gebuehr << monatszeile;
     return OdsDokument(t, grund);
 }
@@ -163,6 +185,19 @@ std::optional<QByteArray> JahrAlsOds(const Jahresbericht& jahr, QString* grund) 
                                     bezug(3, OdsArt::Betrag, m.verbindungskosten),
                                     bezug(4, OdsArt::Betrag, m.grundgebuehr),
                                     bezug(5, OdsArt::Betrag, m.gesamt)};
+    }
+    // The volume in the last column, as text: the same cell as in the window.
+    if (jahr.volumen) {
+        const int spalte = static_cast<int>(texte.kopf.size()) - 1;
+        const auto anfuegen = [&](QList<OdsZelle>& zeile, const QString& text) {
+            if (text.isEmpty()) return;
+            zeile.resize(spalte);
+            zeile << OdsText(text);
+        };
+        for (int i = 0; i < jahr.monate.size(); ++i)
+            anfuegen(t.zeilen[i], texte.monate.at(i).at(spalte));
+        anfuegen(t.zeilen[jahr.monate.size()], texte.summe.at(spalte));
+        if (jahr.teuerster >= 0) anfuegen(t.zeilen.last(), texte.teuerster.at(spalte));
     }
     return OdsDokument(t, grund);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace kk {
@@ -174,6 +175,28 @@ QString Festkomma(double wert, int stellen, const QString& dezimal) {
 
 QString ZweiDezimalen(double wert) {
     return Festkomma(wert, 2, QStringLiteral("."));
+}
+
+QString BytesText(quint64 bytes) {
+    constexpr quint64 kKilo = 1024;
+    if (bytes < kKilo) return QString::number(bytes) + QStringLiteral(" B");
+    static const char* const einheiten[] = {"KB", "MB", "GB"};
+    quint64 einheit = kKilo;
+    for (size_t i = 0;; ++i, einheit *= kKilo) {
+        // Tenths, halves up, without overflow for any 64-bit count.
+        const quint64 zehntel =
+            bytes / einheit * 10 + ((bytes % einheit) * 10 + einheit / 2) / einheit;
+        // 1023,96 KB reads as 1,0 MB, not as 1024,0 KB.
+        if (zehntel < kKilo * 10 || i + 1 == std::size(einheiten))
+            return QStringLiteral("%1,%2 %3")
+                .arg(zehntel / 10)
+                .arg(zehntel % 10)
+                .arg(QLatin1String(einheiten[i]));
+    }
+}
+
+QString VolumenText(const Volumen& v) {
+    return QStringLiteral("↓ ") + BytesText(v.runter) + QStringLiteral(" ↑ ") + BytesText(v.hoch);
 }
 
 std::optional<double> ZahlLesen(const QString& text) {

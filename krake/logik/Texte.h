@@ -1,5 +1,7 @@
 #pragma once
 // Number, money, time and date texts shared by every window.
+#include "Verbrauch.h"
+
 #include <QString>
 
 #include <optional>
@@ -47,6 +49,13 @@ void GebietsschemaFestlegen();
 QString Festkomma(double wert, int stellen, const QString& dezimal);
 // Two decimals and a full stop: "30.13".
 QString ZweiDezimalen(double wert);
+
+// An amount of data as the plans count it: 1 KB = 1024 bytes, 1 MB = 1024
+// KB, 1 GB = 1024 MB. Whole bytes below 1 KB ("512 B"), else one decimal
+// with a comma in the largest unit that keeps it below 1024 ("12,3 MB").
+QString BytesText(quint64 bytes);
+// Both directions: "↓ 12,3 MB ↑ 1,1 MB".
+QString VolumenText(const Volumen& v);
 
 // Reads a decimal number written with the regional decimal separator;
 // nullopt when the text is not such a number.

@@ -5,10 +5,12 @@
 #include "Abrechnung.h"
 #include "Records.h"
 #include "Tageszeiten.h"
+#include "Verbrauch.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace kk {
 
@@ -49,6 +51,8 @@ struct Abschluss {
     double gesamtdauerVorher = 0;
     double monatssumme = 0; // the month's connections plus the base fee, to the Pfennig
     QString meldung;        // what the user is told
+    // What it carried, where its link's counters were read.
+    std::optional<Volumen> volumen;
 };
 
 // Books the connection, ended at `ende` (wall clock) after `vergangenMs`,

@@ -20,7 +20,17 @@ QString nachgebucht(double beginn, double dauer, double kosten) {
         .arg(DatumZeitText(beginn), ZeitText(dauer), GeldText(kosten));
 }
 
+JournalBuchung mitVerbrauch(JournalBuchung b, const Journal& j) {
+    b.volumen = VolumenVon(j.zaehler);
+    b.link = j.link;
+    return b;
+}
+
 } // namespace
+
+std::optional<Volumen> Verbindungsfuehrung::volumen() const {
+    return inhalt_.laufend ? VolumenVon(inhalt_.laufend->zaehler) : std::nullopt;
+}
 
 Verbindungsfuehrung::Verbindungsfuehrung(Zustand& z)
     : z_(z),
@@ -57,29 +67,38 @@ QString Verbindungsfuehrung::meldungAbholen() {
 }
 
 void Verbindungsfuehrung::beginnen(double jetzt, qint64 monotonMs, int linkIndex,
-                                   const QString& bootId, const LinkAngaben& /*link*/,
-                                   std::optional<Volumen> /*zaehler*/) {
+                                   const QString& bootId, const LinkAngaben& link,
+                                   std::optional<Volumen> zaehler) {
     Journal j;
     j.verbindung = VerbindungBeginnen(z_, jetzt, monotonMs);
     j.linkIndex = linkIndex;
     j.bootId = bootId;
+    j.link = link;
+    j.zaehler.start = zaehler;
+    zaehlerZurueck_ = false;
     inhalt_.laufend = j;
     schreiben();
 }
 
-void Verbindungsfuehrung::zaehlen(qint64 monotonMs, std::optional<Volumen> /*zaehler*/) {
+void Verbindungsfuehrung::zaehlen(qint64 monotonMs, std::optional<Volumen> zaehler) {
     if (!inhalt_.laufend) return;
+    if (Ablesen(inhalt_.laufend->zaehler, zaehler) == Ablesung::Rueckwaerts) zaehlerZurueck_ = true;
     LaufendeVerbindung& v = inhalt_.laufend->verbindung;
     VerbindungZaehlen(z_, v, monotonMs);
     if (!journalOk_ || v.vergangenMs - journalMs_ >= kJournalAbstandMs) schreiben();
 }
 
 Abschluss Verbindungsfuehrung::beenden(double jetzt, qint64 monotonMs,
-                                       std::optional<Volumen> /*zaehler*/) {
+                                       std::optional<Volumen> zaehler) {
+    // Final counters below the latest belong to a link made anew: the
+    // connection keeps what it counted up to then.
+    (void)Ablesen(inhalt_.laufend->zaehler, zaehler);
+    zaehlerZurueck_ = false;
     LaufendeVerbindung v = inhalt_.laufend->verbindung;
     InKraftSetzen(z_, v);
-    const Abschluss a = VerbindungAbschliessen(z_.Daten, v, jetzt, monotonMs - v.beginnMonoton);
-    const JournalBuchung b = BuchungsIdentitaet(z_.Daten, v, a);
+    Abschluss a = VerbindungAbschliessen(z_.Daten, v, jetzt, monotonMs - v.beginnMonoton);
+    const JournalBuchung b = mitVerbrauch(BuchungsIdentitaet(z_.Daten, v, a), *inhalt_.laufend);
+    a.volumen = b.volumen;
     inhalt_.gebucht.push_back(b);
     inhalt_.laufend.reset();
     schreiben();
@@ -171,7 +190,8 @@ Verbindungsfuehrung::Nachholung Verbindungsfuehrung::nachholen(int linkIndex,
                 v.beginn + static_cast<double>(v.vergangenMs) / kMillisekundenProTag;
             if (v.monat < 0) v.monat = MonatVon(v.beginn);
             const Abschluss a = VerbindungAbschliessen(z_.Daten, v, ende, v.vergangenMs);
-            const JournalBuchung b = BuchungsIdentitaet(z_.Daten, v, a);
+            // The volume of its last record.
+            const JournalBuchung b = mitVerbrauch(BuchungsIdentitaet(z_.Daten, v, a), *j);
             inhalt_.gebucht.push_back(b);
             n.meldungen << nachgebucht(v.beginn, a.dauer, a.kosten);
             gefunden->gebucht.push_back(b);

@@ -29,6 +29,13 @@ public:
     bool online() const { return inhalt_.laufend.has_value(); }
     // The running connection as of its latest tick (only while online).
     const LaufendeVerbindung& verbindung() const { return inhalt_.laufend->verbindung; }
+    // What it carried as of its latest tick; nothing where its link's
+    // counters could not be read at its start (or when offline).
+    std::optional<Volumen> volumen() const;
+    // The latest tick found the link's counters lower than before: the link
+    // was made anew under its name, and the connection should end and a new
+    // one begin. Until then the volume stays as counted.
+    bool zaehlerZurueck() const { return zaehlerZurueck_; }
 
     // The link `linkIndex` came up in the boot `bootId`: a connection for the
     // signed-in user with the tariff in force, journaled at once.
@@ -78,6 +85,7 @@ private:
     qint64 journalMs_ = 0; // elapsed time of the last write that worked
     bool journalOk_ = false;
     bool gemeldet_ = false;
+    bool zaehlerZurueck_ = false;
     QString meldung_;
 };
 

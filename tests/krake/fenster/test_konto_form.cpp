@@ -1,5 +1,6 @@
 // The account view as a window: month choice, rebuilding, banner, closing.
 #include "Archiv.h"
+#include "Jahresansicht.h"
 #include "KlickLabel.h"
 #include "Konto.h"
 #include "KontoTestHilfe.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -44,6 +47,7 @@ private slots:
     void okSchliesst();
     void korrektur();
     void ueberzaehligeAusDemArchiv();
+    void volumenAusDemArchiv();
 
 private:
     QStringList memo() const { return form->Memo1->toPlainText().split(QLatin1Char('\n')); }
@@ -321,6 +325,39 @@ void TestKontoForm::ueberzaehligeAusDemArchiv() {
                                      "0.20 DM    Tarif: Abend"));
     QVERIFY(m.at(2).startsWith(QStringLiteral("Datum: 12.03.2000 20:00:00")));
     QCOMPARE(m.at(3), QString());
+}
+
+// What a booking carried, where the archive knows it: at the end of its line,
+// summed in the month line, in the month's CSV and in the year view; a
+// booking without has none.
+void TestKontoForm::volumenAusDemArchiv() {
+    QTemporaryDir ordner;
+    z->ArchivSetzen(std::make_unique<Archiv>(ordner.filePath(QStringLiteral("Archiv.sqlite"))));
+    std::vector<JournalBuchung> liste = SlotIdentitaeten(z->Daten, 1, 3);
+    liste[0].volumen = Volumen{12 * 1024 * 1024 + 300 * 1024, 1126};
+    for (const JournalBuchung& b : liste)
+        QVERIFY(z->archiv()->buchen(b).ok());
+    form->show();
+    const QString stueck = QStringLiteral("    Volumen: ↓ 12,3 MB ↑ 1,1 KB");
+    QCOMPARE(memo().at(4), BeispielZeilen().at(4) + stueck);
+    QCOMPARE(memo().at(3), BeispielZeilen().at(3));
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 3,73 DM - 01:00:00") + stueck);
+
+    plattform_->dialoge.antworten = {ordner.filePath(QStringLiteral("monat.csv"))};
+    form->Button2->click();
+    QFile csv(ordner.filePath(QStringLiteral("monat.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList zeilen = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
+    QVERIFY(zeilen.at(0).endsWith(QStringLiteral(";Empfangen (Bytes);Gesendet (Bytes)")));
+    QVERIFY(zeilen.at(1).endsWith(QStringLiteral(";12890112;1126")));
+    QVERIFY(zeilen.at(2).endsWith(QStringLiteral(";Abend;;")));
+
+    form->Ansichten->setCurrentWidget(form->Jahresansicht);
+    QTableWidget* t = form->Jahresansicht->JahrTabelle;
+    const int spalte = t->columnCount() - 1;
+    QCOMPARE(t->horizontalHeaderItem(spalte)->text(), QStringLiteral("Volumen"));
+    QCOMPARE(t->item(11, spalte)->text(), QStringLiteral("↓ 12,3 MB ↑ 1,1 KB")); // March
+    QCOMPARE(t->item(10, spalte)->text(), QString());
 }
 
 QTEST_MAIN(TestKontoForm)

@@ -125,10 +125,11 @@ private slots:
             buche(*d, 3, am(2026, 3, tag));
         QCOMPARE(BuchungenDesBenutzers(nullptr, *d, 1, am(2026, 3, 5), {}), 3);
         Archiv archiv(pfad());
-        QVERIFY(archiv
-                    .buchen(JournalBuchung{1, QStringLiteral("Anna"), 2, -1, 0, 0, am(2025, 2, 1),
-                                           0.01, 1, QStringLiteral("X")})
-                    .ok());
+        QVERIFY(
+            archiv
+                .buchen(JournalBuchung{1, QStringLiteral("Anna"), 2, -1, 0, 0, am(2025, 2, 1), 0.01,
+                                       1, QStringLiteral("X"), std::nullopt, LinkAngaben()})
+                .ok());
         QCOMPARE(BuchungenDesBenutzers(&archiv, *d, 1, am(2026, 3, 5), {}), 4);
         QCOMPARE(BenutzerEntfernenFrage(QStringLiteral("Anna"), 4),
                  QStringLiteral("Soll der Benutzer \"Anna\" mit allen seinen Verbindungen "

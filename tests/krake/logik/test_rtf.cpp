@@ -53,7 +53,14 @@ void TestRtf::zeichen_data() {
     QTest::newRow("Steuerzeichen des Formats")
         << QStringLiteral("a{b}c\\d") << QByteArray("a\\{b\\}c\\\\d");
     QTest::newRow("Euro aus der Codepage 1252") << QStringLiteral("€") << QByteArray("\\'80");
-    QTest::newRow("fehlt in 1252") << QStringLiteral("a\u4e2db") << QByteArray("a?b");
+    QTest::newRow("fehlt in 1252") << QStringLiteral("a\u4e2db") << QByteArray("a\\u20013?b");
+    QTest::newRow("Pfeile des Volumens")
+        << QStringLiteral("↓ 1,0 KB ↑ 2 B") << QByteArray("\\u8595? 1,0 KB \\u8593? 2 B");
+    QTest::newRow("über 32767 vorzeichenbehaftet")
+        << QStringLiteral("\uff01") << QByteArray("\\u-255?");
+    QTest::newRow("außerhalb der Grundebene als Paar")
+        << QStringLiteral("😀") << QByteArray("\\u-10179?\\u-8704?");
+    QTest::newRow("Fragezeichen bleibt") << QStringLiteral("a?") << QByteArray("a?");
     QTest::newRow("Tabulator") << QStringLiteral("a\tb") << QByteArray("a\\tab b");
 }
 

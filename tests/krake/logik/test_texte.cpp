@@ -210,6 +210,38 @@ private slots:
         if (gueltig) QCOMPARE(*ergebnis, wert);
     }
 
+    // 1 KB = 1024 bytes: the boundaries, one decimal rounded to the nearest
+    // tenth (a binary unit never has an exact half of a tenth), and a value
+    // that rounds up into the next unit.
+    void bytesText_data() {
+        QTest::addColumn<quint64>("bytes");
+        QTest::addColumn<QString>("soll");
+        constexpr quint64 k = 1024, m = k * k, g = m * k;
+        QTest::newRow("null") << quint64(0) << "0 B";
+        QTest::newRow("1023 B") << quint64(1023) << "1023 B";
+        QTest::newRow("1024 B") << quint64(1024) << "1,0 KB";
+        QTest::newRow("1075 B abgerundet") << quint64(1075) << "1,0 KB";   // 1,0498
+        QTest::newRow("1076 B aufgerundet") << quint64(1076) << "1,1 KB";  // 1,0508
+        QTest::newRow("halbes Zehntel") << quint64(1536 + 51) << "1,5 KB"; // 1,5498
+        QTest::newRow("unter 1 MB") << m - 1 << "1,0 MB";
+        QTest::newRow("knapp unter 1 MB") << m - 60 * k << "964,0 KB";
+        QTest::newRow("MB") << quint64(12.3 * m) << "12,3 MB";
+        QTest::newRow("GB") << 3 * g + g / 2 << "3,5 GB";
+        QTest::newRow("über 1024 GB bleibt GB") << 2048 * g << "2048,0 GB";
+        QTest::newRow("64 Bit voll") << ~quint64(0) << "17179869184,0 GB";
+    }
+    void bytesText() {
+        QFETCH(quint64, bytes);
+        QFETCH(QString, soll);
+        QCOMPARE(BytesText(bytes), soll);
+    }
+
+    void volumenText() {
+        QCOMPARE(VolumenText(Volumen{quint64(12.3 * 1024 * 1024), 1126}),
+                 QStringLiteral("↓ 12,3 MB ↑ 1,1 KB"));
+        QCOMPARE(VolumenText(Volumen{}), QStringLiteral("↓ 0 B ↑ 0 B"));
+    }
+
     void zahlTextUndZurueck() {
         for (double w : {7.5, 12.0, 0.0, 2.9, 0.07, 123456.789})
             QCOMPARE(ZahlLesen(ZahlText(w)), std::optional<double>(w));

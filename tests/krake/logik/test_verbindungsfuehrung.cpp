@@ -1,6 +1,7 @@
 // The running connection's owner without any window: the journal's cadence
 // on the clock seam, a booking that knows itself across a kill at any moment
 // of its commit, a full disk, and a journal torn by a crash.
+#include "ArchivAbfrage.h"
 #include "ArchivBetrieb.h"
 #include "DateiTestHilfe.h"
 #include "TarifTestHilfe.h"
@@ -15,6 +16,24 @@
 
 using namespace kk;
 using namespace kk::test;
+
+namespace {
+
+// A connection's counters: at its start, at each tick (nothing: not read),
+// at its end; the volume booked and whether a tick saw them go backwards.
+struct Ablauf {
+    std::optional<Volumen> start;
+    QList<std::optional<Volumen>> takte;
+    std::optional<Volumen> ende;
+    std::optional<Volumen> soll;
+    bool zurueck = false;
+};
+
+const LinkAngaben kMobil{QStringLiteral("wwan0"), Linkart::Mobilfunk, QStringLiteral("Tarif M")};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ablauf)
 
 class VerbindungsfuehrungTest : public QObject, FrischeDateien {
     Q_OBJECT
@@ -260,6 +279,71 @@ private slots:
         const auto ganz = JournalAusDatei(datei);
         QVERIFY(!ganz.ok());
         QVERIFY(!ganz.grund().isEmpty());
+    }
+
+    // The volume is the counters' growth since the start, per direction; a
+    // tick without a reading keeps what was counted; counters that go
+    // backwards (the link made anew) flag a new connection and never count
+    // less; without counters at the start there is no volume at all.
+    void volumen_data() {
+        QTest::addColumn<Ablauf>("ablauf");
+        const Volumen s{1000, 100};
+        QTest::newRow("gezählt") << Ablauf{
+            s, {Volumen{2000, 300}, Volumen{5000, 400}}, Volumen{6000, 500}, Volumen{5000, 400}};
+        QTest::newRow("Ende ohne Ablesung")
+            << Ablauf{s, {Volumen{3000, 200}}, std::nullopt, Volumen{2000, 100}};
+        QTest::newRow("Ablesung fehlt zwischendurch") << Ablauf{
+            s, {std::nullopt, Volumen{3000, 200}}, Volumen{4000, 300}, Volumen{3000, 200}};
+        QTest::newRow("nichts übertragen") << Ablauf{s, {s}, s, Volumen{0, 0}};
+        QTest::newRow("ohne Zähler beim Start")
+            << Ablauf{std::nullopt, {Volumen{3000, 200}}, Volumen{4000, 300}, std::nullopt};
+        QTest::newRow("neu angelegt") << Ablauf{
+            s, {Volumen{5000, 500}, Volumen{10, 5}}, Volumen{20, 5}, Volumen{4000, 400}, true};
+        QTest::newRow("neu angelegt, schon über dem Start")
+            << Ablauf{s,
+                      {Volumen{5000, 500}, Volumen{2000, 600}},
+                      Volumen{2100, 700},
+                      Volumen{4000, 400},
+                      true};
+        QTest::newRow("nur das Ende rückwärts")
+            << Ablauf{s, {Volumen{5000, 500}}, Volumen{10, 10}, Volumen{4000, 400}};
+    }
+    void volumen() {
+        QFETCH(Ablauf, ablauf);
+        f->beginnen(p->uhr.wand, p->uhr.mono, p->link.linkIndex(), p->uhr.boot, kMobil,
+                    ablauf.start);
+        QCOMPARE(f->volumen().has_value(), ablauf.start.has_value());
+        for (const auto& t : ablauf.takte) {
+            p->uhr.weiter(1000);
+            f->zaehlen(p->uhr.mono, t);
+        }
+        QCOMPARE(f->zaehlerZurueck(), ablauf.zurueck);
+        const Abschluss a = f->beenden(p->uhr.wand, p->uhr.mono, ablauf.ende);
+        QVERIFY(!f->zaehlerZurueck());
+        QCOMPARE(a.volumen, ablauf.soll);
+        const JournalBuchung b = journal().gebucht.at(0);
+        QCOMPARE(b.volumen, ablauf.soll);
+        QCOMPARE(b.link, kMobil);
+    }
+
+    // A crash: the booking made at the next start gets the volume of the
+    // journal's last record, in the archive too.
+    void volumenNachAbsturz() {
+        mitArchiv = true;
+        neuerStart();
+        f->beginnen(p->uhr.wand, p->uhr.mono, p->link.linkIndex(), p->uhr.boot, kMobil,
+                    Volumen{100, 10});
+        for (quint64 i = 1; i <= 7; ++i) {
+            p->uhr.weiter(1000);
+            f->zaehlen(p->uhr.mono, Volumen{100 + i * 1000, 10 + i * 100});
+        }
+        QCOMPARE(journaliert(), qint64(5000));
+        p->uhr.boot = QStringLiteral("ein anderer Start");
+        neuerStart();
+        QCOMPARE(nachholen().meldungen.size(), 1);
+        const auto volumen = ArchivSlotVolumen(*archiv(), z->Daten, 1, 3);
+        QVERIFY(volumen && volumen->size() == 1);
+        QCOMPARE(volumen->at(0), std::optional<Volumen>(Volumen{5000, 500}));
     }
 
     // A journal of the earlier format (plain JSON, a running connection
