@@ -75,7 +75,7 @@ QString TForm1::VerbindungBeenden() {
     KostenLabel->setText(GeldText(a.kosten));
     Zaehlerlabel::freigeben(ZeitLabel);
     Zaehlerlabel::freigeben(KostenLabel);
-    Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(a.monatssumme));
+    MonatssummeZeigen();
     return a.meldung;
 }
 

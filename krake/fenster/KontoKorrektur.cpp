@@ -1,6 +1,6 @@
 // The month view with the archive: corrections of a booking, and the
 // bookings a full slot could not list.
-#include "ArchivAbfrage.h"
+#include "ArchivKorrekturen.h"
 #include "ArchivMonatsansicht.h"
 #include "Konto.h"
 #include "Monatsbericht.h"
@@ -34,22 +34,17 @@ void TForm4::KorrekturKnoepfeBauen(QBoxLayout* spalte) {
 
 Monatsbericht TForm4::BerichtMitArchiv(const TMonat& slot) {
     Archiv* archiv = z_.archiv();
-    if (!archiv) return BerichtErstellen(slot);
-    const auto korrekturen =
-        ArchivSlotKorrekturen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat);
-    Monatsbericht b =
-        korrekturen ? KorrigierterBericht(slot, *korrekturen) : BerichtErstellen(slot);
-    b.zeilen =
-        UeberzaehligeZeilen(*archiv, slot, z_.AktiverBenutzer, GewaehlterMonat, jahr()) + b.zeilen;
+    Monatsbericht b = KorrigierterBericht(
+        slot, KorrekturenDesSlots(archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat));
+    if (archiv)
+        b.zeilen = UeberzaehligeZeilen(*archiv, slot, z_.AktiverBenutzer, GewaehlterMonat, jahr()) +
+                   b.zeilen;
     return b;
 }
 
 std::unique_ptr<TMonat> TForm4::SlotMitKorrekturen(const TMonat& slot) {
-    Archiv* archiv = z_.archiv();
-    const auto korrekturen =
-        archiv ? ArchivSlotKorrekturen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat)
-               : std::nullopt;
-    return korrekturen ? KorrigierterSlot(slot, *korrekturen) : std::make_unique<TMonat>(slot);
+    return KorrigierterSlot(
+        slot, KorrekturenDesSlots(z_.archiv(), z_.Daten, z_.AktiverBenutzer, GewaehlterMonat));
 }
 
 void TForm4::StornierenBtnClick() {
@@ -101,6 +96,7 @@ void TForm4::Korrigieren(bool stornieren) {
         return;
     }
     MonatAnzeigen();
+    z_.KorrekturMelden();
 }
 
 } // namespace kk
