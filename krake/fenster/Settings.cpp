@@ -38,11 +38,8 @@ QWidget* seiteAnlegen(QTabWidget* reiter, const char* name, const QString& titel
 TForm2::TForm2(Zustand& z, QWidget* parent) : BeimZeigenGebaut(parent), z_(z) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Einstellungen"));
+    // Made after the records are loaded.
     gespeicherteNamen_ = BenutzerNamen(z_.Daten);
-    // The archive opens before any user changes here: a removal a stop left
-    // half done is completed against the users as saved.
-    if (Archiv* archiv = z_.archiv(); archiv && QFileInfo::exists(archiv->pfad()))
-        (void)archiv->bereit();
     FormCreate();
 }
 
@@ -99,6 +96,10 @@ void TForm2::TitelSetzen() {
 }
 
 void TForm2::FormShow() {
+    // The archive opens before any user changes here: a removal a stop left
+    // half done is completed against the users as saved.
+    if (Archiv* archiv = z_.archiv(); archiv && QFileInfo::exists(archiv->pfad()))
+        (void)archiv->bereit();
     TitelSetzen();
     TreeView1->setFocus();
     if (!TreeView1->currentItem()) TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
