@@ -148,10 +148,14 @@ Ergebnis Archiv::bereit() {
     if (offen_) return {};
     if (gescheitert_) return *gescheitert_;
     Ergebnis e = oeffnen();
-    if (!e.ok())
-        gescheitert_ = e;
-    else if (beimOeffnen_)
-        beimOeffnen_();
+    if (e.ok() && beimOeffnen_) {
+        e = beimOeffnen_();
+        if (!e.ok()) {
+            verbindung().close();
+            offen_ = false;
+        }
+    }
+    if (!e.ok()) gescheitert_ = e;
     return e;
 }
 

@@ -54,7 +54,8 @@ public:
     Ergebnis oeffnen();
     // Runs `schritt` each time a call opens the file (not on oeffnen()
     // itself): what must hold before anything reads or writes the archive.
-    void beimOeffnen(std::function<void()> schritt) { beimOeffnen_ = std::move(schritt); }
+    // Where it fails, the archive stays closed as one that cannot be opened.
+    void beimOeffnen(std::function<Ergebnis()> schritt) { beimOeffnen_ = std::move(schritt); }
     bool offen() const { return offen_; }
     // Whether the last failure was a damaged file (not a database, corrupt).
     bool beschaedigt() const { return beschaedigt_; }
@@ -129,7 +130,7 @@ private:
     bool beschaedigt_ = false;
     std::optional<Ergebnis> gescheitert_;
     QString journalModus_;
-    std::function<void()> beimOeffnen_;
+    std::function<Ergebnis()> beimOeffnen_;
 };
 
 // The calendar month (year, 1..12) a booking counts for: its slot's month,

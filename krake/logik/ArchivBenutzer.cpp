@@ -64,4 +64,13 @@ Vormerkung BenutzerEntfernenVollenden(Archiv& archiv, const QStringList& jetzt) 
     return Vormerkung::Offen;
 }
 
+Ergebnis BenutzerAbgleichen(Archiv& archiv, const QStringList& namen) {
+    if (BenutzerEntfernenVollenden(archiv, namen) != Vormerkung::Offen) return {};
+    return Ergebnis::Fehler(
+        QStringLiteral("Das Archiv „%1“ wird nicht benutzt: ein Benutzer wurde entfernt, und "
+                       "das Archiv konnte nicht feststellen, ob Daten.kkd mit dieser Änderung "
+                       "gespeichert wurde. Die Buchungen bleiben in Daten.kkd.")
+            .arg(archiv.pfad()));
+}
+
 } // namespace kk

@@ -33,4 +33,9 @@ enum class Vormerkung {
 // Daten.kkd was saved with them.
 Vormerkung BenutzerEntfernenVollenden(Archiv& archiv, const QStringList& namen);
 
+// The step for Archiv::beimOeffnen: the note completed or dropped; where
+// it stays open, the archive is not used (bookings would go under a number
+// the archive gives another user), and the failure says why.
+Ergebnis BenutzerAbgleichen(Archiv& archiv, const QStringList& namen);
+
 } // namespace kk

@@ -28,8 +28,7 @@ void Zustand::ArchivSetzen(std::unique_ptr<Archiv> archiv) {
     // Daten as loaded names the users as saved: the archive opens before
     // any change of users (after the main window shows, with the settings).
     if (archiv_)
-        archiv_->beimOeffnen(
-            [this] { (void)BenutzerEntfernenVollenden(*archiv_, BenutzerNamen(Daten)); });
+        archiv_->beimOeffnen([this] { return BenutzerAbgleichen(*archiv_, BenutzerNamen(Daten)); });
 }
 
 void Zustand::KorrekturMelden() const {

@@ -39,7 +39,7 @@ private slots:
         QTest::addColumn<bool>("notiert");      // the note reached the archive
         QTest::addColumn<bool>("gespeichert");  // Daten.kkd was saved with them
         QTest::addColumn<QString>("umbenannt"); // user 2's name changed since
-        QTest::addColumn<int>("vormerkung");
+        QTest::addColumn<int>("vormerkung");    // what the opening found
         QTest::addColumn<Summen>("danach");
         // Anna 1.0, Bernd 2.0 + 2.0, Clara 3.0
         QTest::newRow("gespeichert, das Archiv folgt")
@@ -87,16 +87,22 @@ private slots:
         }
         if (!umbenannt.isEmpty()) d->benutzer(2).Name.setzeText(umbenannt.toStdString());
 
-        // The next start: the archive opens with the records as loaded.
+        // The next start: the archive opens with the records as loaded; one
+        // that cannot tell whose rows are whose is not used.
+        const bool offen = vormerkung == int(Vormerkung::Offen);
         Zustand z;
         z.Daten = *d;
         z.ArchivSetzen(std::make_unique<Archiv>(pfad));
-        QVERIFY(z.archiv()->bereit().ok());
-        QCOMPARE(summen(*z.archiv()), danach);
-        // Once done or dropped, a further opening changes nothing.
-        QCOMPARE(int(BenutzerEntfernenVollenden(*z.archiv(), BenutzerNamen(z.Daten))),
-                 vormerkung == int(Vormerkung::Offen) ? vormerkung : int(Vormerkung::Keine));
-        QCOMPARE(summen(*z.archiv()), danach);
+        QCOMPARE(z.archiv()->bereit().ok(), !offen);
+        QCOMPARE(z.archiv()->offen(), !offen);
+
+        Archiv datei(pfad); // as the file holds it
+        QVERIFY(datei.bereit().ok());
+        QCOMPARE(summen(datei), danach);
+        // Once done or dropped, the note is gone; an open one stays.
+        QCOMPARE(BenutzerEntfernenVollenden(datei, BenutzerNamen(z.Daten)),
+                 offen ? Vormerkung::Offen : Vormerkung::Keine);
+        QCOMPARE(summen(datei), danach);
     }
 
     // A note is not written over while an earlier one waits.
