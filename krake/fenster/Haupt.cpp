@@ -3,6 +3,7 @@
 #include "Abrechnung.h"
 #include "Anwendung.h"
 #include "ArchivBetrieb.h"
+#include "ArchivKorrekturen.h"
 #include "BenutzerVerwaltung.h"
 #include "Dateien.h"
 #include "IntDetect.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -111,6 +113,7 @@ TForm1::TForm1(Zustand& z, QWidget* parent) : QMainWindow(parent), z_(z), fuehru
     connect(&z_, &Zustand::benutzerGewechselt, this, &TForm1::BenutzerZeigen);
     connect(&z_, &Zustand::tarifGewechselt, this, &TForm1::MonatssummeZeigen);
     connect(&z_, &Zustand::monatGewechselt, this, &TForm1::MonatssummeZeigen);
+    connect(&z_, &Zustand::korrigiert, this, &TForm1::MonatssummeZeigen);
     connect(&z_, &Zustand::vordergrundGeaendert, this, &TForm1::FensterstilSetzen);
 
     move(226, 84);
@@ -201,9 +204,12 @@ bool TForm1::FormCreate() {
         QTimer::singleShot(kArchivNachStartMs, this, [this, archiv] {
             if (geschlossen_) return;
             QStringList meldungen;
-            if (SlotsWiederherstellen(*archiv, z_.Daten, plattform().uhr->jetzt(),
-                                      GebuehrAus(z_.Tarife), meldungen, startGeleert_))
-                MonatssummeZeigen();
+            (void)SlotsWiederherstellen(*archiv, z_.Daten, plattform().uhr->jetzt(),
+                                        GebuehrAus(z_.Tarife), meldungen, startGeleert_);
+            // "Diesen Monat" with the month's corrections: an archive that
+            // holds any exists as a file, and is opened here, not before the
+            // window shows.
+            if (QFileInfo::exists(archiv->pfad()) && archiv->bereit().ok()) MonatssummeZeigen();
             for (const QString& text : meldungen)
                 plattform().dialoge->nachricht(text);
         });
@@ -211,10 +217,8 @@ bool TForm1::FormCreate() {
 }
 
 void TForm1::MonatssummeZeigen() {
-    const TBenutzer& b = z_.Angemeldeter();
-    Label1->setText(
-        QStringLiteral("Diesen Monat: ") +
-        GeldText(MonatsbetragAus(b.Monate.at(b.Monat), z_.AktuellerTarif.Grundgebuehr).gesamt));
+    Label1->setText(QStringLiteral("Diesen Monat: ") +
+                    GeldText(AngemeldeterMonatsbetrag(z_).gesamt));
     Label1->adjustSize();
 }
 

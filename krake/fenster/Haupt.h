@@ -56,7 +56,8 @@ public:
     // booking, the thresholds told are saved.
     void MonatslimitPruefen(double laufend, bool nachBuchung);
     // "Diesen Monat": the month line of the signed-in user's current month,
-    // base fee of the tariff in force included, as after a booking.
+    // base fee of the tariff in force and the archive's corrections
+    // included, as after a booking.
     void MonatssummeZeigen();
     // The signed-in user's name, the month line and the counter from zero.
     void BenutzerZeigen();

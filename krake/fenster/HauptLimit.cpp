@@ -1,6 +1,7 @@
 // The monthly limit: its thresholds told by the desktop's notification
 // service, else at the icon, else in a notice that does not stop the counter.
 #include "Abrechnung.h"
+#include "ArchivKorrekturen.h"
 #include "Benachrichtigungen.h"
 #include "Dateien.h"
 #include "Haupt.h"
@@ -23,9 +24,7 @@ void TForm1::MonatslimitPruefen(double laufend, bool nachBuchung) {
     // Month slot 0 belongs to no calendar month.
     if (!eintrag || benutzer.Monat < 1 || benutzer.Monat > 12) return;
     // What Label1 shows after a booking, plus the running connection.
-    const double kosten =
-        MonatsbetragAus(benutzer.Monate.at(benutzer.Monat), z_.AktuellerTarif.Grundgebuehr).gesamt +
-        laufend;
+    const double kosten = AngemeldeterMonatsbetrag(z_).gesamt + laufend;
     // The thresholds belong to the month the bookings go to, which is the
     // month of the last start even after midnight at a month's end.
     const int jahr = JahrDesMonats(plattform().uhr->jetzt(), benutzer.Monat);

@@ -108,7 +108,7 @@ QString TForm1::VerbindungBeenden() {
     Zaehlerlabel::freigeben(ZeitLabel);
     Zaehlerlabel::freigeben(KostenLabel);
     Zaehlerlabel::freigeben(VolumenLabel);
-    Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(a.monatssumme));
+    MonatssummeZeigen();
     return a.meldung;
 }
 

@@ -144,7 +144,8 @@ void TJahresansicht::JahrAnzeigen() {
         ausArchiv = LetzteZwoelfAlle(*archiv, jetzt);
     jahr_ = ausArchiv
                 ? *ausArchiv
-                : JahrErstellen(z_.Angemeldeter(), z_.AktuellerTarif.Grundgebuehr, jetzt, limit);
+                : JahrErstellen(z_.Angemeldeter(), z_.AktuellerTarif.Grundgebuehr, jetzt, limit,
+                                KorrekturenDesBenutzers(archiv, z_.Daten, z_.AktiverBenutzer));
     // Each month beside the same month of the year before, on screen, on
     // paper and in the files.
     if (archiv) jahr_.vorjahr = VorjahrAusArchiv(*archiv, wer, jahr_);

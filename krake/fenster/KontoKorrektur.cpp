@@ -1,6 +1,6 @@
 // The month view with the archive: corrections of a booking, and the
 // bookings a full slot could not list.
-#include "ArchivAbfrage.h"
+#include "ArchivKorrekturen.h"
 #include "ArchivMonatsansicht.h"
 #include "Konto.h"
 #include "Monatsbericht.h"
@@ -35,24 +35,20 @@ void TForm4::KorrekturKnoepfeBauen(QBoxLayout* spalte) {
 Monatsbericht TForm4::BerichtMitArchiv(const TMonat& slot) {
     volumen_.clear();
     Archiv* archiv = z_.archiv();
-    if (!archiv) return BerichtErstellen(slot);
-    if (auto v = ArchivSlotVolumen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat))
-        volumen_ = std::move(*v);
-    const auto korrekturen =
-        ArchivSlotKorrekturen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat);
-    Monatsbericht b = korrekturen ? KorrigierterBericht(slot, *korrekturen, volumen_)
-                                  : BerichtErstellen(slot, volumen_);
-    b.zeilen =
-        UeberzaehligeZeilen(*archiv, slot, z_.AktiverBenutzer, GewaehlterMonat, jahr()) + b.zeilen;
+    if (archiv)
+        if (auto v = ArchivSlotVolumen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat))
+            volumen_ = std::move(*v);
+    Monatsbericht b = KorrigierterBericht(
+        slot, KorrekturenDesSlots(archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat), volumen_);
+    if (archiv)
+        b.zeilen = UeberzaehligeZeilen(*archiv, slot, z_.AktiverBenutzer, GewaehlterMonat, jahr()) +
+                   b.zeilen;
     return b;
 }
 
 std::unique_ptr<TMonat> TForm4::SlotMitKorrekturen(const TMonat& slot) {
-    Archiv* archiv = z_.archiv();
-    const auto korrekturen =
-        archiv ? ArchivSlotKorrekturen(*archiv, z_.Daten, z_.AktiverBenutzer, GewaehlterMonat)
-               : std::nullopt;
-    return korrekturen ? KorrigierterSlot(slot, *korrekturen) : std::make_unique<TMonat>(slot);
+    return KorrigierterSlot(
+        slot, KorrekturenDesSlots(z_.archiv(), z_.Daten, z_.AktiverBenutzer, GewaehlterMonat));
 }
 
 void TForm4::StornierenBtnClick() {
@@ -104,6 +100,7 @@ void TForm4::Korrigieren(bool stornieren) {
         return;
     }
     MonatAnzeigen();
+    z_.KorrekturMelden();
 }
 
 } // namespace kk

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "ArchivBenutzer.h"
 #include "ArchivBetrieb.h"
 #include "BenutzerVerwaltung.h"
 #include "Dateien.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -36,6 +38,8 @@ QWidget* seiteAnlegen(QTabWidget* reiter, const char* name, const QString& titel
 TForm2::TForm2(Zustand& z, QWidget* parent) : BeimZeigenGebaut(parent), z_(z) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Einstellungen"));
+    // Made after the records are loaded.
+    gespeicherteNamen_ = BenutzerNamen(z_.Daten);
     FormCreate();
 }
 
@@ -92,6 +96,10 @@ void TForm2::TitelSetzen() {
 }
 
 void TForm2::FormShow() {
+    // The archive opens before any user changes here: a removal a stop left
+    // half done is completed against the users as saved.
+    if (Archiv* archiv = z_.archiv(); archiv && QFileInfo::exists(archiv->pfad()))
+        (void)archiv->bereit();
     TitelSetzen();
     TreeView1->setFocus();
     if (!TreeView1->currentItem()) TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
@@ -104,14 +112,43 @@ void TForm2::FormActivate() {
 void TForm2::FormClose() {
     // A limit typed and not yet taken over counts, or is refused, now.
     if (EMonatslimit && EMonatslimit->isModified()) LimitBtnClick();
+    Speichern();
+}
+
+void TForm2::Speichern() {
+    Archiv* archiv = archivEntfernen_.empty() ? nullptr : z_.archiv();
+    // A note an earlier save left open goes first, against the users as saved.
+    if (archiv) (void)BenutzerEntfernenVollenden(*archiv, gespeicherteNamen_);
+    const bool notiert =
+        archiv && BenutzerEntfernenVormerken(*archiv, vorEntfernen_, BenutzerNamen(z_.Daten),
+                                             archivEntfernen_)
+                      .ok();
     // Every file the dialog touches, together, so that they never disagree.
-    if (EinstellungenSpeichern(z_).ok() && z_.archiv() && !archivEntfernen_.empty())
-        if (const Ergebnis e = ArchivBenutzerEntfernen(*z_.archiv(), archivEntfernen_); !e.ok())
+    if (!EinstellungenSpeichern(z_).ok()) {
+        if (notiert) (void)VormerkungVerwerfen(*archiv);
+        return;
+    }
+    gespeicherteNamen_ = BenutzerNamen(z_.Daten);
+    if (!archiv) return;
+    if (notiert) {
+        // The note carries the removals now: done here, or when the archive
+        // opens next.
+        archivEntfernen_.clear();
+        if (BenutzerEntfernenVollenden(*archiv, gespeicherteNamen_) != Vormerkung::Vollendet)
             plattform().dialoge->nachricht(
-                QStringLiteral("Die Buchungen des gelöschten Benutzers konnten nicht aus dem "
-                               "Archiv entfernt werden: %1\n\nKostenkrake versucht es beim "
-                               "nächsten Schließen der Einstellungen erneut.")
-                    .arg(e.grund()));
+                QStringLiteral("Die Buchungen des gelöschten Benutzers konnten noch nicht aus "
+                               "dem Archiv entfernt werden. Kostenkrake holt das beim nächsten "
+                               "Start nach."));
+        return;
+    }
+    const Ergebnis offen = archiv->bereit();
+    plattform().dialoge->nachricht(
+        QStringLiteral("Die Buchungen des gelöschten Benutzers konnten nicht aus dem Archiv "
+                       "entfernt werden: %1\n\nKostenkrake versucht es beim nächsten Schließen "
+                       "der Einstellungen erneut.")
+            .arg(offen.ok()
+                     ? QStringLiteral("Eine frühere Entfernung ist noch nicht abgeschlossen.")
+                     : offen.grund()));
 }
 
 void TForm2::done(int ergebnis) {

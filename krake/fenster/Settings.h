@@ -155,9 +155,16 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
-    // Users removed since the last save: the archive follows once Daten.kkd
-    // is on disk, so the two never number users differently.
+    // Users removed since the last save: the archive notes them before
+    // Daten.kkd is saved and follows once it is on disk, so the two never
+    // number users differently, even after a stop in between.
     std::vector<int> archivEntfernen_;
+    // The users in use as Daten.kkd holds them, as of the last save, and
+    // before the removals in archivEntfernen_ were saved.
+    QStringList gespeicherteNamen_;
+    QStringList vorEntfernen_;
+    // Saves every file of the dialog; the archive follows the removals.
+    void Speichern();
     void TarifSeitenAufbauen();
     void UpdateSeiteAufbauen();
     void BenutzerSeiteAufbauen();

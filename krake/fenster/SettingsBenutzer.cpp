@@ -250,7 +250,10 @@ void TForm2::BenutzerloeschenBtnClick() {
 bool TForm2::BenutzerEntfernen(int k) {
     const bool entfernt = BenutzerDatenEntfernen(z_.Daten, k, z_.AktiverBenutzer);
     if (entfernt) LimitsNachEntfernen(z_.Limits, k);
-    if (entfernt && z_.archiv()) archivEntfernen_.push_back(k);
+    if (entfernt && z_.archiv()) {
+        if (archivEntfernen_.empty()) vorEntfernen_ = gespeicherteNamen_;
+        archivEntfernen_.push_back(k);
+    }
     if (!entfernt && z_.Daten.Anzahl <= 1)
         plattform().dialoge->nachricht(QStringLiteral("Es muß mind. ein Benutzer existieren!"));
     BenutzerListeFuellen();

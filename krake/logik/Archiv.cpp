@@ -175,6 +175,13 @@ Ergebnis Archiv::bereit() {
     if (offen_) return {};
     if (gescheitert_) return *gescheitert_;
     Ergebnis e = oeffnen();
+    if (e.ok() && beimOeffnen_) {
+        e = beimOeffnen_();
+        if (!e.ok()) {
+            verbindung().close();
+            offen_ = false;
+        }
+    }
     if (!e.ok()) gescheitert_ = e;
     return e;
 }
@@ -505,6 +512,10 @@ std::optional<qint64> Archiv::anzahlBuchungen(int benutzer) {
 }
 
 Ergebnis Archiv::benutzerEntfernen(int k) {
+    return benutzerEntfernen(std::vector<int>{k});
+}
+
+Ergebnis Archiv::benutzerEntfernen(const std::vector<int>& reihe, const QString& erledigt) {
     if (Ergebnis e = bereit(); !e.ok()) return e;
     QSqlDatabase db = verbindung();
     QSqlQuery q(db);
@@ -518,14 +529,21 @@ Ergebnis Archiv::benutzerEntfernen(int k) {
         QStringLiteral("UPDATE buchung SET benutzer = 1 - benutzer WHERE benutzer > :k"),
         QStringLiteral("UPDATE buchung SET benutzer = -benutzer WHERE benutzer < 0"),
     };
-    for (const QString& befehl : befehle) {
-        q.prepare(befehl);
-        q.bindValue(QStringLiteral(":k"), k);
-        if (!q.exec()) {
-            Ergebnis e = fehler(q, QStringLiteral("den Benutzer nicht entfernen"));
-            db.rollback();
-            return e;
+    const auto scheitern = [&] {
+        Ergebnis e = fehler(q, QStringLiteral("den Benutzer nicht entfernen"));
+        db.rollback();
+        return e;
+    };
+    for (const int k : reihe)
+        for (const QString& befehl : befehle) {
+            q.prepare(befehl);
+            q.bindValue(QStringLiteral(":k"), k);
+            if (!q.exec()) return scheitern();
         }
+    if (!erledigt.isEmpty()) {
+        q.prepare(QStringLiteral("DELETE FROM meta WHERE schluessel = ?"));
+        q.addBindValue(erledigt);
+        if (!q.exec()) return scheitern();
     }
     if (!db.commit()) {
         Ergebnis e = fehler(q, QStringLiteral("den Benutzer nicht entfernen"));

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     // with full synchronisation, or with a rollback journal where WAL fails.
     // Every other call opens it first; a failure is kept until schliessen().
     Ergebnis oeffnen();
+    // Runs `schritt` each time a call opens the file (not on oeffnen()
+    // itself): what must hold before anything reads or writes the archive.
+    // Where it fails, the archive stays closed as one that cannot be opened.
+    void beimOeffnen(std::function<Ergebnis()> schritt) { beimOeffnen_ = std::move(schritt); }
     bool offen() const { return offen_; }
     // Whether the last failure was a damaged file (not a database, corrupt).
     bool beschaedigt() const { return beschaedigt_; }
@@ -93,6 +98,9 @@ public:
     // Removes user k's rows and renumbers the later users down by one, as
     // BenutzerDatenEntfernen moves the records.
     Ergebnis benutzerEntfernen(int k);
+    // The same for each of `reihe` in turn, and the meta value `erledigt`
+    // (where named) goes with them: all in one transaction.
+    Ergebnis benutzerEntfernen(const std::vector<int>& reihe, const QString& erledigt = {});
 
     // Records a correction of the booking as a row of its own.
     Ergebnis korrigieren(const JournalBuchung& b, const Korrektur& k);
@@ -124,6 +132,7 @@ private:
     bool beschaedigt_ = false;
     std::optional<Ergebnis> gescheitert_;
     QString journalModus_;
+    std::function<Ergebnis()> beimOeffnen_;
 };
 
 // The calendar month (year, 1..12) a booking counts for: its slot's month,

@@ -143,12 +143,4 @@ QString BenutzerEntfernenFrage(const QString& name, qint64 buchungen) {
         .arg(name, anzahl);
 }
 
-Ergebnis ArchivBenutzerEntfernen(Archiv& archiv, std::vector<int>& offen) {
-    while (!offen.empty()) {
-        if (Ergebnis e = archiv.benutzerEntfernen(offen.front()); !e.ok()) return e;
-        offen.erase(offen.begin());
-    }
-    return {};
-}
-
 } // namespace kk

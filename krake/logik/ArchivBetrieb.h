@@ -61,9 +61,4 @@ qint64 BuchungenDesBenutzers(Archiv* archiv, const TDaten& daten, int k, double 
 // The question before user k is removed, with how many bookings go.
 QString BenutzerEntfernenFrage(const QString& name, qint64 buchungen);
 
-// After Daten.kkd with users removed is saved: the same removals, in the
-// same order, in the archive (its later users renumbered as the records
-// moved). Those the archive could not take stay in `offen`.
-Ergebnis ArchivBenutzerEntfernen(Archiv& archiv, std::vector<int>& offen);
-
 } // namespace kk

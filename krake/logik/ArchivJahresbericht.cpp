@@ -3,14 +3,8 @@
 #include "DatumZeit.h"
 #include "Monat.h"
 
-#include <cmath>
-
 namespace kk {
 namespace {
-
-long long pfennig(double dm) {
-    return std::llround(dm * 100);
-}
 
 std::optional<ArchivJahr> monateVon(Archiv& archiv, int benutzer, int jahr) {
     return benutzer == kAlleBenutzer ? ArchivJahresmonateAlle(archiv, jahr)
@@ -30,24 +24,6 @@ Jahresmonat monatAus(const ArchivMonat& a, int jahr, int monat) {
     m.grundgebuehr = b.grundgebuehr;
     m.verbindungskosten = b.kosten;
     return m;
-}
-
-void summieren(Jahresbericht& j) {
-    long long summe = 0, kosten = 0, gebuehr = 0;
-    for (int i = 0; i < j.monate.size(); ++i) {
-        const Jahresmonat& m = j.monate.at(i);
-        if (!m.gezaehlt) continue;
-        j.verbindungen += m.verbindungen;
-        j.dauer += m.dauer;
-        summe += pfennig(m.gesamt);
-        kosten += pfennig(m.verbindungskosten);
-        gebuehr += pfennig(m.grundgebuehr);
-        ++j.mitBuchungen;
-        if (j.teuerster < 0 || m.gesamt > j.monate.at(j.teuerster).gesamt) j.teuerster = i;
-    }
-    j.gesamt = static_cast<double>(summe) / 100;
-    j.verbindungskosten = static_cast<double>(kosten) / 100;
-    j.grundgebuehr = static_cast<double>(gebuehr) / 100;
 }
 
 bool istHeute(const Jahresmonat& m, double heute) {
@@ -86,7 +62,7 @@ std::optional<Jahresbericht> JahrAusArchiv(Archiv& archiv, int benutzer, int jah
         jm.aktuell = istHeute(jm, heute);
         j.monate << jm;
     }
-    summieren(j);
+    JahrSummieren(j);
     return j;
 }
 
@@ -104,15 +80,14 @@ std::optional<Jahresbericht> LetzteZwoelfAlle(Archiv& archiv, double heute) {
         m.aktuell = zurueck == 0;
         j.monate << m;
     }
-    summieren(j);
+    JahrSummieren(j);
     return j;
 }
 
 std::optional<Vorjahr> VorjahrAusArchiv(Archiv& archiv, int benutzer, const Jahresbericht& j) {
-    Vorjahr v;
+    Jahresbericht frueher; // the same months a year earlier, summed as any year
     std::optional<ArchivJahr> geladen;
     int geladenesJahr = 0;
-    long long summe = 0;
     for (int i = 0; i < j.monate.size() && i < 12; ++i) {
         const Jahresmonat& m = j.monate.at(i);
         if (!geladen || geladenesJahr != m.jahr - 1) {
@@ -120,12 +95,13 @@ std::optional<Vorjahr> VorjahrAusArchiv(Archiv& archiv, int benutzer, const Jahr
             if (!geladen) return std::nullopt;
             geladenesJahr = m.jahr - 1;
         }
-        const Jahresmonat alt = monatAus((*geladen)[size_t(m.monat - 1)], m.jahr - 1, m.monat);
-        if (!alt.gezaehlt) continue;
-        v.monate[size_t(i)] = alt.gesamt;
-        summe += pfennig(alt.gesamt);
-        v.gesamt = static_cast<double>(summe) / 100;
+        frueher.monate << monatAus((*geladen)[size_t(m.monat - 1)], m.jahr - 1, m.monat);
     }
+    JahrSummieren(frueher);
+    Vorjahr v;
+    for (int i = 0; i < frueher.monate.size(); ++i)
+        if (frueher.monate.at(i).gezaehlt) v.monate[size_t(i)] = frueher.monate.at(i).gesamt;
+    if (frueher.mitBuchungen > 0) v.gesamt = frueher.gesamt;
     return v;
 }
 

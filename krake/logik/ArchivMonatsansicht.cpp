@@ -1,6 +1,7 @@
 #include "ArchivMonatsansicht.h"
 
 #include "ArchivAbfrage.h"
+#include "ArchivKorrekturen.h"
 #include "DatumZeit.h"
 #include "Monatsspalten.h"
 #include "Texte.h"
@@ -38,6 +39,9 @@ Monatsbericht KorrigierterBericht(const TMonat& slot,
                                   const std::vector<std::optional<Korrektur>>& korrekturen,
                                   const Eintragsvolumen& volumen) {
     Monatsbericht b = BerichtErstellen(*KorrigierterSlot(slot, korrekturen), volumen);
+    // A cancelled booking stays listed, marked, but counts no time: as the
+    // year's figures count it.
+    b.dauer = KorrigierterStand(slot, korrekturen).dauer;
     const size_t n = std::min(korrekturen.size(), slot.anzahlBelegt());
     for (size_t i = 0; i < n; ++i) {
         if (!korrekturen[i]) continue;

@@ -20,7 +20,8 @@ std::unique_ptr<TMonat> KorrigierterSlot(const TMonat& slot,
                                          const std::vector<std::optional<Korrektur>>& korrekturen);
 
 // The slot's report with each listed entry's correction applied (the
-// amount now; a cancellation counts no money), the corrected lines marked.
+// amount now; a cancellation counts no money and no time), the corrected
+// lines marked.
 // `korrekturen` per entry as ArchivSlotKorrekturen gives them.
 Monatsbericht KorrigierterBericht(const TMonat& slot,
                                   const std::vector<std::optional<Korrektur>>& korrekturen,

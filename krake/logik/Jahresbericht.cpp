@@ -32,11 +32,10 @@ bool haeltJahr(const TMonat& slot, int jahr) {
 } // namespace
 
 Jahresbericht JahrErstellen(const TBenutzer& benutzer, double grundgebuehr, double heute,
-                            double limit) {
+                            double limit, const Benutzerkorrekturen& korrekturen) {
     Jahresbericht j;
     j.limit = limit > 0 ? limit : 0;
     const int heuteMonat = dekodiereDatumZeit(heute).monat;
-    long long summe = 0, kosten = 0, gebuehr = 0;
     for (int zurueck = 11; zurueck >= 0; --zurueck) {
         Jahresmonat m;
         m.monat = (heuteMonat - 1 - zurueck + 12) % 12 + 1;
@@ -45,32 +44,49 @@ Jahresbericht JahrErstellen(const TBenutzer& benutzer, double grundgebuehr, doub
         const TMonat& slot = benutzer.Monate.at(static_cast<size_t>(m.monat));
         m.gezaehlt = haeltJahr(slot, m.jahr);
         if (m.gezaehlt) {
-            // The month view's own report and sums, so the two cannot disagree.
-            const Monatsbericht b = BerichtErstellen(slot);
-            m.verbindungen = b.verbindungen;
-            m.dauer = b.dauer;
-            const Monatsbetrag betrag = MonatsbetragAus(b.kosten, grundgebuehr);
+            // The month as the main window and the month view count it, so
+            // they cannot disagree.
+            const Monatsstand s =
+                KorrigierterStand(slot, korrekturen.at(static_cast<size_t>(m.monat)));
+            m.verbindungen = s.verbindungen;
+            m.dauer = s.dauer;
+            const Monatsbetrag betrag = MonatsbetragAus(s.kosten, grundgebuehr);
             m.gesamt = betrag.gesamt;
             m.grundgebuehr = betrag.grundgebuehr;
             m.verbindungskosten = betrag.kosten;
             // The month view forecasts only while the slot is the one bookings go to.
-            if (m.aktuell && benutzer.Monat == m.monat)
+            if (m.aktuell && benutzer.Monat == m.monat) {
+                Monatsbericht b;
+                b.kosten = s.kosten;
                 m.hochrechnung = Monatshochrechnung(b, grundgebuehr, heute);
-            j.verbindungen += m.verbindungen;
-            j.dauer += m.dauer;
-            summe += pfennig(m.gesamt);
-            kosten += pfennig(m.verbindungskosten);
-            gebuehr += pfennig(m.grundgebuehr);
-            ++j.mitBuchungen;
-            if (j.teuerster < 0 || m.gesamt > j.monate.at(j.teuerster).gesamt)
-                j.teuerster = static_cast<int>(j.monate.size());
+            }
         }
         j.monate << m;
+    }
+    JahrSummieren(j);
+    return j;
+}
+
+void JahrSummieren(Jahresbericht& j) {
+    long long summe = 0, kosten = 0, gebuehr = 0;
+    j.verbindungen = 0;
+    j.dauer = 0;
+    j.mitBuchungen = 0;
+    j.teuerster = -1;
+    for (int i = 0; i < j.monate.size(); ++i) {
+        const Jahresmonat& m = j.monate.at(i);
+        if (!m.gezaehlt) continue;
+        j.verbindungen += m.verbindungen;
+        j.dauer += m.dauer;
+        summe += pfennig(m.gesamt);
+        kosten += pfennig(m.verbindungskosten);
+        gebuehr += pfennig(m.grundgebuehr);
+        ++j.mitBuchungen;
+        if (j.teuerster < 0 || m.gesamt > j.monate.at(j.teuerster).gesamt) j.teuerster = i;
     }
     j.gesamt = static_cast<double>(summe) / 100;
     j.verbindungskosten = static_cast<double>(kosten) / 100;
     j.grundgebuehr = static_cast<double>(gebuehr) / 100;
-    return j;
 }
 
 double DurchschnittPfennig(double summe, int monate) {

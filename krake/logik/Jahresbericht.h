@@ -1,6 +1,7 @@
 #pragma once
 // The year at a glance: the last twelve month slots of a user, each totalled
 // exactly as the account view's month line. Logic without windows.
+#include "ArchivKorrekturen.h"
 #include "Records.h"
 #include "Verbrauch.h"
 
@@ -60,9 +61,14 @@ struct Jahresbericht {
 // bookings began (Zeitpunkt less Dauer) in that month's year or later; a slot
 // still holding an older year's month, or none, is an empty month: no
 // connections and no base fee. Every month that counts is totalled with the
-// base fee of the tariff in force, as the month view does.
+// base fee of the tariff in force and the corrections of its slot's
+// bookings, as the month view does.
 Jahresbericht JahrErstellen(const TBenutzer& benutzer, double grundgebuehr, double heute,
-                            double limit);
+                            double limit, const Benutzerkorrekturen& korrekturen = {});
+
+// The year's totals over its months that count: connections, time, the
+// amounts to the Pfennig, the months counted and the most expensive one.
+void JahrSummieren(Jahresbericht& j);
 
 // Averages over the months that count (zero without any). Amounts to the
 // Pfennig, halves away from zero.

@@ -54,7 +54,6 @@ Abschluss VerbindungAbschliessen(TDaten& daten, const LaufendeVerbindung& v, dou
     a.gesamtkostenVorher = slot.Gesamtkosten;
     a.gesamtdauerVorher = slot.Gesamtdauer;
     a.buchung = VerbindungBuchen(slot, v.tarif, a.kosten, a.dauer, a.zeitpunkt);
-    a.monatssumme = MonatsbetragAus(slot, v.tarif.Grundgebuehr).gesamt;
     a.meldung = QStringLiteral("Die Verbindung kostete: ") + GeldText(a.kosten);
     if (a.buchung.listeVoll())
         a.meldung += QStringLiteral("\nDie Verbindungsliste dieses Monats ist voll (600 Einträge). "

@@ -49,15 +49,15 @@ struct Abschluss {
     int monat = 0;                 // the slot booked into
     double gesamtkostenVorher = 0; // the slot's totals before the booking
     double gesamtdauerVorher = 0;
-    double monatssumme = 0; // the month's connections plus the base fee, to the Pfennig
-    QString meldung;        // what the user is told
+    QString meldung; // what the user is told
     // What it carried, where its link's counters were read.
     std::optional<Volumen> volumen;
 };
 
 // Books the connection, ended at `ende` (wall clock) after `vergangenMs`,
 // into its month slot of its user (the user's Monat where it has none):
-// first free entry, slot totals, the month line and the message. The cost
+// first free entry, slot totals and the message. The month line is the
+// state's (AngemeldeterMonatsbetrag), with the archive's corrections. The cost
 // booked is the charging rule applied to the duration booked, dial-in charge
 // included.
 Abschluss VerbindungAbschliessen(TDaten& daten, const LaufendeVerbindung& v, double ende,

@@ -1,7 +1,9 @@
 #include "Zustand.h"
 
 #include "Archiv.h"
+#include "ArchivBenutzer.h"
 #include "ArchivBetrieb.h"
+#include "BenutzerVerwaltung.h"
 #include "Monat.h"
 
 #include <utility>
@@ -21,6 +23,17 @@ Zustand::~Zustand() = default;
 
 void Zustand::ArchivSetzen(std::unique_ptr<Archiv> archiv) {
     archiv_ = std::move(archiv);
+    // Users removed from Daten.kkd while the archive missed it (a stop
+    // between the two saves): it follows before anything reads or writes.
+    // Daten as loaded names the users as saved: the archive opens before
+    // any change of users (after the main window shows, with the settings).
+    if (archiv_)
+        archiv_->beimOeffnen([this] { return BenutzerAbgleichen(*archiv_, BenutzerNamen(Daten)); });
+}
+
+void Zustand::KorrekturMelden() const {
+    // The signal tells the windows; the state itself does not change.
+    emit const_cast<Zustand*>(this)->korrigiert();
 }
 
 void Zustand::TarifAktivieren(int t) {

@@ -63,12 +63,16 @@ public:
     Archiv* archiv() const { return archiv_.get(); }
     // Makes `archiv` (or none) the program's archive.
     void ArchivSetzen(std::unique_ptr<Archiv> archiv);
+    // A booking was corrected in the archive: every month figure changes.
+    // Const as archiv(): the records stay as they are.
+    void KorrekturMelden() const;
 
 signals:
     void benutzerGewechselt();
     void tarifGewechselt();
     void monatGewechselt();
     void vordergrundGeaendert();
+    void korrigiert();
     // A save carried Daten.kkd with every booking made so far.
     void datenGespeichert();
 

@@ -1,21 +1,12 @@
 // Which folder holds the data.
 #include "Datenort.h"
+#include "TestPlattform.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace kk;
-
-namespace {
-
-void schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(inhalt), inhalt.size());
-}
-
-} // namespace
+using namespace kk::test;
 
 class DatenortTest : public QObject {
     Q_OBJECT

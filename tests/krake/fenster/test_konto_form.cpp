@@ -1,5 +1,6 @@
 // The account view as a window: month choice, rebuilding, banner, closing.
 #include "Archiv.h"
+#include "Haupt.h"
 #include "Jahresansicht.h"
 #include "KlickLabel.h"
 #include "Konto.h"
@@ -46,6 +47,7 @@ private slots:
     void werbebanner();
     void okSchliesst();
     void korrektur();
+    void hauptfensterFolgtKorrektur();
     void ueberzaehligeAusDemArchiv();
     void volumenAusDemArchiv();
 
@@ -259,7 +261,8 @@ void TestKontoForm::korrektur() {
     QVERIFY(memo().at(0).endsWith(QStringLiteral("Kosten: 0.00 DM    Tarif: Abend    storniert: "
                                                  "Testlauf")));
     QCOMPARE(memo().size(), 4);
-    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 1 DM - 01:00:00"));
+    // A cancelled booking counts no time either, as the year's figures.
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 1 DM - 00:15:00"));
 
     // Without a reason, on a day line, or not an amount: told, nothing changes.
     plattform_->dialoge.gezeigt.clear();
@@ -276,7 +279,7 @@ void TestKontoForm::korrektur() {
     QCOMPARE(texte.at(1), QStringLiteral("„x“ ist kein Betrag in DM."));
     QCOMPARE(texte.at(3), QStringLiteral("Ohne Grund wird die Buchung nicht korrigiert."));
     QVERIFY(texte.at(4).startsWith(QStringLiteral("Bitte klicken Sie zuerst")));
-    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 1 DM - 01:00:00"));
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 1 DM - 00:15:00"));
 
     QCOMPARE(slot(1, 3).Verbindungen[1].Kosten, 0.73);
     QCOMPARE(slot(1, 3).Verbindungen[2].Kosten, 2.5);
@@ -292,6 +295,23 @@ void TestKontoForm::korrektur() {
          QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n")).mid(1, 3))
         kosten << zeile.section(QLatin1Char(';'), 4, 4);
     QCOMPARE(kosten, (QStringList{"0,50", "0,50", "0,00"}));
+}
+
+// The main window's "Diesen Monat" shows the month as the view sums it,
+// also once a booking is corrected here.
+void TestKontoForm::hauptfensterFolgtKorrektur() {
+    QTemporaryDir ordner;
+    z->ArchivSetzen(std::make_unique<Archiv>(ordner.filePath(QStringLiteral("Archiv.sqlite"))));
+    z->Daten.benutzer(1).Monat = 3;
+    TForm1 haupt(*z);
+    z->TarifAktivieren(0); // the month line, as at start
+    QCOMPARE(haupt.Label1->text(), QStringLiteral("Diesen Monat: 3,73 DM"));
+    form->show();
+    form->Memo1->setTextCursor(QTextCursor(form->Memo1->document()->findBlockByNumber(1)));
+    plattform_->dialoge.antworten = {QStringLiteral("Testlauf")};
+    form->StornierenBtn->click();
+    QCOMPARE(form->Label1->text(), QStringLiteral("Im Monat: 1,23 DM - 00:15:00"));
+    QCOMPARE(haupt.Label1->text(), QStringLiteral("Diesen Monat: 1,23 DM"));
 }
 
 // A slot that overflowed its 600 entries lists the archive's bookings beyond

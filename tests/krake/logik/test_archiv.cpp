@@ -2,12 +2,12 @@
 // completion from the journal's identities, users removed, damage and the
 // monthly copy, a clock a year ahead and back, corrections and the year's
 // queries; the sqlite3 command and kkdump read it as the README says.
-#include "Abrechnung.h"
 #include "Archiv.h"
 #include "ArchivAbfrage.h"
 #include "ArchivAbgleich.h"
 #include "ArchivMonatswechsel.h"
 #include "ArchivSicherung.h"
+#include "ArchivTestHilfe.h"
 #include "BenutzerVerwaltung.h"
 #include "Dateiaufsicht.h"
 #include "DatumZeit.h"
@@ -29,42 +29,9 @@
 #include <sys/stat.h>
 
 using namespace kk;
+using namespace kk::test;
 
 namespace {
-
-double am(int jahr, int monat, int tag, int stunde = 12) {
-    return kodiereDatumZeit({jahr, monat, tag, stunde, 0, 0, 0});
-}
-
-// Books a connection of ten minutes into user u's slot, as the program does,
-// and returns its identity.
-JournalBuchung buche(TDaten& d, int u, int slot, double ende, double kosten,
-                     const char* tarif = "Ortstarif") {
-    TMonat& m = d.benutzer(u).Monate.at(size_t(slot));
-    JournalBuchung b;
-    b.benutzer = uint8_t(u);
-    b.benutzerName = QString::fromStdString(d.benutzer(u).Name.text());
-    b.monat = slot;
-    b.gesamtkostenVorher = m.Gesamtkosten;
-    b.gesamtdauerVorher = m.Gesamtdauer;
-    b.zeitpunkt = ende;
-    b.dauer = 10.0 / 1440;
-    b.kosten = kosten;
-    b.tarifName = QString::fromLatin1(tarif);
-    TTarif t;
-    t.Name.setzeText(tarif);
-    b.eintrag = VerbindungBuchen(m, t, kosten, b.dauer, ende).eintrag;
-    return b;
-}
-
-std::unique_ptr<TDaten> daten(int benutzer) {
-    auto d = std::make_unique<TDaten>();
-    d->Anzahl = uint8_t(benutzer);
-    const char* namen[] = {"Anna", "Bernd", "Clara", "Dora"};
-    for (int u = 1; u <= benutzer; ++u)
-        d->benutzer(u).Name.setzeText(namen[u - 1]);
-    return d;
-}
 
 qint64 zeilen(Archiv& a, const QString& sql) {
     QSqlQuery q(a.verbindung());

@@ -2,10 +2,9 @@
 // once the archive (or a side copy) has it and copies the archive; a side
 // copy goes into the archive at the next start; a clock a year ahead and
 // back brings the emptied month back.
-#include "Abrechnung.h"
 #include "ArchivBetrieb.h"
 #include "ArchivSicherung.h"
-#include "DatumZeit.h"
+#include "ArchivTestHilfe.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,23 +13,17 @@
 #include <memory>
 
 using namespace kk;
+using namespace kk::test;
 
 namespace {
 
-double am(int jahr, int monat, int tag, int stunde = 12) {
-    return kodiereDatumZeit({jahr, monat, tag, stunde, 0, 0, 0});
-}
-
+// Anna's connection of ten minutes for 0,50 DM.
 void buche(TDaten& d, int slot, double ende) {
-    TTarif t;
-    t.Name.setzeText("Ortstarif");
-    VerbindungBuchen(d.benutzer(1).Monate.at(size_t(slot)), t, 0.5, 10.0 / 1440, ende);
+    (void)test::buche(d, 1, slot, ende, 0.5);
 }
 
 std::unique_ptr<TDaten> anna(int monat) {
-    auto d = std::make_unique<TDaten>();
-    d->Anzahl = 1;
-    d->benutzer(1).Name.setzeText("Anna");
+    auto d = daten(1);
     d->benutzer(1).Monat = uint8_t(monat);
     return d;
 }

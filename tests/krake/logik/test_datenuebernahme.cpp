@@ -1,6 +1,7 @@
 // What is taken over from beside the program when the data lives in the
 // per-user folder.
 #include "Dateien.h"
+#include "TestPlattform.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,14 +9,9 @@
 #include <QTest>
 
 using namespace kk;
+using namespace kk::test;
 
 namespace {
-
-void schreiben(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(inhalt), inhalt.size());
-}
 
 QStringList dateienIn(const QString& ordner) {
     return QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -1,5 +1,6 @@
 // A running connection closed into the account without any window: slot,
 // entry, totals, the month line and the message.
+#include "Monat.h"
 #include "TarifTestHilfe.h"
 #include "Verbindung.h"
 #include "Zustand.h"
@@ -59,7 +60,8 @@ private slots:
         QCOMPARE(neu.Dauer, 600400 / 86400000.0);
         QCOMPARE(neu.Zeitpunkt, kBeginn + 0.01);
         QCOMPARE(z->Daten.benutzer(1).Monate[3].Gesamtkosten, 0.55);
-        QCOMPARE(a.monatssumme, 15.55);
+        QCOMPARE(MonatsbetragAus(z->Daten.benutzer(1).Monate[3], v.tarif.Grundgebuehr).gesamt,
+                 15.55);
         QCOMPARE(a.meldung, QStringLiteral("Die Verbindung kostete: 0,35 DM"));
         QVERIFY(z->Daten.benutzer(2).Monate[3].Verbindungen[0].frei());
     }
@@ -78,7 +80,7 @@ private slots:
         QCOMPARE(a.buchung.eintrag, 0);
         QVERIFY(z->Daten.benutzer(1).Monate[3].Verbindungen[0].frei());
         QCOMPARE(z->Daten.benutzer(2).Monate[3].Verbindungen[0].Kosten, 0.2);
-        QCOMPARE(a.monatssumme, 0.2);
+        QCOMPARE(MonatsbetragAus(z->Daten.benutzer(2).Monate[3], v.tarif.Grundgebuehr).gesamt, 0.2);
     }
 
     // The cost booked is the charging rule applied to the duration booked,
@@ -118,7 +120,7 @@ private slots:
         QVERIFY(a.buchung.listeVoll());
         QVERIFY(a.meldung.contains(QStringLiteral("ist voll (600 Einträge)")));
         QCOMPARE(m.Gesamtkosten, 0.09);
-        QCOMPARE(a.monatssumme, 21.0);
+        QCOMPARE(MonatsbetragAus(m, v.tarif.Grundgebuehr).gesamt, 21.0);
     }
 };
 
