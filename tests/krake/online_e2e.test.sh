@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
 # End to end: the real program under Xvfb with a window manager and a
 # notification area, in a private network namespace; the fake modem brings a
-# dial-up link up for about three seconds; the booking is read back from the
-# account file.
+# dial-up link up for about three seconds and carries a known volume over it;
+# the booking is read back from the account file, the link's counters that
+# the program read at the start, at its ticks and at the end from its log.
 source "${KK_SOURCE:?}/tests/support/desktop.sh"
 eigenes_netz "$0" "$@"
 arbeit_anlegen
 desktop_starten
 
-"$BUILD/tests/kkfixture" "$ARBEIT" "$(date +%-m)"
-krake_starten "$ARBEIT"
+# The stack sends nothing of its own over the link: the volume is exactly
+# what the fake modem carries.
+for wo in all default; do echo 1 >"/proc/sys/net/ipv6/conf/$wo/disable_ipv6"; done
+RUNTER=123456
+HOCH=7890
 
-verbindung 3
+"$BUILD/tests/kkfixture" "$ARBEIT" "$(date +%-m)"
+QT_LOGGING_RULES="kk.zaehler.debug=true" krake_starten "$ARBEIT"
+
+zaehler_gelesen() { grep -q "$1" "$ARBEIT/krake.log"; }
+modem up ppp0 192.0.2.1 192.0.2.2
+LINK=$(python3 -c 'import socket; print(socket.if_nametoindex("ppp0"))')
+warte 20 zaehler_gelesen "Beginn link $LINK runter 0 hoch 0" ||
+    scheitern "keine Zähler zu Beginn der Verbindung"
+[ "$(modem verkehr ppp0 $RUNTER $HOCH)" = "runter $RUNTER hoch $HOCH" ] ||
+    scheitern "Modem-Attrappe überträgt nicht, was verlangt ist"
+sleep 3 # the call's length
+modem down ppp0
 warte 20 buchungen_sind "$ARBEIT/Daten.kkd" 1 || scheitern "keine Buchung in Daten.kkd"
+# The ticks read the counters as they grew; the end read the final ones
+# after the link had gone.
+zaehler_gelesen "Takt link $LINK runter $RUNTER hoch $HOCH" ||
+    scheitern "kein Takt las die Zähler nach dem Verkehr"
+[ "$(grep -c "Ende link" "$ARBEIT/krake.log")" = 1 ] &&
+    zaehler_gelesen "Ende link $LINK runter $RUNTER hoch $HOCH" ||
+    scheitern "Zähler am Ende fehlen oder stimmen nicht: $(grep 'Ende link' "$ARBEIT/krake.log")"
 "$BUILD/tools/kkdump" "$ARBEIT/Daten.kkd" >"$ARBEIT/daten.json"
 
 # Answer the cost message, then end the program the normal way.
