@@ -20,18 +20,25 @@ QT_LOGGING_RULES="kk.zaehler.debug=true" krake_starten "$ARBEIT"
 
 zaehler_gelesen() { grep -q "$1" "$ARBEIT/krake.log"; }
 modem up ppp0 192.0.2.1 192.0.2.2
+sleep 3 & # the call's length
+ANRUF=$!
 LINK=$(python3 -c 'import socket; print(socket.if_nametoindex("ppp0"))')
 warte 20 zaehler_gelesen "Beginn link $LINK runter 0 hoch 0" ||
     scheitern "keine Zähler zu Beginn der Verbindung"
 [ "$(modem verkehr ppp0 $RUNTER $HOCH)" = "runter $RUNTER hoch $HOCH" ] ||
     scheitern "Modem-Attrappe überträgt nicht, was verlangt ist"
-sleep 3 # the call's length
-modem down ppp0
-warte 20 buchungen_sind "$ARBEIT/Daten.kkd" 1 || scheitern "keine Buchung in Daten.kkd"
-# The ticks read the counters as they grew; the end read the final ones
-# after the link had gone.
-zaehler_gelesen "Takt link $LINK runter $RUNTER hoch $HOCH" ||
+# A tick reads the counters as they grew.
+warte 20 zaehler_gelesen "Takt link $LINK runter $RUNTER hoch $HOCH" ||
     scheitern "kein Takt las die Zähler nach dem Verkehr"
+wait "$ANRUF"
+# The last packets just before the hang-up: the end reads the final
+# counters after the link has gone.
+[ "$(modem verkehr ppp0 1000 100)" = "runter 1000 hoch 100" ] ||
+    scheitern "Modem-Attrappe überträgt nicht, was verlangt ist"
+modem down ppp0
+RUNTER=$((RUNTER + 1000))
+HOCH=$((HOCH + 100))
+warte 20 buchungen_sind "$ARBEIT/Daten.kkd" 1 || scheitern "keine Buchung in Daten.kkd"
 [ "$(grep -c "Ende link" "$ARBEIT/krake.log")" = 1 ] &&
     zaehler_gelesen "Ende link $LINK runter $RUNTER hoch $HOCH" ||
     scheitern "Zähler am Ende fehlen oder stimmen nicht: $(grep 'Ende link' "$ARBEIT/krake.log")"

@@ -137,8 +137,9 @@ private slots:
         QTest::newRow("Tethering") << "fake tethering usb0 192.0.2.1 192.0.2.2"
                                    << "usb0" << false;
     }
-    // Several rounds of traffic, read between them as the ticks do; then the
-    // link goes and its final counters still answer.
+    // Several rounds of traffic, read between them as the ticks do; then
+    // more after the last read, and the link goes: its final counters, which
+    // only the kernel's removal message still knows, answer.
     void genau() {
         QFETCH(QString, anlegen);
         QFETCH(QString, name);
@@ -152,9 +153,8 @@ private slots:
         QVERIFY(anfang);
         Volumen erwartet = *anfang;
         // Packets of every size: the smallest, full ones and an odd rest.
-        const QList<Volumen> runden{{0, 0}, {1000000, 3001}, {42, 42}, {7, 0}};
+        const QList<Volumen> runden{{0, 0}, {1000000, 3001}, {42, 42}};
         for (const Volumen& r : runden) {
-            if (r.runter == 7) continue; // too small for a packet: refused below
             erwartet = plus(erwartet, verkehr(name, r.runter, r.hoch));
             if (QTest::currentTestFailed()) return;
             QCOMPARE(abfrage.zaehler(index), std::optional<Volumen>(erwartet));
@@ -165,6 +165,7 @@ private slots:
         QCOMPARE(zuKlein.exitCode(), 1);
         QCOMPARE(abfrage.zaehler(index), std::optional<Volumen>(erwartet));
 
+        erwartet = plus(erwartet, verkehr(name, 5000, 600));
         befehl("fake down " + name);
         QCOMPARE(indexVon(qPrintable(name)), 0);
         const std::optional<Volumen> zuletzt = abfrage.zaehler(index);
