@@ -16,9 +16,11 @@
 
 namespace kk {
 
+namespace {
 // Off unless QT_LOGGING_RULES="kk.zaehler.debug=true": which counters each
 // step of a connection read.
 Q_LOGGING_CATEGORY(zaehlerLog, "kk.zaehler", QtWarningMsg)
+} // namespace
 
 std::optional<Volumen> TForm1::Zaehlerstand(const char* wann) {
     const std::optional<Volumen> z = plattform().link->zaehler(zaehlLink_);

@@ -31,8 +31,9 @@ private:
     Link einzigerLink();
     bool istPpp(const char* name);
 
-    int socket_ = -1;                      // for the link type ioctl, opened on first use
-    std::unique_ptr<Linkzaehler> zaehler_; // opened at the first read
+    int socket_ = -1; // for the link type ioctl, opened on first use
+    // The byte counters' reader, opened at the first read.
+    std::unique_ptr<Linkzaehler> zaehler_;
 };
 
 } // namespace kk
