@@ -19,8 +19,9 @@ HOCH=7890
 QT_LOGGING_RULES="kk.zaehler.debug=true" krake_starten "$ARBEIT"
 
 zaehler_gelesen() { grep -q "$1" "$ARBEIT/krake.log"; }
+ANFANG=$(date +%s.%N)
 modem up ppp0 192.0.2.1 192.0.2.2
-sleep 3 & # the call's length
+sleep 3 & # the call's length, at least
 ANRUF=$!
 LINK=$(python3 -c 'import socket; print(socket.if_nametoindex("ppp0"))')
 warte 20 zaehler_gelesen "Beginn link $LINK runter 0 hoch 0" ||
@@ -36,6 +37,7 @@ wait "$ANRUF"
 [ "$(modem verkehr ppp0 1000 100)" = "runter 1000 hoch 100" ] ||
     scheitern "Modem-Attrappe überträgt nicht, was verlangt ist"
 modem down ppp0
+ENDE=$(date +%s.%N)
 RUNTER=$((RUNTER + 1000))
 HOCH=$((HOCH + 100))
 warte 20 buchungen_sind "$ARBEIT/Daten.kkd" 1 || scheitern "keine Buchung in Daten.kkd"
@@ -50,7 +52,7 @@ box_bestaetigen
 kill -TERM "$KRAKE"
 warte 20 krake_beendet || scheitern "Programm endet nicht auf SIGTERM"
 
-python3 - "$ARBEIT/daten.json" <<'PY'
+python3 - "$ARBEIT/daten.json" "$ANFANG" "$ENDE" <<'PY'
 import json, sys, datetime
 d = json.load(open(sys.argv[1]))
 monat = datetime.date.today().month
@@ -58,7 +60,10 @@ v = d["Benutzer"][0]["Monate"][monat]["Verbindungen"]
 assert len(v) == 1, v
 e = v[0]
 assert e["Tarifname"] == "Testtarif", e
-assert 2 <= e["DauerSekunden"] <= 6, e
+# A slow machine makes the call longer than 3 seconds: it waits for the
+# program to read the counters.
+laenge = float(sys.argv[3]) - float(sys.argv[2])
+assert 2 <= e["DauerSekunden"] <= laenge + 3, (e, laenge)
 assert abs(e["Kosten"] - 0.16) < 1e-9, e  # one started minute at 6 Pf plus 10 Pf
 gebucht = datetime.datetime.fromisoformat(e["ZeitpunktText"])
 assert abs((datetime.datetime.now() - gebucht).total_seconds()) < 120, e
