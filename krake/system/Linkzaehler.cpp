@@ -156,7 +156,13 @@ void Linkzaehler::meldungenLesen(int index, int wartenMs) {
             int welcher = 0;
             Volumen zaehler;
             if (h->nlmsg_type != RTM_DELLINK || !zaehlerAus(h, welcher, zaehler)) continue;
-            if (!stand(welcher)) continue; // never read here: nobody asks for it
+            const Stand* s = stand(welcher);
+            if (!s) continue; // never read here: nobody asks for it
+            // One link's counters never fall. Some drivers (veth) let go of
+            // a part before the message is made: that part stays as last read.
+            if (!s->weg)
+                zaehler = {std::max(zaehler.runter, s->zaehler.runter),
+                           std::max(zaehler.hoch, s->zaehler.hoch)};
             merken(welcher, zaehler, true);
             if (welcher == index) gefunden = true;
         }

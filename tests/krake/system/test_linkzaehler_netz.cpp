@@ -128,8 +128,9 @@ private slots:
         QTest::addColumn<QString>("anlegen");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("abbauBehaeltZaehler");
-        // A veth pair forgets its peer before the kernel tells its removal,
-        // and with it what came in: a real tethering device keeps it.
+        // A veth pair lets go of its peer before the kernel tells its
+        // removal, and with it what came in: that stays as last read (a
+        // real tethering device keeps it).
         QTest::newRow("Einwahl") << "fake up ppp0 192.0.2.1 192.0.2.2"
                                  << "ppp0" << true;
         QTest::newRow("Mobilfunk") << "fake mobil wwan0 192.0.2.1 192.0.2.2"
@@ -165,15 +166,15 @@ private slots:
         QCOMPARE(zuKlein.exitCode(), 1);
         QCOMPARE(abfrage.zaehler(index), std::optional<Volumen>(erwartet));
 
+        const Volumen gelesen = erwartet;
         erwartet = plus(erwartet, verkehr(name, 5000, 600));
         befehl("fake down " + name);
         QCOMPARE(indexVon(qPrintable(name)), 0);
         const std::optional<Volumen> zuletzt = abfrage.zaehler(index);
         QVERIFY(zuletzt);
-        if (abbauBehaeltZaehler)
-            QCOMPARE(*zuletzt, erwartet);
-        else
-            QCOMPARE(zuletzt->hoch, erwartet.hoch);
+        const Volumen endstand =
+            abbauBehaeltZaehler ? erwartet : Volumen{gelesen.runter, erwartet.hoch};
+        QCOMPARE(*zuletzt, endstand);
         // Asked again, it answers alike; a query that never read the link
         // before it went knows nothing of it.
         QCOMPARE(abfrage.zaehler(index), zuletzt);
@@ -208,7 +209,8 @@ private slots:
         QCOMPARE(*start, (Volumen{5000, 3000}));
         verkehr("usb0", 1000, 1000);
         befehl(QStringLiteral("ip link del usb0"));
-        QCOMPARE(abfrage.zaehler(40)->hoch, 4000u);
+        // What came in since the last read goes with a veth's peer.
+        QCOMPARE(abfrage.zaehler(40), std::optional<Volumen>(Volumen{5000, 4000}));
         for (const QString& b : aufbau)
             befehl(b);
         QCOMPARE(indexVon("usb0"), 40);
