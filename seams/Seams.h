@@ -31,7 +31,9 @@ public:
     // Name, kind and NetworkManager id of that link; an empty name without one.
     virtual LinkAngaben angaben() { return {}; }
     // The byte counters of the link `linkIndex`, where they can be read (also
-    // the last ones of a link that has just gone).
+    // the last ones of a link that has just gone). Counters lower than at a
+    // connection's start, in either direction, belong to a link reset or
+    // re-created since: a new connection, never a negative volume.
     virtual std::optional<Volumen> zaehler(int linkIndex) {
         Q_UNUSED(linkIndex);
         return std::nullopt;

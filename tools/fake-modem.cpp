@@ -1,7 +1,12 @@
-// A dial-up link without a modem: a persistent TUN device of link type PPP
-// with a point-to-point address from 192.0.2.0/24. No traffic ever goes over
-// it. Runs only inside a network namespace of its own unless told otherwise,
-// so it never touches the machine's real network by accident.
+// Paid links without a modem: a dial-up link (a persistent TUN device of link
+// type PPP), a raw-IP mobile link (a TUN device of link type none) and USB
+// tethering (a veth pair, its other end playing the phone), with addresses
+// from 192.0.2.0/24. No traffic goes over them but what `verkehr` sends, of
+// exactly known size. Runs only inside a network namespace of its own unless
+// told otherwise, so it never touches the machine's real network by accident.
+#include "ModemNetlink.h"
+#include "ModemVerkehr.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/ethtool.h>
@@ -28,18 +33,35 @@ namespace {
 
 constexpr const char* kFreigabe = "--im-eigenen-netz";
 
-void nutzung() {
-    std::fprintf(stderr,
-                 "Aufruf: fake-modem [%s] up NAME ADRESSE GEGENSTELLE\n"
-                 "        fake-modem [%s] noaddr NAME\n"
-                 "        fake-modem [%s] down NAME\n"
-                 "  up      PPP-Verbindung NAME (z. B. ppp0) mit Adresse und Gegenstelle\n"
+void nutzung(FILE* aus) {
+    std::fprintf(aus,
+                 "Aufruf: fake-modem [%s] BEFEHL ...\n"
+                 "  up NAME ADRESSE GEGENSTELLE\n"
+                 "          PPP-Verbindung NAME (z. B. ppp0) mit Adresse und Gegenstelle\n"
                  "          aus 192.0.2.0/24 anlegen und einschalten\n"
-                 "  noaddr  PPP-Verbindung NAME einschalten, noch ohne Adresse\n"
-                 "  down    PPP-Verbindung NAME entfernen\n"
+                 "  noaddr NAME\n"
+                 "          PPP-Verbindung NAME einschalten, noch ohne Adresse\n"
+                 "  mobil NAME ADRESSE GEGENSTELLE\n"
+                 "          Mobilfunk-Verbindung NAME (z. B. wwan0) wie ein Modem mit\n"
+                 "          reinem IP: TUN-Gerät ohne Hardware-Adresse, Punkt-zu-Punkt\n"
+                 "  tethering NAME ADRESSE GEGENSTELLE\n"
+                 "          USB-Tethering NAME (z. B. usb0, höchstens 11 Zeichen): veth-Paar,\n"
+                 "          das andere Ende NAME-tel spielt das Telefon; NAME bekommt\n"
+                 "          ADRESSE/24, das Telefon ist GEGENSTELLE (fester Nachbar-Eintrag)\n"
+                 "  verkehr NAME RUNTER HOCH\n"
+                 "          RUNTER Bytes kommen über NAME herein, HOCH Bytes schickt der\n"
+                 "          Rechner hinaus, die Gegenstelle liest sie; um genau so viel\n"
+                 "          wachsen die Zähler von NAME (IPv4-Pakete, bei Tethering\n"
+                 "          Ethernet-Rahmen; je Richtung 0 oder mindestens 28 bzw. 42 Bytes).\n"
+                 "          Ausgabe: \"runter R hoch H\", was wirklich ging. Eigener Verkehr\n"
+                 "          des Rechners (IPv6) kommt hinzu: für genaue Zahlen IPv6 im\n"
+                 "          Namensraum abschalten (sysctl net.ipv6.conf.all.disable_ipv6=1\n"
+                 "          und net.ipv6.conf.default.disable_ipv6=1, vor dem Anlegen).\n"
+                 "  down NAME\n"
+                 "          Verbindung NAME entfernen (jede Art; Tethering mit dem Telefon)\n"
                  "Läuft nur in einem eigenen Netzwerk-Namensraum (z. B. unter unshare -n);\n"
                  "%s erlaubt es im Netzwerk des Rechners. Braucht root oder CAP_NET_ADMIN.\n",
-                 kFreigabe, kFreigabe, kFreigabe, kFreigabe);
+                 kFreigabe, kFreigabe);
 }
 
 int fehler(const std::string& text) {
@@ -98,15 +120,22 @@ bool eigenerBenutzerraum() {
 bool istPpp(int sock, const std::string& name);
 ifreq anfrage(const std::string& name);
 
-// A fake modem is a TUN device of link type PPP; a real dial-up link (pppd's)
-// has another driver.
-bool istAttrappe(int sock, const std::string& name) {
-    if (!istPpp(sock, name)) return false;
+bool istTun(int sock, const std::string& name) {
     ethtool_drvinfo info{};
     info.cmd = ETHTOOL_GDRVINFO;
     ifreq r = anfrage(name);
     r.ifr_data = reinterpret_cast<char*>(&info);
     return ::ioctl(sock, SIOCETHTOOL, &r) == 0 && std::strcmp(info.driver, "tun") == 0;
+}
+
+// A fake dial-up link is a TUN device of link type PPP (a real one, pppd's,
+// has another driver). The other kinds carry the fake modem's mark; a veth
+// only with both ends here.
+bool istAttrappe(int sock, const std::string& name) {
+    if (istPpp(sock, name)) return istTun(sock, name);
+    const modem::LinkInfo info = modem::linkInfo(name);
+    if (info.alias != modem::kMarke) return false;
+    return info.art == "veth" ? info.gegenstueck != 0 : istTun(sock, name);
 }
 
 // True when the namespace holds no interface but the loopback and fake
@@ -185,12 +214,14 @@ bool istPpp(int sock, const std::string& name) {
     return ::ioctl(sock, SIOCGIFHWADDR, &r) == 0 && r.ifr_hwaddr.sa_family == ARPHRD_PPP;
 }
 
+enum class Art { Ppp, Mobil, Jede };
+
 // Opens the TUN device NAME, creating it when it does not exist. An existing
-// interface is taken only when it is a persistent TUN device of type PPP, i.e.
-// one of ours.
-int tunOeffnen(int sock, const std::string& name, bool& neu) {
+// interface is taken only when it is one of our TUN devices, of the kind asked.
+int tunOeffnen(int sock, const std::string& name, bool& neu, Art art = Art::Ppp) {
     neu = ::if_nametoindex(name.c_str()) == 0;
-    if (!neu && !istPpp(sock, name)) {
+    const bool passt = art == Art::Jede || istPpp(sock, name) == (art == Art::Ppp);
+    if (!neu && !(istAttrappe(sock, name) && istTun(sock, name) && passt)) {
         fehler(name + " gibt es schon und ist keine Modem-Attrappe");
         return -1;
     }
@@ -238,19 +269,30 @@ bool einschalten(int sock, const std::string& name) {
     return false;
 }
 
-// up (with address and peer) and noaddr (without, removing one it had).
-int anlegen(const std::string& name, const in_addr* adresse, const in_addr* gegenstelle) {
+int netlinkFehler(int fehlerNr, const std::string& was) {
+    errno = fehlerNr;
+    return systemFehler(was);
+}
+
+// up (with address and peer) and noaddr (without, removing one it had); a
+// mobile link is raw IP: a TUN device of link type none, with our mark.
+int anlegen(const std::string& name, const in_addr* adresse, const in_addr* gegenstelle,
+            Art art = Art::Ppp) {
     Datei sock(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (sock.fd() < 0) return systemFehler("Socket");
     bool neu = false;
-    Datei tun(tunOeffnen(sock.fd(), name, neu));
+    Datei tun(tunOeffnen(sock.fd(), name, neu, art));
     if (tun.fd() < 0) return 1;
     if (neu) {
         // The link type can only change while the device is down.
-        if (::ioctl(tun.fd(), TUNSETLINK, ARPHRD_PPP) != 0)
+        if (art == Art::Ppp && ::ioctl(tun.fd(), TUNSETLINK, ARPHRD_PPP) != 0)
             return systemFehler("Verbindungsart PPP für " + name);
         if (::ioctl(tun.fd(), TUNSETPERSIST, 1) != 0)
             return systemFehler(name + " lässt sich nicht dauerhaft anlegen");
+        if (art == Art::Mobil) {
+            if (const int e = modem::aliasSetzen(name, modem::kMarke))
+                return netlinkFehler(e, "Kennzeichen für " + name);
+        }
     }
     if (adresse) {
         in_addr maske{};
@@ -266,12 +308,87 @@ int anlegen(const std::string& name, const in_addr* adresse, const in_addr* gege
     return einschalten(sock.fd(), name) ? 0 : 1;
 }
 
+std::string telefonVon(const std::string& name) {
+    return name + "-tel";
+}
+
+// A veth pair: NAME with ADRESSE/24, its other end the phone, reachable as
+// GEGENSTELLE through a fixed neighbour entry, so no ARP goes over the link.
+int tethering(const std::string& name, in_addr adresse, in_addr gegenstelle) {
+    if (name.size() > 11) return fehler("für Tethering höchstens 11 Zeichen: " + name);
+    const std::string telefon = telefonVon(name);
+    Datei sock(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (sock.fd() < 0) return systemFehler("Socket");
+    if (const int e = modem::vethAnlegen(name, telefon))
+        return netlinkFehler(e, "veth-Paar " + name + " lässt sich nicht anlegen");
+    for (const std::string& ende : {name, telefon})
+        if (const int e = modem::aliasSetzen(ende, modem::kMarke))
+            return netlinkFehler(e, "Kennzeichen für " + ende);
+    in_addr maske{};
+    maske.s_addr = htonl(0xFFFFFF00u);
+    if (!adresseSetzen(sock.fd(), name, SIOCSIFADDR, adresse, "Adresse") ||
+        !adresseSetzen(sock.fd(), name, SIOCSIFNETMASK, maske, "Netzmaske") ||
+        !einschalten(sock.fd(), telefon) || !einschalten(sock.fd(), name))
+        return 1;
+    ifreq hw = anfrage(telefon);
+    if (::ioctl(sock.fd(), SIOCGIFHWADDR, &hw) != 0)
+        return systemFehler("Hardware-Adresse von " + telefon);
+    arpreq nachbar{};
+    sockaddr_in ip{};
+    ip.sin_family = AF_INET;
+    ip.sin_addr = gegenstelle;
+    std::memcpy(&nachbar.arp_pa, &ip, sizeof ip);
+    nachbar.arp_ha = hw.ifr_hwaddr;
+    nachbar.arp_flags = ATF_PERM | ATF_COM;
+    std::strncpy(nachbar.arp_dev, name.c_str(), sizeof nachbar.arp_dev - 1);
+    if (::ioctl(sock.fd(), SIOCSARP, &nachbar) != 0)
+        return systemFehler("Nachbar-Eintrag für " + name);
+    return 0;
+}
+
+bool zahl(const std::string& text, unsigned long long& wert) {
+    if (text.empty() || text.size() > 19) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    wert = std::stoull(text);
+    return true;
+}
+
+int verkehr(const std::string& name, const modem::Verkehr& soll) {
+    Datei sock(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (sock.fd() < 0) return systemFehler("Socket");
+    if (::if_nametoindex(name.c_str()) == 0) return fehler(name + " gibt es nicht");
+    if (!istAttrappe(sock.fd(), name)) return fehler(name + " ist keine Modem-Attrappe");
+    modem::Verkehr ist;
+    int ergebnis = 0;
+    const modem::LinkInfo info = modem::linkInfo(name);
+    if (info.art == "veth") {
+        char telefon[IF_NAMESIZE] = {};
+        if (!::if_indextoname(static_cast<unsigned>(info.gegenstueck), telefon))
+            return fehler("das andere Ende von " + name + " fehlt");
+        ergebnis = modem::verkehrVeth(name, telefon, soll, ist);
+    } else {
+        bool neu = false;
+        Datei tun(tunOeffnen(sock.fd(), name, neu, Art::Jede));
+        if (tun.fd() < 0) return 1;
+        ergebnis = modem::verkehrTun(tun.fd(), name, soll, ist);
+    }
+    std::printf("runter %llu hoch %llu\n", ist.runter, ist.hoch);
+    return ergebnis;
+}
+
 int entfernen(const std::string& name) {
     if (::if_nametoindex(name.c_str()) == 0) return fehler(name + " gibt es nicht");
     Datei sock(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (sock.fd() < 0) return systemFehler("Socket");
+    const modem::LinkInfo info = modem::linkInfo(name);
+    if (info.art == "veth") {
+        if (!istAttrappe(sock.fd(), name)) return fehler(name + " ist keine Modem-Attrappe");
+        const int e = modem::linkEntfernen(name); // takes the phone's end along
+        return e ? netlinkFehler(e, name + " lässt sich nicht entfernen") : 0;
+    }
     bool neu = false;
-    Datei tun(tunOeffnen(sock.fd(), name, neu));
+    Datei tun(tunOeffnen(sock.fd(), name, neu, Art::Jede));
     if (tun.fd() < 0) return 1;
     if (::ioctl(tun.fd(), TUNSETPERSIST, 0) != 0)
         return systemFehler(name + " lässt sich nicht entfernen");
@@ -288,7 +405,7 @@ int main(int argc, char* argv[]) {
         args.erase(args.begin());
     }
     if (args.empty() || args.front() == "--help" || args.front() == "-h") {
-        nutzung();
+        nutzung(args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
     if (!freigabe && !imEigenenNetz()) {
@@ -303,10 +420,10 @@ int main(int argc, char* argv[]) {
     }
 
     const std::string& befehl = args.front();
-    const bool mitAdresse = befehl == "up";
-    if (!((mitAdresse && args.size() == 4) ||
+    const bool mitAdresse = befehl == "up" || befehl == "mobil" || befehl == "tethering";
+    if (!((mitAdresse && args.size() == 4) || (befehl == "verkehr" && args.size() == 4) ||
           ((befehl == "noaddr" || befehl == "down") && args.size() == 2))) {
-        nutzung();
+        nutzung(stderr);
         return 2;
     }
     const std::string& name = args[1];
@@ -314,6 +431,12 @@ int main(int argc, char* argv[]) {
         return fehler("ungültiger Gerätename: " + name +
                       " (höchstens 15 Zeichen: Buchstaben, Ziffern, _ - .)");
     if (befehl == "down") return entfernen(name);
+    if (befehl == "verkehr") {
+        modem::Verkehr soll;
+        if (!zahl(args[2], soll.runter) || !zahl(args[3], soll.hoch))
+            return fehler("RUNTER und HOCH sind Bytes, ganze Zahlen: " + args[2] + " " + args[3]);
+        return verkehr(name, soll);
+    }
     if (!mitAdresse) return anlegen(name, nullptr, nullptr);
 
     in_addr adresse{}, gegenstelle{};
@@ -321,5 +444,6 @@ int main(int argc, char* argv[]) {
         return fehler("Adresse muss aus 192.0.2.0/24 sein: " + args[2]);
     if (!testnetzAdresse(args[3], gegenstelle))
         return fehler("Gegenstelle muss aus 192.0.2.0/24 sein: " + args[3]);
-    return anlegen(name, &adresse, &gegenstelle);
+    if (befehl == "tethering") return tethering(name, adresse, gegenstelle);
+    return anlegen(name, &adresse, &gegenstelle, befehl == "mobil" ? Art::Mobil : Art::Ppp);
 }

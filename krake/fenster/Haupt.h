@@ -132,6 +132,8 @@ private:
     // newest booking changes no month and is told once.
     void MonatPruefen(bool immer);
     bool SpeichernBeimBeenden();
+    // The byte counters of the running connection's link now.
+    std::optional<Volumen> Zaehlerstand(const char* wann);
 
     Zustand& z_;
     Zaehlerlabel zeitZaehler_;
@@ -142,6 +144,7 @@ private:
     double kostenWert_ = 0;
     QString kostenText_;
     Verbindungsfuehrung fuehrung_;
+    int zaehlLink_ = 0;             // the running connection's link, for its counters
     std::vector<int> startGeleert_; // users whose slot the start's month change cleared
     QIcon onlineSymbol_;
     bool uhrGemeldet_ = false;

@@ -7,9 +7,10 @@
 namespace kk {
 
 void TForm1::JournalNachholen() {
-    const Verbindungsfuehrung::Nachholung n =
-        fuehrung_.nachholen(plattform().link->linkIndex(), plattform().uhr->bootId());
+    const int link = plattform().link->linkIndex();
+    const Verbindungsfuehrung::Nachholung n = fuehrung_.nachholen(link, plattform().uhr->bootId());
     if (n.uebernommen) {
+        zaehlLink_ = link;
         InternetDetect1->SetConnected(true);
         InternetDetect1->SetIP(plattform().link->ipText());
         ZaehlerStarten();

@@ -11,16 +11,36 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QTimer>
 
 namespace kk {
+
+namespace {
+// Off unless QT_LOGGING_RULES="kk.zaehler.debug=true": which counters each
+// step of a connection read.
+Q_LOGGING_CATEGORY(zaehlerLog, "kk.zaehler", QtWarningMsg)
+} // namespace
+
+std::optional<Volumen> TForm1::Zaehlerstand(const char* wann) {
+    const std::optional<Volumen> z = plattform().link->zaehler(zaehlLink_);
+    if (z)
+        qCDebug(zaehlerLog, "%s link %d runter %llu hoch %llu", wann, zaehlLink_,
+                static_cast<unsigned long long>(z->runter),
+                static_cast<unsigned long long>(z->hoch));
+    else
+        qCDebug(zaehlerLog, "%s link %d ohne Zaehler", wann, zaehlLink_);
+    return z;
+}
 
 void TForm1::InternetDetect1Connect(QObject*) {
     if (geschlossen_) return;
     // Booked into the month in which it begins.
     MonatPruefen(false);
-    fuehrung_.beginnen(plattform().uhr->jetzt(), plattform().uhr->monotonMs(),
-                       plattform().link->linkIndex(), plattform().uhr->bootId());
+    zaehlLink_ = plattform().link->linkIndex();
+    fuehrung_.beginnen(plattform().uhr->jetzt(), plattform().uhr->monotonMs(), zaehlLink_,
+                       plattform().uhr->bootId(), plattform().link->angaben(),
+                       Zaehlerstand("Beginn"));
     ZaehlerStarten();
     JournalMeldungZeigen();
 }
@@ -68,7 +88,7 @@ void TForm1::LinkNeuBegonnen() {
 
 void TForm1::Timer1Timer() {
     if (!fuehrung_.online()) return;
-    fuehrung_.zaehlen(plattform().uhr->monotonMs());
+    fuehrung_.zaehlen(plattform().uhr->monotonMs(), Zaehlerstand("Takt"));
     if (fuehrung_.zaehlerZurueck()) {
         LinkNeuBegonnen();
         return;
@@ -100,7 +120,9 @@ void TForm1::InternetDetect1Disconnect(QObject*) {
 QString TForm1::VerbindungBeenden() {
     Timer1->stop();
     if (TrayIcon1) TrayIcon1->SetIcon(QApplication::windowIcon());
-    const Abschluss a = fuehrung_.beenden(plattform().uhr->jetzt(), plattform().uhr->monotonMs());
+    // The final counters: a link that has just gone still answers with them.
+    const Abschluss a = fuehrung_.beenden(plattform().uhr->jetzt(), plattform().uhr->monotonMs(),
+                                          Zaehlerstand("Ende"));
     ZeitLabel->setText(ZeitText(a.dauer));
     KostenLabel->setText(GeldText(a.kosten));
     // The booked volume stays in view, as time and cost do.

@@ -1,5 +1,7 @@
 #include "PppLinkAbfrage.h"
 
+#include "Linkzaehler.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -80,6 +82,11 @@ QString PppLinkAbfrage::ipText() {
 int PppLinkAbfrage::linkIndex() {
     const std::string name = einzigerLink().name;
     return name.empty() ? 0 : static_cast<int>(::if_nametoindex(name.c_str()));
+}
+
+std::optional<Volumen> PppLinkAbfrage::zaehler(int linkIndex) {
+    if (!zaehler_) zaehler_ = std::make_unique<Linkzaehler>();
+    return zaehler_->lesen(linkIndex);
 }
 
 } // namespace kk

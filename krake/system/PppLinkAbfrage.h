@@ -2,9 +2,12 @@
 // The link query on Linux: the kernel's interface list.
 #include "Seams.h"
 
+#include <memory>
 #include <string>
 
 namespace kk {
+
+class Linkzaehler;
 
 // A dial-up link is an interface of link type PPP that is up. Exactly one such
 // link with an IPv4 address gives that address; none, more than one, or one
@@ -18,6 +21,7 @@ public:
 
     QString ipText() override;
     int linkIndex() override;
+    std::optional<Volumen> zaehler(int linkIndex) override;
 
 private:
     struct Link {
@@ -28,6 +32,8 @@ private:
     bool istPpp(const char* name);
 
     int socket_ = -1; // for the link type ioctl, opened on first use
+    // The byte counters' reader, opened at the first read.
+    std::unique_ptr<Linkzaehler> zaehler_;
 };
 
 } // namespace kk

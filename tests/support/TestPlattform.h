@@ -43,6 +43,13 @@ public:
     }
     int index = 7; // of the link while `ip` is set
     int linkIndex() override { return ip.isEmpty() ? 0 : index; }
+    // The counters it answers, and the links they were asked for, in order.
+    std::optional<Volumen> stand;
+    QList<int> gezaehlt;
+    std::optional<Volumen> zaehler(int linkIndex) override {
+        gezaehlt << linkIndex;
+        return stand;
+    }
 };
 
 // One dialog that was shown.

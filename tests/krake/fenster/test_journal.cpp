@@ -113,6 +113,9 @@ private slots:
         form->InternetDetect1->Poll(nullptr); // still up: no second connection
         QCoreApplication::sendPostedEvents();
         trennen();
+        // Its counters are read from the link taken over, to its end.
+        QVERIFY(!p->link.gezaehlt.isEmpty());
+        QCOMPARE(p->link.gezaehlt, QList<int>(p->link.gezaehlt.size(), 7));
         QCOMPARE(maerz().anzahlBelegt(), size_t(1));
         QCOMPARE(maerz().Verbindungen[0].Dauer, 210.0 / 86400);
         QCOMPARE(maerz().Verbindungen[0].Kosten, 0.18); // 4 minutes, one dial-in charge

@@ -80,6 +80,18 @@ private slots:
         QCOMPARE(form->ZeitLabel->text(), QStringLiteral("00:10:01"));
     }
 
+    // The connection's link is asked for its counters at the start, at each
+    // tick and at the end, when it has already gone.
+    void zaehlerDerVerbindung() {
+        starten();
+        p->link.index = 9;
+        verbinden();
+        sekunden(1);
+        sekunden(1);
+        trennen();
+        QCOMPARE(p->link.gezaehlt, (QList<int>{9, 9, 9, 9}));
+    }
+
     // A tariff chosen in the settings while online counts from the next tick,
     // for the whole connection.
     void neuerTarifAbDemNaechstenTakt() {
