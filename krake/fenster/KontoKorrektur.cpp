@@ -1,5 +1,6 @@
 // The month view with the archive: corrections of a booking, and the
 // bookings a full slot could not list.
+#include "ArchivAbfrage.h"
 #include "ArchivKorrekturen.h"
 #include "ArchivMonatsansicht.h"
 #include "Konto.h"
