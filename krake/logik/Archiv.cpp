@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -19,6 +20,9 @@ namespace {
 // SQLite's primary result codes for a file that is no (whole) database.
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADb = 26;
+
+// SQLite's page cache of the open archive.
+constexpr int kArchivCacheKiB = 256;
 
 QString verbindungsname() {
     static std::atomic<int> zaehler{0};
@@ -92,12 +96,15 @@ std::vector<JournalBuchung> SlotIdentitaeten(const TDaten& daten, int benutzer, 
     std::vector<JournalBuchung> liste;
     const TBenutzer& u = daten.benutzer(benutzer);
     const TMonat& m = u.Monate.at(static_cast<size_t>(slot));
+    const QString name = text(u.Name);
+    liste.reserve(m.anzahlBelegt());
     double kosten = 0, dauer = 0;
     int i = 0;
+    const KurzString<50>* voriger = nullptr;
     for (const TVerbindung& v : m.belegt()) {
         JournalBuchung b;
         b.benutzer = static_cast<uint8_t>(benutzer);
-        b.benutzerName = QString::fromStdString(u.Name.text());
+        b.benutzerName = name;
         b.monat = slot;
         b.eintrag = i++;
         b.gesamtkostenVorher = kosten;
@@ -105,12 +112,41 @@ std::vector<JournalBuchung> SlotIdentitaeten(const TDaten& daten, int benutzer, 
         b.zeitpunkt = v.Zeitpunkt;
         b.dauer = v.Dauer;
         b.kosten = v.Kosten;
-        b.tarifName = text(v.Tarifname);
+        // A slot's bookings mostly share one tariff: its text is made once.
+        const bool gleich =
+            voriger && voriger->laenge() == v.Tarifname.laenge() &&
+            std::equal(voriger->roh.begin() + 1, voriger->roh.begin() + 1 + voriger->laenge(),
+                       v.Tarifname.roh.begin() + 1);
+        b.tarifName = gleich ? liste.back().tarifName : text(v.Tarifname);
+        voriger = &v.Tarifname;
         kosten += v.Kosten;
         dauer += v.Dauer;
         liste.push_back(b);
     }
     return liste;
+}
+
+QString ArchivText(const QString& text) {
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+void IdentitaetBinden(QSqlQuery& q, const JournalBuchung& b) {
+    q.addBindValue(int(b.benutzer));
+    q.addBindValue(b.monat);
+    q.addBindValue(b.eintrag);
+    q.addBindValue(b.zeitpunkt);
+    q.addBindValue(b.dauer);
+    q.addBindValue(b.kosten);
+    q.addBindValue(ArchivText(b.tarifName));
+}
+
+void BuchungLesen(const QSqlQuery& q, int ab, JournalBuchung& b) {
+    b.zeitpunkt = q.value(ab).toDouble();
+    b.dauer = q.value(ab + 1).toDouble();
+    b.kosten = q.value(ab + 2).toDouble();
+    b.tarifName = q.value(ab + 3).toString();
+    b.gesamtkostenVorher = q.value(ab + 4).toDouble();
+    b.gesamtdauerVorher = q.value(ab + 5).toDouble();
 }
 
 Archiv::Archiv(QString pfad) : pfad_(std::move(pfad)), name_(verbindungsname()) {}
@@ -189,7 +225,11 @@ Ergebnis Archiv::oeffnen() {
                 continue;
             }
             offen_ = true;
-            if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+            // The archive is queried through indexes and checked or copied
+            // page by page; SQLite's 2 MB page cache would only hold what
+            // the system's file cache holds anyway.
+            if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+                !q.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kArchivCacheKiB))) {
                 offen_ = false;
                 return fehler(q, QStringLiteral("nicht geöffnet werden"));
             }
@@ -243,13 +283,7 @@ Ergebnis Archiv::einfuegen(const JournalBuchung& b, std::optional<double> grundg
         "INSERT OR IGNORE INTO buchung (benutzer, monat, eintrag, zeitpunkt, dauer, kosten, tarif,"
         " gesamtkosten_vorher, gesamtdauer_vorher, grundgebuehr, art, jahr, kalendermonat,"
         " kosten_jetzt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.addBindValue(int(b.benutzer));
-    q.addBindValue(b.monat);
-    q.addBindValue(b.eintrag);
-    q.addBindValue(b.zeitpunkt);
-    q.addBindValue(b.dauer);
-    q.addBindValue(b.kosten);
-    q.addBindValue(b.tarifName.isNull() ? QString(QLatin1String("")) : b.tarifName);
+    IdentitaetBinden(q, b);
     q.addBindValue(b.gesamtkostenVorher);
     q.addBindValue(b.gesamtdauerVorher);
     q.addBindValue(grundgebuehr ? QVariant(*grundgebuehr) : QVariant(QMetaType(QMetaType::Double)));
@@ -302,13 +336,7 @@ std::optional<qint64> Archiv::zeile(const JournalBuchung& b) {
     q.prepare(QStringLiteral("SELECT id FROM buchung WHERE benutzer = ? AND monat = ? AND "
                              "eintrag = ? AND zeitpunkt = ? AND dauer = ? AND kosten = ? AND "
                              "tarif = ?"));
-    q.addBindValue(int(b.benutzer));
-    q.addBindValue(b.monat);
-    q.addBindValue(b.eintrag);
-    q.addBindValue(b.zeitpunkt);
-    q.addBindValue(b.dauer);
-    q.addBindValue(b.kosten);
-    q.addBindValue(b.tarifName.isNull() ? QString(QLatin1String("")) : b.tarifName);
+    IdentitaetBinden(q, b);
     if (!q.exec()) {
         (void)fehler(q, QString());
         return std::nullopt;
@@ -500,7 +528,7 @@ Ergebnis Archiv::korrigieren(const JournalBuchung& b, const Korrektur& k) {
     q.addBindValue(k.zeitpunkt);
     q.addBindValue(k.storniert ? 1 : 0);
     q.addBindValue(kosten);
-    q.addBindValue(k.grund.isNull() ? QString(QLatin1String("")) : k.grund);
+    q.addBindValue(ArchivText(k.grund));
     bool ok = q.exec();
     if (ok) {
         q.prepare(

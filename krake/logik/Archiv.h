@@ -137,4 +137,17 @@ Buchungsmonat BuchungsmonatVon(const JournalBuchung& b);
 // before each as the bookings left them).
 std::vector<JournalBuchung> SlotIdentitaeten(const TDaten& daten, int benutzer, int slot);
 
+// A text as the archive keeps it (a tariff, a reason): never NULL, none as "".
+QString ArchivText(const QString& text);
+
+// Binds a booking's identity (user, slot, entry, Zeitpunkt, Dauer, Kosten,
+// tariff as the archive keeps it) to the query's next seven placeholders.
+void IdentitaetBinden(QSqlQuery& q, const JournalBuchung& b);
+
+// The columns a booking is read back from, in BuchungLesen's order.
+inline constexpr char kBuchungsSpalten[] =
+    "zeitpunkt, dauer, kosten, tarif, gesamtkosten_vorher, gesamtdauer_vorher";
+// Reads kBuchungsSpalten from the query's row, from column `ab` on.
+void BuchungLesen(const QSqlQuery& q, int ab, JournalBuchung& b);
+
 } // namespace kk
