@@ -23,8 +23,16 @@ QByteArray kodiert(const QString& pfad) {
     return QFile::encodeName(pfad);
 }
 
-QString kopieMuster() {
-    return QStringLiteral("Archiv-Kopie-[0-9][0-9][0-9][0-9]-[0-9][0-9].sqlite");
+// `Archiv-Kopie-JJJJ-MM.sqlite`, compared by hand: a name filter would
+// build a regular expression for it.
+bool istKopie(const QString& name) {
+    static const QString muster = QStringLiteral("Archiv-Kopie-0000-00.sqlite");
+    if (name.size() != muster.size()) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t z = name.at(i).unicode();
+        if (muster.at(i) == u'0' ? z < u'0' || z > u'9' : z != muster.at(i).unicode()) return false;
+    }
+    return true;
 }
 
 // An empty file with the program's mode.
@@ -89,10 +97,9 @@ QString monatText(double zeit) {
 QStringList ArchivKopien(const QString& archivPfad) {
     const QFileInfo info(archivPfad);
     QStringList kopien;
-    const QStringList namen =
-        info.dir().entryList({kopieMuster()}, QDir::Files, QDir::Name | QDir::Reversed);
+    const QStringList namen = info.dir().entryList(QDir::Files, QDir::Name | QDir::Reversed);
     for (const QString& name : namen)
-        kopien << info.dir().filePath(name);
+        if (istKopie(name)) kopien << info.dir().filePath(name);
     return kopien;
 }
 
