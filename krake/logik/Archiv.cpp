@@ -21,8 +21,10 @@ namespace {
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADb = 26;
 
-// SQLite's page cache of the open archive.
-constexpr int kArchivCacheKiB = 256;
+// SQLite's page cache: its own default for the queries, which read the same
+// index pages again; a small one for a pass over the whole file.
+constexpr int kCacheKiB = 2000;
+constexpr int kKleinerCacheKiB = 256;
 
 QString verbindungsname() {
     static std::atomic<int> zaehler{0};
@@ -173,6 +175,12 @@ void Archiv::schliessen() {
     journalModus_.clear();
 }
 
+void Archiv::kleinerCache(bool klein) {
+    if (!offen_) return;
+    QSqlQuery q(verbindung());
+    (void)q.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(klein ? kKleinerCacheKiB : kCacheKiB));
+}
+
 Ergebnis Archiv::fehler(const QSqlQuery& q, const QString& was) {
     const QSqlError e = q.lastError();
     if (istSchaden(e)) beschaedigt_ = true;
@@ -225,11 +233,7 @@ Ergebnis Archiv::oeffnen() {
                 continue;
             }
             offen_ = true;
-            // The archive is queried through indexes and checked or copied
-            // page by page; SQLite's 2 MB page cache would only hold what
-            // the system's file cache holds anyway.
-            if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
-                !q.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kArchivCacheKiB))) {
+            if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
                 offen_ = false;
                 return fehler(q, QStringLiteral("nicht geöffnet werden"));
             }
@@ -361,6 +365,7 @@ Ergebnis Archiv::importieren(const TDaten& daten,
             return Ergebnis::Fehler(QStringLiteral("Das Archiv kann nicht gelesen werden."));
         if (*schon) return {};
     }
+    const KleinerCache klein(*this);
     QSqlDatabase db = verbindung();
     if (!db.transaction())
         return Ergebnis::Fehler(QStringLiteral("Das Archiv „%1“ konnte nichts aufnehmen: %2")

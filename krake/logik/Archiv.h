@@ -102,6 +102,11 @@ public:
     std::optional<QString> meta(const QString& schluessel);
     Ergebnis metaSetzen(const QString& schluessel, const QString& wert);
 
+    // A pass over the whole file (the first import, the check before a
+    // copy) would fill SQLite's page cache with pages read once: it runs
+    // with a small one (KleinerCache), the queries with SQLite's own.
+    void kleinerCache(bool klein);
+
     // For the modules around the archive: the open connection, and whether a
     // failed query means damage (then beschaedigt() is set).
     QSqlDatabase verbindung() const;
@@ -122,6 +127,18 @@ private:
     bool beschaedigt_ = false;
     std::optional<Ergebnis> gescheitert_;
     QString journalModus_;
+};
+
+// A small page cache while it lives (Archiv::kleinerCache).
+class KleinerCache {
+public:
+    explicit KleinerCache(Archiv& archiv) : archiv_(archiv) { archiv_.kleinerCache(true); }
+    ~KleinerCache() { archiv_.kleinerCache(false); }
+    KleinerCache(const KleinerCache&) = delete;
+    KleinerCache& operator=(const KleinerCache&) = delete;
+
+private:
+    Archiv& archiv_;
 };
 
 // The calendar month (year, 1..12) a booking counts for: its slot's month,

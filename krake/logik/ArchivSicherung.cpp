@@ -108,6 +108,7 @@ std::optional<bool> ArchivPruefen(Archiv& archiv) {
         if (archiv.beschaedigt()) return false;
         return std::nullopt;
     }
+    const KleinerCache klein(archiv);
     QSqlQuery q(archiv.verbindung());
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
         (void)archiv.fehler(q, QString());
