@@ -85,8 +85,8 @@ std::optional<bool> SlotArchiviert(Archiv& archiv, const TDaten& daten, int benu
     if (liste.empty()) return true; // nothing listed, nothing to ask the archive
     if (!archiv.bereit().ok()) return std::nullopt;
     // One query for the whole slot, compared here: a month change asks it
-    // for every slot it clears. The tariff most entries share is sent
-    // along and comes back as NULL, so only other names are read as text.
+    // for every slot it clears. The first entry's tariff, which most share,
+    // is sent along and comes back as NULL: only other names are read as text.
     double von = liste.front().zeitpunkt, bis = von;
     for (const JournalBuchung& b : liste) {
         von = std::min(von, b.zeitpunkt);
