@@ -1,5 +1,7 @@
 #include "BenchDaten.h"
 
+#include "DatumZeit.h"
+
 #include <string>
 
 namespace kk::bench {
@@ -27,6 +29,25 @@ void VolleDatenFuellen(TDaten& d, TTarife& t) {
         t.tarif(k).Name.setzeText("Tarif " + std::to_string(k));
         t.tarif(k).Preis = 2.9;
         t.tarif(k).Einwahl = 6;
+    }
+}
+
+void MonatVonJetztFuellen(TDaten& d, double jetzt) {
+    const DatumZeit heute = dekodiereDatumZeit(jetzt);
+    const double anfang = kodiereDatumZeit({heute.jahr, heute.monat, 1, 0, 0, 0, 0});
+    const double schritt = (jetzt - anfang) / (kVerbindungenProMonat + 1);
+    for (int i = 1; i <= d.Anzahl; ++i) {
+        TBenutzer& b = d.benutzer(i);
+        b.Monat = static_cast<uint8_t>(heute.monat);
+        TMonat& m = b.Monate.at(static_cast<size_t>(heute.monat));
+        m.Gesamtdauer = m.Gesamtkosten = 0;
+        for (size_t j = 0; j < m.Verbindungen.size(); ++j) {
+            TVerbindung& v = m.Verbindungen[j];
+            v.Zeitpunkt = anfang + schritt * static_cast<double>(j + 1);
+            v.Dauer = schritt / 2; // begun in this month too
+            m.Gesamtdauer += v.Dauer;
+            m.Gesamtkosten += v.Kosten;
+        }
     }
 }
 

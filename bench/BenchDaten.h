@@ -6,4 +6,8 @@ namespace kk::bench {
 
 void VolleDatenFuellen(TDaten& d, TTarife& t);
 
+// Each user's slot of the month of `jetzt` full of bookings of this month,
+// all before `jetzt`: a start at `jetzt` changes no month.
+void MonatVonJetztFuellen(TDaten& d, double jetzt);
+
 } // namespace kk::bench

@@ -7,7 +7,8 @@
 # or unprivileged user namespaces and /dev/net/tun.
 # Given an earlier Krake as third argument, each state is measured for it
 # too, right after the current one, in the same run.
-# Usage: bench/leerlauf.sh [BUILD] [SECONDS] [EARLIER_KRAKE]
+# OHNE_MONATSWECHSEL=1: files whose start changes no month (see start.sh).
+# Usage: [OHNE_MONATSWECHSEL=1] bench/leerlauf.sh [BUILD] [SECONDS] [EARLIER_KRAKE]
 set -euo pipefail
 BUILD=$(realpath "${1:-build}")
 DAUER=${2:-60}
@@ -19,7 +20,7 @@ ARBEIT=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; "$BUILD/tools/fake-modem" down ppp0 >/dev/null 2>&1 || true; rm -rf "$ARBEIT"' EXIT
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$ARBEIT}
-"$BUILD/bench/volle_dateien" "$ARBEIT"
+"$BUILD/bench/volle_dateien" "$ARBEIT" ${OHNE_MONATSWECHSEL:+--ohne-monatswechsel}
 if [ -n "$VORHER" ]; then
     mkdir "$ARBEIT/vorher"
     cp "$ARBEIT"/*.kk? "$ARBEIT/vorher/"

@@ -7,7 +7,11 @@
 # CPU time (task-clock), page faults and the ratios, as medians of runs taken
 # in turn. Given an earlier Krake as third argument, it runs in the same
 # turns, so before and after are measured in one run.
-# Usage: bench/start.sh [BUILD] [RUNS] [EARLIER_KRAKE]
+# The files' slots hold last year's bookings and Krake never saves, so each
+# start runs a month change that clears this month's slot of each user; with
+# OHNE_MONATSWECHSEL=1 this month's slots hold this month's bookings and a
+# start changes no month.
+# Usage: [OHNE_MONATSWECHSEL=1] bench/start.sh [BUILD] [RUNS] [EARLIER_KRAKE]
 set -euo pipefail
 BUILD=$(realpath "${1:-build}")
 N=${2:-31}
@@ -16,7 +20,7 @@ DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
 # The data directory is the program's own: Krake runs from a copy beside the
 # files; the earlier one from its own copy of the same files.
-"$BUILD/bench/volle_dateien" "$DIR"
+"$BUILD/bench/volle_dateien" "$DIR" ${OHNE_MONATSWECHSEL:+--ohne-monatswechsel}
 cp "$BUILD/krake/Krake" "$DIR/Krake"
 if [ -n "$VORHER" ]; then
     mkdir "$DIR/vorher"

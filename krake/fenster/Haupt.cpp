@@ -197,19 +197,22 @@ bool TForm1::FormCreate() {
     connect(monatsTimer, &QTimer::timeout, this, [this] { MonatPruefen(false); });
     monatsTimer->start(60000);
     // A slot an earlier start under a clock that ran ahead emptied comes
-    // back just after the window shows: asking the archive at every start
-    // (an empty month of a user who has not booked yet) would cost the
-    // start-up what most starts do not need.
+    // back just after the window shows, and the month's copy of the archive
+    // is made then: asking the archive at every start (an empty month of a
+    // user who has not booked yet) would cost the start-up what most starts
+    // do not need.
     if (Archiv* archiv = z_.archiv())
         QTimer::singleShot(kArchivNachStartMs, this, [this, archiv] {
             if (geschlossen_) return;
             QStringList meldungen;
-            (void)SlotsWiederherstellen(*archiv, z_.Daten, plattform().uhr->jetzt(),
-                                        GebuehrAus(z_.Tarife), meldungen, startGeleert_);
+            const double jetzt = plattform().uhr->jetzt();
+            (void)SlotsWiederherstellen(*archiv, z_.Daten, jetzt, GebuehrAus(z_.Tarife), meldungen,
+                                        startGeleert_);
             // "Diesen Monat" with the month's corrections: an archive that
             // holds any exists as a file, and is opened here, not before the
             // window shows.
             if (QFileInfo::exists(archiv->pfad()) && archiv->bereit().ok()) MonatssummeZeigen();
+            MonatskopieAnlegen(*archiv, z_.Daten, jetzt, GebuehrAus(z_.Tarife), meldungen);
             for (const QString& text : meldungen)
                 plattform().dialoge->nachricht(text);
         });
@@ -240,6 +243,9 @@ void TForm1::MonatPruefen(bool immer) {
     // A month that turns is shown through the state's signal.
     const bool gewechselt = z_.MonatPruefen(jetzt, &meldungen, &geleert);
     if (immer) startGeleert_ = geleert;
+    // At start-up the copy waits until the window shows.
+    if (gewechselt && !immer && z_.archiv())
+        MonatskopieAnlegen(*z_.archiv(), z_.Daten, jetzt, GebuehrAus(z_.Tarife), meldungen);
     for (const QString& text : meldungen)
         plattform().dialoge->nachricht(text);
     if (!gewechselt) {

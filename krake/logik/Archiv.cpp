@@ -23,6 +23,11 @@ namespace {
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADb = 26;
 
+// SQLite's page cache: its own default for the queries, which read the same
+// index pages again; a small one for a pass over the whole file.
+constexpr int kCacheKiB = 2000;
+constexpr int kKleinerCacheKiB = 256;
+
 QString verbindungsname() {
     static std::atomic<int> zaehler{0};
     return QStringLiteral("kk-archiv-%1").arg(++zaehler);
@@ -85,7 +90,7 @@ QVariant zahlOderNull(const std::optional<Volumen>& v, quint64 Volumen::*feld) {
 
 QVariant textOderNull(const LinkAngaben& l, const QString& wert) {
     if (l.name.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
-    return wert.isNull() ? QString(QLatin1String("")) : wert;
+    return ArchivText(wert);
 }
 
 bool istSchaden(const QSqlError& e) {
@@ -119,12 +124,15 @@ std::vector<JournalBuchung> SlotIdentitaeten(const TDaten& daten, int benutzer, 
     std::vector<JournalBuchung> liste;
     const TBenutzer& u = daten.benutzer(benutzer);
     const TMonat& m = u.Monate.at(static_cast<size_t>(slot));
+    const QString name = text(u.Name);
+    liste.reserve(m.anzahlBelegt());
     double kosten = 0, dauer = 0;
     int i = 0;
+    const KurzString<50>* voriger = nullptr;
     for (const TVerbindung& v : m.belegt()) {
         JournalBuchung b;
         b.benutzer = static_cast<uint8_t>(benutzer);
-        b.benutzerName = QString::fromStdString(u.Name.text());
+        b.benutzerName = name;
         b.monat = slot;
         b.eintrag = i++;
         b.gesamtkostenVorher = kosten;
@@ -132,12 +140,41 @@ std::vector<JournalBuchung> SlotIdentitaeten(const TDaten& daten, int benutzer, 
         b.zeitpunkt = v.Zeitpunkt;
         b.dauer = v.Dauer;
         b.kosten = v.Kosten;
-        b.tarifName = text(v.Tarifname);
+        // A slot's bookings mostly share one tariff: its text is made once.
+        const bool gleich =
+            voriger && voriger->laenge() == v.Tarifname.laenge() &&
+            std::equal(voriger->roh.begin() + 1, voriger->roh.begin() + 1 + voriger->laenge(),
+                       v.Tarifname.roh.begin() + 1);
+        b.tarifName = gleich ? liste.back().tarifName : text(v.Tarifname);
+        voriger = &v.Tarifname;
         kosten += v.Kosten;
         dauer += v.Dauer;
         liste.push_back(b);
     }
     return liste;
+}
+
+QString ArchivText(const QString& text) {
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+void IdentitaetBinden(QSqlQuery& q, const JournalBuchung& b) {
+    q.addBindValue(int(b.benutzer));
+    q.addBindValue(b.monat);
+    q.addBindValue(b.eintrag);
+    q.addBindValue(b.zeitpunkt);
+    q.addBindValue(b.dauer);
+    q.addBindValue(b.kosten);
+    q.addBindValue(ArchivText(b.tarifName));
+}
+
+void BuchungLesen(const QSqlQuery& q, int ab, JournalBuchung& b) {
+    b.zeitpunkt = q.value(ab).toDouble();
+    b.dauer = q.value(ab + 1).toDouble();
+    b.kosten = q.value(ab + 2).toDouble();
+    b.tarifName = q.value(ab + 3).toString();
+    b.gesamtkostenVorher = q.value(ab + 4).toDouble();
+    b.gesamtdauerVorher = q.value(ab + 5).toDouble();
 }
 
 Archiv::Archiv(QString pfad) : pfad_(std::move(pfad)), name_(verbindungsname()) {}
@@ -162,6 +199,12 @@ void Archiv::schliessen() {
     beschaedigt_ = false;
     gescheitert_.reset();
     journalModus_.clear();
+}
+
+void Archiv::kleinerCache(bool klein) {
+    if (!offen_) return;
+    QSqlQuery q(verbindung());
+    (void)q.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(klein ? kKleinerCacheKiB : kCacheKiB));
 }
 
 Ergebnis Archiv::fehler(const QSqlQuery& q, const QString& was) {
@@ -293,13 +336,7 @@ Ergebnis Archiv::einfuegen(const JournalBuchung& b, std::optional<double> grundg
         // Otherwise untouched: a rebuild from the slots writes nothing.
         " WHERE (buchung.runter IS NULL AND excluded.runter IS NOT NULL)"
         " OR (buchung.link_name IS NULL AND excluded.link_name IS NOT NULL)"));
-    q.addBindValue(int(b.benutzer));
-    q.addBindValue(b.monat);
-    q.addBindValue(b.eintrag);
-    q.addBindValue(b.zeitpunkt);
-    q.addBindValue(b.dauer);
-    q.addBindValue(b.kosten);
-    q.addBindValue(b.tarifName.isNull() ? QString(QLatin1String("")) : b.tarifName);
+    IdentitaetBinden(q, b);
     q.addBindValue(b.gesamtkostenVorher);
     q.addBindValue(b.gesamtdauerVorher);
     q.addBindValue(grundgebuehr ? QVariant(*grundgebuehr) : QVariant(QMetaType(QMetaType::Double)));
@@ -361,13 +398,7 @@ std::optional<qint64> Archiv::zeile(const JournalBuchung& b) {
     q.prepare(QStringLiteral("SELECT id FROM buchung WHERE benutzer = ? AND monat = ? AND "
                              "eintrag = ? AND zeitpunkt = ? AND dauer = ? AND kosten = ? AND "
                              "tarif = ?"));
-    q.addBindValue(int(b.benutzer));
-    q.addBindValue(b.monat);
-    q.addBindValue(b.eintrag);
-    q.addBindValue(b.zeitpunkt);
-    q.addBindValue(b.dauer);
-    q.addBindValue(b.kosten);
-    q.addBindValue(b.tarifName.isNull() ? QString(QLatin1String("")) : b.tarifName);
+    IdentitaetBinden(q, b);
     if (!q.exec()) {
         (void)fehler(q, QString());
         return std::nullopt;
@@ -392,6 +423,7 @@ Ergebnis Archiv::importieren(const TDaten& daten,
             return Ergebnis::Fehler(QStringLiteral("Das Archiv kann nicht gelesen werden."));
         if (*schon) return {};
     }
+    const KleinerCache klein(*this);
     QSqlDatabase db = verbindung();
     if (!db.transaction())
         return Ergebnis::Fehler(QStringLiteral("Das Archiv „%1“ konnte nichts aufnehmen: %2")
@@ -570,7 +602,7 @@ Ergebnis Archiv::korrigieren(const JournalBuchung& b, const Korrektur& k) {
     q.addBindValue(k.zeitpunkt);
     q.addBindValue(k.storniert ? 1 : 0);
     q.addBindValue(kosten);
-    q.addBindValue(k.grund.isNull() ? QString(QLatin1String("")) : k.grund);
+    q.addBindValue(ArchivText(k.grund));
     bool ok = q.exec();
     if (ok) {
         q.prepare(

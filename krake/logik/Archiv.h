@@ -112,6 +112,11 @@ public:
     std::optional<QString> meta(const QString& schluessel);
     Ergebnis metaSetzen(const QString& schluessel, const QString& wert);
 
+    // A pass over the whole file (the first import, the check before a
+    // copy) would fill SQLite's page cache with pages read once: it runs
+    // with a small one (KleinerCache), the queries with SQLite's own.
+    void kleinerCache(bool klein);
+
     // For the modules around the archive: the open connection, and whether a
     // failed query means damage (then beschaedigt() is set).
     QSqlDatabase verbindung() const;
@@ -135,6 +140,18 @@ private:
     std::function<Ergebnis()> beimOeffnen_;
 };
 
+// A small page cache while it lives (Archiv::kleinerCache).
+class KleinerCache {
+public:
+    explicit KleinerCache(Archiv& archiv) : archiv_(archiv) { archiv_.kleinerCache(true); }
+    ~KleinerCache() { archiv_.kleinerCache(false); }
+    KleinerCache(const KleinerCache&) = delete;
+    KleinerCache& operator=(const KleinerCache&) = delete;
+
+private:
+    Archiv& archiv_;
+};
+
 // The calendar month (year, 1..12) a booking counts for: its slot's month,
 // in the year in which it began (Zeitpunkt − Dauer), as the year view dates
 // it; a slot-0 booking counts for the month in which it began.
@@ -147,5 +164,18 @@ Buchungsmonat BuchungsmonatVon(const JournalBuchung& b);
 // The identities of a slot's listed bookings (entry numbers, the totals
 // before each as the bookings left them).
 std::vector<JournalBuchung> SlotIdentitaeten(const TDaten& daten, int benutzer, int slot);
+
+// A text as the archive keeps it (a tariff, a reason): never NULL, none as "".
+QString ArchivText(const QString& text);
+
+// Binds a booking's identity (user, slot, entry, Zeitpunkt, Dauer, Kosten,
+// tariff as the archive keeps it) to the query's next seven placeholders.
+void IdentitaetBinden(QSqlQuery& q, const JournalBuchung& b);
+
+// The columns a booking is read back from, in BuchungLesen's order.
+inline constexpr char kBuchungsSpalten[] =
+    "zeitpunkt, dauer, kosten, tarif, gesamtkosten_vorher, gesamtdauer_vorher";
+// Reads kBuchungsSpalten from the query's row, from column `ab` on.
+void BuchungLesen(const QSqlQuery& q, int ab, JournalBuchung& b);
 
 } // namespace kk

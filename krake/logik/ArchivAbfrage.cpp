@@ -110,11 +110,10 @@ std::optional<std::vector<ArchivEintrag>>
 ArchivUeberzaehlige(Archiv& archiv, int benutzer, int slot, int jahr, int ab, int anzahl) {
     if (!archiv.bereit().ok()) return std::nullopt;
     QSqlQuery q(archiv.verbindung());
-    q.prepare(QStringLiteral(
-        "SELECT zeitpunkt, dauer, kosten, tarif, gesamtkosten_vorher, gesamtdauer_vorher, "
-        "kosten_jetzt, storniert, runter, hoch FROM buchung WHERE benutzer = ? AND monat = ? "
-        "AND jahr = ? "
-        "AND eintrag = -1 AND art = 0 ORDER BY zeitpunkt, id LIMIT ? OFFSET ?"));
+    q.prepare(QStringLiteral("SELECT %1, kosten_jetzt, storniert, runter, hoch FROM buchung WHERE "
+                             "benutzer = ? AND monat = ? AND jahr = ? AND eintrag = -1 AND "
+                             "art = 0 ORDER BY zeitpunkt, id LIMIT ? OFFSET ?")
+                  .arg(QLatin1String(kBuchungsSpalten)));
     q.addBindValue(benutzer);
     q.addBindValue(slot);
     q.addBindValue(jahr);
@@ -127,12 +126,7 @@ ArchivUeberzaehlige(Archiv& archiv, int benutzer, int slot, int jahr, int ab, in
         e.buchung.benutzer = static_cast<uint8_t>(benutzer);
         e.buchung.monat = slot;
         e.buchung.eintrag = -1;
-        e.buchung.zeitpunkt = q.value(0).toDouble();
-        e.buchung.dauer = q.value(1).toDouble();
-        e.buchung.kosten = q.value(2).toDouble();
-        e.buchung.tarifName = q.value(3).toString();
-        e.buchung.gesamtkostenVorher = q.value(4).toDouble();
-        e.buchung.gesamtdauerVorher = q.value(5).toDouble();
+        BuchungLesen(q, 0, e.buchung);
         e.kostenJetzt = q.value(6).toDouble();
         e.storniert = q.value(7).toInt() != 0;
         if (!q.value(8).isNull())

@@ -6,6 +6,7 @@
 #include "Monat.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -53,8 +54,14 @@ QStringList ArchivBeimStart(Archiv& archiv, const TDaten& daten, double jetzt,
     QStringList meldungen;
     const QString ordner = ArchivOrdner(archiv);
     const bool neu = !QFileInfo::exists(archiv.pfad());
-    const bool kopien =
-        !QDir(ordner).entryList({QStringLiteral("Buchungen-*.json")}, QDir::Files).isEmpty();
+    bool kopien = false;
+    // Names compared by hand: a name filter would build a regular expression
+    // at every start.
+    for (QDirIterator it(ordner, QDir::Files); !kopien && it.hasNext();) {
+        const QString name = it.nextFileInfo().fileName();
+        kopien =
+            name.startsWith(QLatin1String("Buchungen-")) && name.endsWith(QLatin1String(".json"));
+    }
     if (!neu && !kopien) return meldungen;
     if (!ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen)) return meldungen;
     if (kopien) {
@@ -71,32 +78,37 @@ QStringList ArchivBeimStart(Archiv& archiv, const TDaten& daten, double jetzt,
 bool MonatswechselMitArchiv(Archiv& archiv, TDaten& daten, double jetzt, int angemeldet,
                             const GebuehrNachName& gebuehr, QStringList& meldungen,
                             std::vector<int>* geleert) {
-    const int monat = MonatVon(jetzt);
-    bool weiter = false; // a user's month moves on
-    for (int i = 1; i <= daten.Anzahl && i <= static_cast<int>(kMaxBenutzer); ++i)
-        weiter = weiter || daten.benutzer(i).Monat != monat;
-    bool bereit = false, gefragt = false;
+    bool gefragt = false;
     const auto gate = [&](int benutzer, int slot) {
-        if (!gefragt) bereit = ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen);
-        gefragt = true;
+        // The archive is opened only for a slot that lists bookings to check.
+        if (!gefragt && daten.benutzer(benutzer).Monate.at(size_t(slot)).anzahlBelegt() > 0) {
+            (void)ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen);
+            gefragt = true;
+        }
         // VorDemLeeren asks the archive itself and copies aside where it fails.
         const Leeren l = VorDemLeeren(archiv, ArchivOrdner(archiv), daten, benutzer, slot, jetzt);
         if (!l.meldung.isEmpty()) meldungen << l.meldung;
         if (l.erlaubt && geleert) geleert->push_back(benutzer);
         return l.erlaubt;
     };
-    if (!Monatswechsel(daten, jetzt, angemeldet, gate)) return false;
-    if (weiter) {
-        if (!gefragt) bereit = ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen);
-        if (bereit) {
-            if (const Ergebnis e = ArchivKopieren(archiv, jetzt); !e.ok()) {
-                meldungen << e.grund();
-                // A damaged archive is found by its check: rebuilt at once.
-                if (archiv.beschaedigt()) ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen);
-            }
-        }
+    return Monatswechsel(daten, jetzt, angemeldet, gate);
+}
+
+bool MonatskopieFaellig(const Archiv& archiv, double jetzt) {
+    return QFileInfo::exists(archiv.pfad()) &&
+           !QFileInfo::exists(ArchivKopiePfad(archiv.pfad(), jetzt));
+}
+
+void MonatskopieAnlegen(Archiv& archiv, const TDaten& daten, double jetzt,
+                        const GebuehrNachName& gebuehr, QStringList& meldungen) {
+    if (!MonatskopieFaellig(archiv, jetzt) ||
+        !ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen))
+        return;
+    if (const Ergebnis e = ArchivKopieren(archiv, jetzt); !e.ok()) {
+        meldungen << e.grund();
+        // A damaged archive is found by its check: rebuilt at once.
+        if (archiv.beschaedigt()) ArchivBereit(archiv, daten, jetzt, gebuehr, meldungen);
     }
-    return true;
 }
 
 bool SlotsWiederherstellen(Archiv& archiv, TDaten& daten, double jetzt,

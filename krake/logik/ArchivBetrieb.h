@@ -38,12 +38,22 @@ QStringList ArchivBeimStart(Archiv& archiv, const TDaten& daten, double jetzt,
                             const GebuehrNachName& gebuehr);
 
 // The month change with the archive: a slot is cleared only where
-// VorDemLeeren allows it, and the archive is copied when a user's month
-// moved on. Returns Monatswechsel's answer; what the user must be told is
+// VorDemLeeren allows it; the archive is opened only for a slot that lists
+// bookings. Returns Monatswechsel's answer; what the user must be told is
 // added to `meldungen`; the users whose slot was cleared to `geleert`.
 bool MonatswechselMitArchiv(Archiv& archiv, TDaten& daten, double jetzt, int angemeldet,
                             const GebuehrNachName& gebuehr, QStringList& meldungen,
                             std::vector<int>* geleert = nullptr);
+
+// Whether the archive file exists and the month of `jetzt` has no copy of
+// it yet; looks at file names only.
+bool MonatskopieFaellig(const Archiv& archiv, double jetzt);
+
+// The month's copy of the archive (ArchivKopieren) where it is due: once a
+// month, after the month change, off the way to the main window. A damaged
+// archive is rebuilt; what the user must be told is added to `meldungen`.
+void MonatskopieAnlegen(Archiv& archiv, const TDaten& daten, double jetzt,
+                        const GebuehrNachName& gebuehr, QStringList& meldungen);
 
 // After the month change of start-up: each user's slot of this month that
 // holds none of this month's bookings is filled again from the archive.

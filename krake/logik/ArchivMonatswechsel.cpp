@@ -5,7 +5,6 @@
 #include "Monatsbericht.h"
 
 #include <QDir>
-#include <QMultiHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -32,23 +31,22 @@ Zeile zeileAus(const QSqlQuery& q, int benutzer) {
     z.b.benutzer = static_cast<uint8_t>(benutzer);
     z.b.monat = q.value(1).toInt();
     z.b.eintrag = q.value(2).toInt();
-    z.b.zeitpunkt = q.value(3).toDouble();
-    z.b.dauer = q.value(4).toDouble();
-    z.b.kosten = q.value(5).toDouble();
-    z.b.tarifName = q.value(6).toString();
-    z.b.gesamtkostenVorher = q.value(7).toDouble();
-    z.b.gesamtdauerVorher = q.value(8).toDouble();
+    BuchungLesen(q, 3, z.b);
     return z;
 }
 
-const QString kSpalten = QStringLiteral(
-    "id, monat, eintrag, zeitpunkt, dauer, kosten, tarif, gesamtkosten_vorher, gesamtdauer_vorher");
+const QString kSpalten = QStringLiteral("id, monat, eintrag, ") + QLatin1String(kBuchungsSpalten);
 
 // For a full slot: whether archived rows of entry -1 lead from the listed
 // entries' sums to the slot's totals, each row's totals before it plus its
 // own amount being where the next one starts.
 std::optional<bool> ketteGeschlossen(Archiv& archiv, int benutzer, int slot, double gelistetK,
                                      double gelistetD, double zielK, double zielD) {
+    const auto geschlossen = [&] {
+        return std::abs(zielK - gelistetK) < kBetragSpielraum &&
+               std::abs(zielD - gelistetD) < kDauerSpielraum;
+    };
+    if (geschlossen()) return true; // the list holds the whole slot
     QSqlQuery q(archiv.verbindung());
     q.prepare(QStringLiteral(
         "SELECT gesamtkosten_vorher, gesamtdauer_vorher FROM buchung WHERE benutzer = ? AND "
@@ -56,9 +54,7 @@ std::optional<bool> ketteGeschlossen(Archiv& archiv, int benutzer, int slot, dou
         "abs(gesamtdauer_vorher + dauer - ?) < ? ORDER BY id DESC LIMIT 1"));
     // Each step moves strictly back through rows it has not used.
     for (int schritte = 0; schritte < 1000000; ++schritte) {
-        if (std::abs(zielK - gelistetK) < kBetragSpielraum &&
-            std::abs(zielD - gelistetD) < kDauerSpielraum)
-            return true;
+        if (geschlossen()) return true;
         q.addBindValue(benutzer);
         q.addBindValue(slot);
         q.addBindValue(zielK);
@@ -85,47 +81,46 @@ QString benutzerName(const TDaten& daten, int benutzer) {
 } // namespace
 
 std::optional<bool> SlotArchiviert(Archiv& archiv, const TDaten& daten, int benutzer, int slot) {
-    if (!archiv.bereit().ok()) return std::nullopt;
     const std::vector<JournalBuchung> liste = SlotIdentitaeten(daten, benutzer, slot);
-    if (liste.empty()) return true;
-    // One query for the whole slot, compared here: each month change of a
-    // start asks it for every full slot.
+    if (liste.empty()) return true; // nothing listed, nothing to ask the archive
+    if (!archiv.bereit().ok()) return std::nullopt;
+    // One query for the whole slot, compared here: a month change asks it
+    // for every slot it clears. The first entry's tariff, which most share,
+    // is sent along and comes back as NULL: only other names are read as text.
     double von = liste.front().zeitpunkt, bis = von;
     for (const JournalBuchung& b : liste) {
         von = std::min(von, b.zeitpunkt);
         bis = std::max(bis, b.zeitpunkt);
     }
+    const QString& ueblich = liste.front().tarifName;
     QSqlQuery q(archiv.verbindung());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT eintrag, zeitpunkt, dauer, kosten, tarif FROM buchung "
-                             "WHERE benutzer = ? AND monat = ? AND eintrag >= 0 AND "
-                             "zeitpunkt BETWEEN ? AND ?"));
+    q.prepare(QStringLiteral("SELECT eintrag, zeitpunkt, dauer, kosten, nullif(tarif, ?) FROM "
+                             "buchung WHERE benutzer = ? AND monat = ? AND eintrag BETWEEN 0 AND "
+                             "? AND zeitpunkt BETWEEN ? AND ?"));
+    q.addBindValue(ArchivText(ueblich));
     q.addBindValue(benutzer);
     q.addBindValue(slot);
+    q.addBindValue(static_cast<int>(liste.size()) - 1);
     q.addBindValue(von);
     q.addBindValue(bis);
     if (!q.exec()) {
         (void)archiv.fehler(q, QString());
         return std::nullopt;
     }
-    QMultiHash<int, JournalBuchung> vorhanden;
+    // An entry's place may hold bookings of other years as well.
+    std::vector<char> archiviert(liste.size(), 0);
     while (q.next()) {
-        JournalBuchung a;
-        a.zeitpunkt = q.value(1).toDouble();
-        a.dauer = q.value(2).toDouble();
-        a.kosten = q.value(3).toDouble();
-        a.tarifName = q.value(4).toString();
-        vorhanden.insert(q.value(0).toInt(), a);
+        const int e = q.value(0).toInt();
+        if (e < 0 || static_cast<size_t>(e) >= liste.size() || archiviert[size_t(e)]) continue;
+        const JournalBuchung& b = liste[size_t(e)];
+        const QVariant tarif = q.value(4);
+        archiviert[size_t(e)] =
+            q.value(1).toDouble() == b.zeitpunkt && q.value(2).toDouble() == b.dauer &&
+            q.value(3).toDouble() == b.kosten &&
+            (tarif.isNull() ? b.tarifName == ueblich : tarif.toString() == b.tarifName);
     }
-    for (const JournalBuchung& b : liste) {
-        const QString tarif = b.tarifName.isNull() ? QString(QLatin1String("")) : b.tarifName;
-        bool gefunden = false;
-        for (auto it = vorhanden.constFind(b.eintrag);
-             it != vorhanden.cend() && it.key() == b.eintrag; ++it)
-            gefunden = gefunden || (it->zeitpunkt == b.zeitpunkt && it->dauer == b.dauer &&
-                                    it->kosten == b.kosten && it->tarifName == tarif);
-        if (!gefunden) return false;
-    }
+    if (std::find(archiviert.begin(), archiviert.end(), 0) != archiviert.end()) return false;
     const TMonat& m = daten.benutzer(benutzer).Monate.at(static_cast<size_t>(slot));
     if (liste.size() < kVerbindungenProMonat) return true;
     const JournalBuchung& letzte = liste.back();

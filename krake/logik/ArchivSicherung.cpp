@@ -23,11 +23,19 @@ QByteArray kodiert(const QString& pfad) {
     return QFile::encodeName(pfad);
 }
 
-QString kopieMuster() {
-    return QStringLiteral("Archiv-Kopie-[0-9][0-9][0-9][0-9]-[0-9][0-9].sqlite");
+// `Archiv-Kopie-JJJJ-MM.sqlite`, compared by hand: a name filter would
+// build a regular expression for it.
+bool istKopie(const QString& name) {
+    static const QString muster = QStringLiteral("Archiv-Kopie-0000-00.sqlite");
+    if (name.size() != muster.size()) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t z = name.at(i).unicode();
+        if (muster.at(i) == u'0' ? z < u'0' || z > u'9' : z != muster.at(i).unicode()) return false;
+    }
+    return true;
 }
 
-// An empty file with the program's mode, for SQLite to fill.
+// An empty file with the program's mode.
 int leerAnlegen(const QString& pfad) {
     ::unlink(kodiert(pfad).constData());
     const int fd = ::open(kodiert(pfad).constData(),
@@ -35,14 +43,6 @@ int leerAnlegen(const QString& pfad) {
     if (fd < 0) return errno;
     ::close(fd);
     return 0;
-}
-
-int sichern(const QString& pfad) {
-    const int fd = ::open(kodiert(pfad).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int f = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return f;
 }
 
 // Copies a file through a new one beside `ziel`, flushed, renamed over it.
@@ -97,10 +97,9 @@ QString monatText(double zeit) {
 QStringList ArchivKopien(const QString& archivPfad) {
     const QFileInfo info(archivPfad);
     QStringList kopien;
-    const QStringList namen =
-        info.dir().entryList({kopieMuster()}, QDir::Files, QDir::Name | QDir::Reversed);
+    const QStringList namen = info.dir().entryList(QDir::Files, QDir::Name | QDir::Reversed);
     for (const QString& name : namen)
-        kopien << info.dir().filePath(name);
+        if (istKopie(name)) kopien << info.dir().filePath(name);
     return kopien;
 }
 
@@ -109,6 +108,7 @@ std::optional<bool> ArchivPruefen(Archiv& archiv) {
         if (archiv.beschaedigt()) return false;
         return std::nullopt;
     }
+    const KleinerCache klein(archiv);
     QSqlQuery q(archiv.verbindung());
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
         (void)archiv.fehler(q, QString());
@@ -118,6 +118,15 @@ std::optional<bool> ArchivPruefen(Archiv& archiv) {
     if (q.value(0).toString() == QLatin1String("ok")) return true;
     (void)archiv.fehler(q, QString());
     return false;
+}
+
+QString ArchivKopiePfad(const QString& archivPfad, double jetzt) {
+    const DatumZeit d = dekodiereDatumZeit(jetzt);
+    return QFileInfo(archivPfad)
+        .dir()
+        .filePath(QStringLiteral("Archiv-Kopie-%1-%2.sqlite")
+                      .arg(d.jahr, 4, 10, QLatin1Char('0'))
+                      .arg(d.monat, 2, 10, QLatin1Char('0')));
 }
 
 Ergebnis ArchivKopieren(Archiv& archiv, double jetzt) {
@@ -131,28 +140,29 @@ Ergebnis ArchivKopieren(Archiv& archiv, double jetzt) {
             archiv.metaSetzen(QStringLiteral("kopie_stand"), QString::number(jetzt, 'g', 17));
         !e.ok())
         return e;
-    const DatumZeit d = dekodiereDatumZeit(jetzt);
-    const QString ziel = QFileInfo(archiv.pfad())
-                             .dir()
-                             .filePath(QStringLiteral("Archiv-Kopie-%1-%2.sqlite")
-                                           .arg(d.jahr, 4, 10, QLatin1Char('0'))
-                                           .arg(d.monat, 2, 10, QLatin1Char('0')));
-    const QString temp = ziel + QStringLiteral(".neu");
+    const QString ziel = ArchivKopiePfad(archiv.pfad(), jetzt);
     const auto scheitern = [&](const QString& grund) {
-        ::unlink(kodiert(temp).constData());
         return Ergebnis::Fehler(
             QStringLiteral("Die Kopie des Archivs „%1“ konnte nicht angelegt werden: %2")
                 .arg(ziel, grund));
     };
-    if (const int f = leerAnlegen(temp)) return scheitern(SystemGrund(f));
+    // The file is copied as it lies, through a small buffer, never read into
+    // memory: first everything goes from the write-ahead log into the file,
+    // then the write lock keeps every writer out until the copy is done.
     QSqlQuery q(archiv.verbindung());
-    q.prepare(QStringLiteral("VACUUM INTO ?"));
-    q.addBindValue(temp);
-    if (!q.exec()) return scheitern(q.lastError().text());
-    if (const int f = sichern(temp)) return scheitern(SystemGrund(f));
-    if (::rename(kodiert(temp).constData(), kodiert(ziel).constData()) != 0)
-        return scheitern(SystemGrund(errno));
-    (void)OrdnerSichern(kodiert(ziel));
+    const bool wal = archiv.journalModus() == QLatin1String("wal");
+    if (wal && (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next() ||
+                q.value(0).toInt() != 0))
+        return scheitern(QStringLiteral("das Archiv ist gerade in Gebrauch."));
+    q.finish();
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return scheitern(q.lastError().text());
+    int f = 0;
+    if (wal && QFileInfo(archiv.pfad() + QStringLiteral("-wal")).size() != 0)
+        f = EBUSY; // written to between the two steps
+    else
+        f = dateiKopieren(archiv.pfad(), ziel);
+    (void)q.exec(QStringLiteral("ROLLBACK"));
+    if (f) return scheitern(SystemGrund(f));
     const QStringList kopien = ArchivKopien(archiv.pfad());
     for (qsizetype i = kArchivKopien; i < kopien.size(); ++i)
         QFile::remove(kopien.at(i));

@@ -18,10 +18,14 @@ constexpr int kArchivKopien = 2;
 // The copies beside the archive, newest first.
 QStringList ArchivKopien(const QString& archivPfad);
 
-// Checks the archive (PRAGMA quick_check) and copies it whole, as one
-// consistent state, to `Archiv-Kopie-JJJJ-MM.sqlite` beside it (the month of
-// `jetzt`), written with the program's modes and flushed before it takes
-// that name. A damaged archive is not copied (beschaedigt() is then set).
+// The copy of the month of `jetzt`: `Archiv-Kopie-JJJJ-MM.sqlite` beside
+// the archive.
+QString ArchivKopiePfad(const QString& archivPfad, double jetzt);
+
+// Checks the archive (PRAGMA quick_check) and copies its file, as one
+// consistent state, to ArchivKopiePfad, written with the program's modes
+// and flushed before it takes that name. A damaged archive is not copied
+// (beschaedigt() is then set).
 Ergebnis ArchivKopieren(Archiv& archiv, double jetzt);
 
 // Whether the archive is whole (PRAGMA quick_check). Nothing when it could

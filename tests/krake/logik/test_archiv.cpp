@@ -128,6 +128,43 @@ private slots:
         QCOMPARE(SlotArchiviert(a, *d, 1, 3), std::optional<bool>(false));
     }
 
+    // A slot counts as archived only where each entry's row has its own
+    // Zeitpunkt, Dauer, Kosten and tariff, whether that tariff is the one
+    // most entries share or another; a row of another year in the same
+    // place does not stand in for it.
+    void slotArchiviertTarife_data() {
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<bool>("archiviert");
+        QTest::newRow("alles da") << QString() << true;
+        QTest::newRow("übliche Buchung mit anderem Tarif")
+            << "UPDATE buchung SET tarif = 'Mondschein' WHERE eintrag = 2" << false;
+        QTest::newRow("abweichende Buchung mit dem üblichen Tarif")
+            << "UPDATE buchung SET tarif = 'Ortstarif' WHERE eintrag = 1" << false;
+        QTest::newRow("abweichende Buchung mit drittem Tarif")
+            << "UPDATE buchung SET tarif = 'Sonntag' WHERE eintrag = 1" << false;
+        QTest::newRow("andere Kosten")
+            << "UPDATE buchung SET kosten = 0.51 WHERE eintrag = 0" << false;
+        QTest::newRow("andere Dauer")
+            << "UPDATE buchung SET dauer = dauer * 2 WHERE eintrag = 2" << false;
+        QTest::newRow("Vorjahr am selben Platz")
+            << "UPDATE buchung SET zeitpunkt = zeitpunkt - 365 WHERE eintrag = 1" << false;
+    }
+    void slotArchiviertTarife() {
+        QFETCH(QString, aenderung);
+        QFETCH(bool, archiviert);
+        auto d = daten(1);
+        buche(*d, 1, 7, am(2025, 7, 2), 0.5);
+        buche(*d, 1, 7, am(2025, 7, 3), 0.7, "Mondschein");
+        buche(*d, 1, 7, am(2025, 7, 4), 0.5);
+        Archiv a(pfad());
+        QVERIFY(a.ersterImport(*d).ok());
+        if (!aenderung.isEmpty()) {
+            QSqlQuery q(a.verbindung());
+            QVERIFY(q.exec(aenderung));
+        }
+        QCOMPARE(SlotArchiviert(a, *d, 1, 7), std::optional<bool>(archiviert));
+    }
+
     // After a crash between the two writes, the journal's identity completes
     // the store that lacks the booking; nothing else is touched.
     void vervollstaendigen_data() {

@@ -7,6 +7,7 @@
 #include "ArchivTestHilfe.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,9 +40,10 @@ private slots:
     void init() { ordner = std::make_unique<QTemporaryDir>(); }
 
     // December comes round again: last December's slot is cleared once the
-    // archive holds it, and the archive is copied. Where the archive cannot
-    // take it (here a folder stands in its place), a side copy keeps the
-    // bookings and the user is told; the next start takes them in.
+    // archive holds it; the month's copy of the archive follows, once, and
+    // holds what the month change wrote. Where the archive cannot take it
+    // (here a folder stands in its place), a side copy keeps the bookings
+    // and the user is told; the next start takes them in.
     void monatswechsel_data() {
         QTest::addColumn<bool>("archivGeht");
         QTest::newRow("Archiv arbeitet") << true;
@@ -66,7 +68,15 @@ private slots:
         QCOMPARE(seitenkopien.size(), archivGeht ? 0 : 1);
         QCOMPARE(meldungen.isEmpty(), archivGeht);
         if (archivGeht) {
-            QCOMPARE(ArchivKopien(pfad()).size(), 1);
+            Archiv archiv(pfad());
+            QVERIFY(MonatskopieFaellig(archiv, am(2026, 12, 17)));
+            MonatskopieAnlegen(archiv, *d, am(2026, 12, 17), {}, meldungen);
+            QVERIFY(meldungen.isEmpty());
+            QVERIFY(!MonatskopieFaellig(archiv, am(2026, 12, 18)));
+            const QStringList kopien = ArchivKopien(pfad());
+            QCOMPARE(kopien.size(), 1);
+            Archiv kopie(kopien.first());
+            QCOMPARE(kopie.anzahlBuchungen(1).value_or(-1), 3);
             return;
         }
         QVERIFY(meldungen.join(QLatin1Char(' ')).contains(seitenkopien.first()));
@@ -77,6 +87,23 @@ private slots:
         QVERIFY(start.first().startsWith(QStringLiteral("3 Buchungen")));
         QCOMPARE(archiv.anzahlBuchungen(1).value_or(-1), 3);
         QVERIFY(QDir(ordner->path()).entryList({QStringLiteral("Buchungen-*.json")}).isEmpty());
+    }
+
+    // A month change whose slot to clear lists nothing opens no archive;
+    // neither does the month's copy where there is no archive yet.
+    void leeresFach() {
+        auto d = anna(11);
+        buche(*d, 10, am(2026, 10, 5));
+        Archiv archiv(pfad());
+        QStringList meldungen;
+        QVERIFY(MonatswechselMitArchiv(archiv, *d, am(2026, 12, 1), 1, {}, meldungen));
+        QCOMPARE(int(d->benutzer(1).Monat), 12);
+        QVERIFY(!MonatskopieFaellig(archiv, am(2026, 12, 1)));
+        MonatskopieAnlegen(archiv, *d, am(2026, 12, 1), {}, meldungen);
+        QVERIFY(meldungen.isEmpty());
+        QVERIFY(!archiv.offen());
+        QVERIFY(!QFile::exists(pfad()));
+        QCOMPARE(d->benutzer(1).Monate[10].anzahlBelegt(), size_t(1));
     }
 
     // One start with the clock a year ahead empties this month's slot (into
