@@ -19,8 +19,10 @@ void TForm1::InternetDetect1Connect(QObject*) {
     if (geschlossen_) return;
     // Booked into the month in which it begins.
     MonatPruefen(false);
+    const LinkAngaben link = plattform().link->angaben();
     fuehrung_.beginnen(plattform().uhr->jetzt(), plattform().uhr->monotonMs(),
-                       plattform().link->linkIndex(), plattform().uhr->bootId());
+                       plattform().link->linkIndex(), plattform().uhr->bootId(), link);
+    LinkZeigen(link);
     ZaehlerStarten();
     JournalMeldungZeigen();
 }
@@ -76,6 +78,7 @@ QString TForm1::VerbindungBeenden() {
     Zaehlerlabel::freigeben(ZeitLabel);
     Zaehlerlabel::freigeben(KostenLabel);
     Label1->setText(QStringLiteral("Diesen Monat: ") + GeldText(a.monatssumme));
+    LinkZeigen();
     return a.meldung;
 }
 

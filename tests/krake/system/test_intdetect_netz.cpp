@@ -4,7 +4,7 @@
 // /dev/net/tun are not available.
 #include "IntDetect.h"
 #include "LinkWaechter.h"
-#include "PppLinkAbfrage.h"
+#include "SystemLinkAbfrage.h"
 
 #include "TestPlattform.h"
 
@@ -90,7 +90,7 @@ Ergebnis ausfuehren(const QString& programm, const QStringList& argumente, int n
 
 // The real query, counting how often it is asked.
 struct ZaehlendeAbfrage : LinkAbfrage {
-    PppLinkAbfrage echt;
+    SystemLinkAbfrage echt;
     int abfragen = 0;
     QString ipText() override {
         ++abfragen;
@@ -201,14 +201,14 @@ private slots:
         QFETCH(QString, erwartet);
         // One query lives through every change, as the detector's does; it
         // must not answer from what it learned before.
-        PppLinkAbfrage dabei;
+        SystemLinkAbfrage dabei;
         dabei.ipText();
         for (const QString& b : befehle) {
             befehl(b);
             if (QTest::currentTestFailed()) return;
             dabei.ipText();
         }
-        PppLinkAbfrage abfrage;
+        SystemLinkAbfrage abfrage;
         QCOMPARE(abfrage.ipText(), erwartet);
         QCOMPARE(abfrage.ipText(), erwartet); // the socket kept open answers alike
         QCOMPARE(dabei.ipText(), erwartet);
@@ -217,7 +217,7 @@ private slots:
     // The detector on the real query: up, then down, one event each.
     void detektorMitEchterAbfrage() {
         TestPlattform p;
-        PppLinkAbfrage abfrage;
+        SystemLinkAbfrage abfrage;
         plattform().link = &abfrage;
         QObject besitzer;
         TInternetDetect d(&besitzer);
