@@ -153,8 +153,7 @@ std::vector<LinkStand> SystemLinkAbfrage::links() {
     std::vector<LinkStand> links = staende(Linkwahl{}, true);
     const QHash<QString, quint32> metriken = DefaultMetrikenLesen();
     for (LinkStand& l : links)
-        if (const auto it = metriken.constFind(l.name); it != metriken.constEnd())
-            l.metrik = *it;
+        if (const auto it = metriken.constFind(l.name); it != metriken.constEnd()) l.metrik = *it;
     return links;
 }
 
