@@ -1,8 +1,8 @@
 // Cost of one poll of the real link query, in the network namespace the
 // benchmark runs in (see bench/README.md for a run with a fake dial-up link).
 #include "IntDetect.h"
-#include "PppLinkAbfrage.h"
 #include "Seams.h"
+#include "SystemLinkAbfrage.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -21,7 +21,7 @@ using namespace kk;
 namespace {
 
 void BM_LinkAbfrage(benchmark::State& state) {
-    PppLinkAbfrage abfrage;
+    SystemLinkAbfrage abfrage;
     QString ip;
     for (auto _ : state) {
         ip = abfrage.ipText();
@@ -44,7 +44,7 @@ void BM_LinkAbfrageNachAenderung(benchmark::State& state) {
         return;
     }
     const int mtu = frage.ifr_mtu;
-    PppLinkAbfrage abfrage;
+    SystemLinkAbfrage abfrage;
     QString ip;
     int n = 0;
     for (auto _ : state) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_LinkAbfrageNachAenderung)->Unit(benchmark::kMicrosecond);
 
 // The detector's whole poll on the real query.
 void BM_Poll(benchmark::State& state) {
-    PppLinkAbfrage abfrage;
+    SystemLinkAbfrage abfrage;
     plattform().link = &abfrage;
     QObject besitzer;
     TInternetDetect detektor(&besitzer);

@@ -5,8 +5,8 @@
 // smallest and largest latency over the given number of up/down cycles.
 #include "IntDetect.h"
 #include "LinkWaechter.h"
-#include "PppLinkAbfrage.h"
 #include "Seams.h"
+#include "SystemLinkAbfrage.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -173,7 +173,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "ppp0 lässt sich nicht anlegen: %s\n", std::strerror(errno));
         return 2;
     }
-    PppLinkAbfrage abfrage;
+    SystemLinkAbfrage abfrage;
     plattform().link = &abfrage;
     std::mt19937 zufall(20261216);
 

@@ -2,7 +2,7 @@
 // makes it: through the real link query, on the loopback link of the network
 // namespace the benchmark runs in (the kernel answers alike for every link).
 // Budget: under 50 µs.
-#include "PppLinkAbfrage.h"
+#include "SystemLinkAbfrage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 void BM_Zaehler(benchmark::State& state) {
     const int index = static_cast<int>(::if_nametoindex("lo"));
-    PppLinkAbfrage abfrage;
+    SystemLinkAbfrage abfrage;
     std::optional<Volumen> zaehler;
     for (auto _ : state) {
         zaehler = abfrage.zaehler(index);

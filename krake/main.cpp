@@ -9,12 +9,12 @@
 #include "Info.h"
 #include "Konto.h"
 #include "Plattform.h"
-#include "PppLinkAbfrage.h"
 #include "Programmstart.h"
 #include "Settings.h"
 #include "Signale.h"
 #include "Stil.h"
 #include "Symbol.h"
+#include "SystemLinkAbfrage.h"
 #include "Texte.h"
 #include "Zustand.h"
 
@@ -51,11 +51,9 @@ int main(int argc, char* argv[]) {
     QtAuswahldialoge auswahl;
     DesktopLinkOeffner oeffner;
     ProgrammDatenVerzeichnis verzeichnis;
-    PppLinkAbfrage link;
     DBusBenachrichtigungen dienst;
     benachrichtigungen() = &dienst;
     plattform().uhr = &uhr;
-    plattform().link = &link;
     plattform().dialoge = &dialoge;
     plattform().oeffner = &oeffner;
     plattform().verzeichnis = &verzeichnis;
@@ -73,6 +71,10 @@ int main(int argc, char* argv[]) {
     const auto zustand = std::make_unique<Zustand>();
     // Opened at its first use, not here: an ordinary start does not pay for it.
     zustand->ArchivSetzen(std::make_unique<Archiv>(ArchivPfadBei(DatenPfad())));
+    // Counts the link that "Überwachte Verbindung" chooses, as it is set now.
+    SystemLinkAbfrage link([z = zustand.get()] { return z->Verbindungswahl; });
+    plattform().link = &link;
+    linkUebersicht() = &link;
     Form1 = new TForm1(*zustand);
     Signale signale(
         [] {

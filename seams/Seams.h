@@ -24,7 +24,8 @@ public:
 class LinkAbfrage {
 public:
     virtual ~LinkAbfrage() = default;
-    // IP text of the single active dial-up link, or "".
+    // Address text of the counted link (the one "Überwachte Verbindung"
+    // chooses), or "".
     virtual QString ipText() = 0;
     // Interface index of that link, or 0.
     virtual int linkIndex() = 0;

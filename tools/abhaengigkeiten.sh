@@ -17,6 +17,7 @@ TESTPAKETE=(
     dbus-daemon haskell-status-notifier-item-utils python3-gi weston qt6-wayland
     poppler-utils pandoc desktop-file-utils libglib2.0-bin appstream
     iproute2 util-linux
+    network-manager
     faketime tzdata gdb sqlite3
     at-spi2-core python3-pyatspi
     clang libclang-rt-14-dev clang-format
@@ -50,4 +51,19 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installiere: ${fehlend[*]}"
 $SUDO apt-get update -q
+# The tests start NetworkManager themselves, in namespaces of their own: the
+# machine's service is neither started now nor enabled for the next boot,
+# so it never takes over the machine's network.
+sperre=""
+if [[ " ${fehlend[*]} " == *" network-manager "* ]] && [ ! -e /usr/sbin/policy-rc.d ]; then
+    sperre=/usr/sbin/policy-rc.d
+    trap '$SUDO rm -f "$sperre"' EXIT
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$sperre" >/dev/null
+    $SUDO chmod 755 "$sperre"
+fi
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${fehlend[@]}"
+if [[ " ${fehlend[*]} " == *" network-manager "* ]] && command -v systemctl >/dev/null; then
+    $SUDO systemctl disable NetworkManager.service NetworkManager-wait-online.service \
+        NetworkManager-dispatcher.service >/dev/null 2>&1 || true
+fi
+if [ -n "$sperre" ]; then $SUDO rm -f "$sperre"; fi

@@ -115,6 +115,10 @@ TForm1::TForm1(Zustand& z, QWidget* parent) : QMainWindow(parent), z_(z), fuehru
     connect(&z_, &Zustand::monatGewechselt, this, &TForm1::MonatssummeZeigen);
     connect(&z_, &Zustand::korrigiert, this, &TForm1::MonatssummeZeigen);
     connect(&z_, &Zustand::vordergrundGeaendert, this, &TForm1::FensterstilSetzen);
+    // The settings' save: the choice of link may have changed.
+    connect(&z_, &Zustand::datenGespeichert, this, [this] {
+        if (!fuehrung_.online()) LinkZeigen();
+    });
 
     move(226, 84);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -151,9 +155,13 @@ bool TForm1::FormCreate() {
     if (const QString hinweis = plattform().verzeichnis->hinweis(); !hinweis.isEmpty())
         plattform().dialoge->nachricht(hinweis);
     SpeicherungVollenden();
+    // No account saved yet: a new data folder.
+    const bool neuerOrdner = QFileInfo(DatenPfad()).size() == 0;
     DatenLaden(z_);
     TarifeLaden(z_);
     TarifzeitenLaden(z_);
+    LinkwahlLaden(z_, neuerOrdner);
+    LinkZeigen();
     Anwendung::instanz().OnMinimize = [this] { HideOnMinimize(); };
     startMinimiert_ = z_.Daten.MinimiertStarten == 1;
     FensterstilSetzen();

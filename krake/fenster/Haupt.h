@@ -127,6 +127,8 @@ private:
     void JournalNachholen();
     // A journal that could not be written, told once.
     void JournalMeldungZeigen();
+    // The counted link in the counters' tooltips; none: the setting.
+    void LinkZeigen(const LinkAngaben& link = {});
     // The month change, at start (`immer`) and whenever the calendar month
     // differs from the signed-in user's; a clock that stands before the
     // newest booking changes no month and is told once.

@@ -38,9 +38,10 @@ void TForm1::InternetDetect1Connect(QObject*) {
     // Booked into the month in which it begins.
     MonatPruefen(false);
     zaehlLink_ = plattform().link->linkIndex();
+    const LinkAngaben link = plattform().link->angaben();
     fuehrung_.beginnen(plattform().uhr->jetzt(), plattform().uhr->monotonMs(), zaehlLink_,
-                       plattform().uhr->bootId(), plattform().link->angaben(),
-                       Zaehlerstand("Beginn"));
+                       plattform().uhr->bootId(), link, Zaehlerstand("Beginn"));
+    LinkZeigen(link);
     ZaehlerStarten();
     JournalMeldungZeigen();
 }
@@ -131,6 +132,7 @@ QString TForm1::VerbindungBeenden() {
     Zaehlerlabel::freigeben(KostenLabel);
     Zaehlerlabel::freigeben(VolumenLabel);
     MonatssummeZeigen();
+    LinkZeigen();
     return a.meldung;
 }
 

@@ -233,6 +233,7 @@ void TForm2::TreeView1Change(QTreeWidgetItem* knoten) {
         CheckBox1->setChecked(z_.Daten.ImVordergrund == 3);
         MiniStartBox->setChecked(z_.Daten.MinimiertStarten != 0);
         AutostartAnzeigen();
+        LinkwahlAnzeigen();
         break;
     case 2:
         SeitenZeigen({TabBenutzer}, TabBenutzer);

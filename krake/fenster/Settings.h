@@ -9,6 +9,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -92,6 +93,9 @@ public:
     QRadioButton* RadioButton3 = nullptr;
     QRadioButton* RadioButton4 = nullptr;
     QPushButton* SchliessenBtn3 = nullptr;
+    // "Überwachte Verbindung": dial-up only, automatic, or one of the links.
+    QLabel* LinkwahlLabel = nullptr;
+    QComboBox* LinkwahlBox = nullptr;
 
     void FormCreate();
     void FormShow();
@@ -101,6 +105,7 @@ public:
 
     void StartbenutzerAnzeigen();
     void AutostartAnzeigen();
+    void LinkwahlAnzeigen();
     // Removes user k and refills the list; false when refused.
     bool BenutzerEntfernen(int k);
 
@@ -144,6 +149,7 @@ public slots:
     void RadioButton3Click();
     void RadioButton4Click();
     void SchliessenBtn3Click();
+    void LinkwahlBoxChange(int zeile);
     void URLLabel1Click();
     void URLLabel2Click();
 
@@ -170,6 +176,7 @@ private:
     void BenutzerSeiteAufbauen();
     void LimitFeldAufbauen();
     void ProgrammSeiteAufbauen();
+    void LinkwahlFeldAufbauen();
 
     // Shows these pages' tabs, in the dialog's order, and makes `aktuell` the
     // active one. The other pages leave the tab list altogether: no key,

@@ -104,6 +104,7 @@ void TForm2::ProgrammSeiteAufbauen() {
     connect(RadioButton4, &QRadioButton::clicked, this, &TForm2::RadioButton4Click);
     connect(SchliessenBtn3, &QPushButton::clicked, this, &TForm2::SchliessenBtn3Click);
     AutostartAnzeigen();
+    LinkwahlFeldAufbauen();
 }
 
 void TForm2::StartbenutzerAnzeigen() {

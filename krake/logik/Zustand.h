@@ -4,6 +4,7 @@
 // window; what other windows must show goes out as a signal.
 #include "Dateiaufsicht.h"
 #include "LimitsDatei.h"
+#include "Linkwahl.h"
 #include "Records.h"
 #include "Tageszeiten.h"
 
@@ -31,6 +32,7 @@ public:
     TarifzeitenTabelle Tarifzeiten; // bands of every slot
     TarifZeiten AktuelleZeiten;     // copy of the bands of the tariff in force
     LimitTabelle Limits;            // the users' monthly limits
+    Linkwahl Verbindungswahl;       // "Überwachte Verbindung", one per installation
     // What the program has seen and told of its files; a save of records
     // that it may not change still remembers that.
     mutable Dateiaufsicht Aufsicht;

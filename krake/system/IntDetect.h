@@ -1,6 +1,6 @@
 #pragma once
-// Non-visual component that reports when the dial-up link comes up and when it
-// goes down. It asks the link query once per second, and at once when the
+// Non-visual component that reports when the counted link comes up and when
+// it goes down. It asks the link query once per second, and at once when the
 // kernel reports a change of links or addresses.
 #include "Ereignisse.h"
 

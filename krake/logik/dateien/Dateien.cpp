@@ -132,6 +132,9 @@ QString TarifzeitenPfad() {
 QString LimitsPfad() {
     return pfadVon("Limits.json");
 }
+QString LinkwahlPfad() {
+    return pfadVon("Linkwahl.json");
+}
 QString JournalPfad() {
     return pfadVon("Verbindung.json");
 }
@@ -175,8 +178,8 @@ Ergebnis TarifeSpeichern(const Zustand& z, Melden melden) {
 QString DatenAusProgrammordner(const QString& programm, const QString& eigener) {
     // The journal of a connection not yet booked goes along with the account
     // it belongs to; the start-up then books it once, in the new folder.
-    const char* const namen[] = {"Daten.kkd", "Tarife.kkt", "Tarifzeiten.json", "Limits.json",
-                                 "Verbindung.json"};
+    const char* const namen[] = {"Daten.kkd",   "Tarife.kkt",    "Tarifzeiten.json",
+                                 "Limits.json", "Linkwahl.json", "Verbindung.json"};
     for (const char* name : namen)
         if (QFileInfo::exists(eigener + QLatin1Char('/') + QLatin1String(name))) return {};
     QStringList kopiert, fremd;

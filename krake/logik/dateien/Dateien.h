@@ -35,6 +35,14 @@ void LimitsLaden(Zustand& z);
 // is not created.
 Ergebnis LimitsSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
 
+// "Überwachte Verbindung" (Linkwahl.json). A missing file means dial-up links
+// only, except in a new data folder (`neuerOrdner`: no account saved yet),
+// which starts with "Automatisch" and writes it at once. A damaged file is
+// kept under another name and the user told; dial-up links count then.
+void LinkwahlLaden(Zustand& z, bool neuerOrdner);
+// Written once the choice differs from dial-up only, or the file exists.
+Ergebnis LinkwahlSpeichern(const Zustand& z, Melden melden = Melden::Einmal);
+
 // Every file the settings change (Daten.kkd, Tarife.kkt and the side files
 // that have something to hold) as one set, all or nothing: they never
 // disagree. A failure names the file that stopped it and is told as
@@ -57,6 +65,7 @@ QString DatenPfad();
 QString TarifePfad();
 QString TarifzeitenPfad();
 QString LimitsPfad();
+QString LinkwahlPfad();
 QString JournalPfad();
 // The commit record of a set while its files are renamed.
 QString SpeicherungPfad();

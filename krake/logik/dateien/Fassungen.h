@@ -15,6 +15,7 @@ Neufassung TarifeFassung(const Zustand& z);
 // Nothing when the file is missing and there is nothing to hold.
 std::optional<Neufassung> TarifzeitenFassung(const Zustand& z);
 std::optional<Neufassung> LimitsFassung(const Zustand& z);
+std::optional<Neufassung> LinkwahlFassung(const Zustand& z);
 
 // Saves files of the data folder as one set (Gemeinsam.h), its record
 // beside them; one that carried Daten.kkd is followed by z.datenGespeichert().

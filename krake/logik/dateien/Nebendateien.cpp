@@ -1,8 +1,9 @@
-// The JSON side files beside the data files: Tarifzeiten.json and
-// Limits.json.
+// The JSON side files beside the data files: Tarifzeiten.json,
+// Limits.json and Linkwahl.json.
 #include "Dateien.h"
 #include "Fassungen.h"
 #include "LimitsDatei.h"
+#include "Linkwahl.h"
 #include "TarifzeitenDatei.h"
 #include "Zustand.h"
 
@@ -119,6 +120,36 @@ std::optional<Neufassung> LimitsFassung(const Zustand& z) {
 
 Ergebnis LimitsSpeichern(const Zustand& z, Melden melden) {
     return speichern(z.Aufsicht, LimitsFassung(z), melden);
+}
+
+void LinkwahlLaden(Zustand& z, bool neuerOrdner) {
+    // Data kept so far was counted on dial-up links alone: it stays so until
+    // the user chooses, so that no metered Wi-Fi is charged at a dial-up tariff.
+    z.Verbindungswahl = Linkwahl{};
+    const bool vorhanden = QFileInfo::exists(LinkwahlPfad());
+    laden(z.Aufsicht, {LinkwahlPfad(),
+                       [&z](const QByteArray& text, QString& grund, QStringList&) {
+                           auto wahl = LinkwahlDekodieren(text, &grund);
+                           if (wahl) z.Verbindungswahl = std::move(*wahl);
+                           return wahl.has_value();
+                       },
+                       QStringLiteral("Gezählt werden jetzt nur Einwahlverbindungen (PPP), bis Sie "
+                                      "unter „Einstellungen“ eine andere Verbindung wählen."),
+                       QStringLiteral("Bis dahin werden nur Einwahlverbindungen (PPP) gezählt."),
+                       QStringLiteral("Eintrag")});
+    if (!vorhanden && neuerOrdner) {
+        z.Verbindungswahl.art = Ueberwachung::Automatisch;
+        (void)LinkwahlSpeichern(z); // a failure is told
+    }
+}
+
+std::optional<Neufassung> LinkwahlFassung(const Zustand& z) {
+    return fassung(LinkwahlPfad(), !(z.Verbindungswahl == Linkwahl{}),
+                   [&z] { return LinkwahlKodieren(z.Verbindungswahl); });
+}
+
+Ergebnis LinkwahlSpeichern(const Zustand& z, Melden melden) {
+    return speichern(z.Aufsicht, LinkwahlFassung(z), melden);
 }
 
 } // namespace kk

@@ -27,7 +27,8 @@ void SpeicherungVollenden() {
                   .arg(e.grund()));
         return;
     }
-    for (const QString& pfad : {DatenPfad(), TarifePfad(), TarifzeitenPfad(), LimitsPfad()})
+    for (const QString& pfad :
+         {DatenPfad(), TarifePfad(), TarifzeitenPfad(), LimitsPfad(), LinkwahlPfad()})
         ResteEntfernen(pfad);
 }
 

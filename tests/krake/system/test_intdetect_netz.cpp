@@ -4,7 +4,7 @@
 // /dev/net/tun are not available.
 #include "IntDetect.h"
 #include "LinkWaechter.h"
-#include "PppLinkAbfrage.h"
+#include "SystemLinkAbfrage.h"
 
 #include "TestPlattform.h"
 
@@ -90,7 +90,7 @@ Ergebnis ausfuehren(const QString& programm, const QStringList& argumente, int n
 
 // The real query, counting how often it is asked.
 struct ZaehlendeAbfrage : LinkAbfrage {
-    PppLinkAbfrage echt;
+    SystemLinkAbfrage echt;
     int abfragen = 0;
     QString ipText() override {
         ++abfragen;
@@ -148,6 +148,9 @@ class IntDetectNetzTest : public QObject {
 private slots:
     void initTestCase() {
         if (!g_ohneNamensraum.isEmpty()) QSKIP(qPrintable("Übersprungen: " + g_ohneNamensraum));
+        // No NetworkManager: the machine's one must not answer for the
+        // links of this namespace.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/kk-kein-bus");
         QVERIFY2(QFile::exists(fakeModem()), qPrintable(fakeModem() + " fehlt"));
         ip = QStandardPaths::findExecutable(QStringLiteral("ip"));
         if (ip.isEmpty()) ip = QStandardPaths::findExecutable(QStringLiteral("ip"), {"/sbin"});
@@ -173,8 +176,15 @@ private slots:
         QTest::newRow("Adresse kommt später")
             << QStringList{"fake noaddr ppp0", up0} << "192.0.2.1";
         QTest::newRow("Adresse geht wieder") << QStringList{up0, "fake noaddr ppp0"} << "";
-        QTest::newRow("zwei Verbindungen") << QStringList{up0, up1} << "";
-        QTest::newRow("zweite noch ohne Adresse") << QStringList{up0, "fake noaddr ppp1"} << "";
+        // Two dial-up links: the one whose own default route has the lower
+        // metric, else the older.
+        QTest::newRow("zwei Verbindungen") << QStringList{up0, up1} << "192.0.2.1";
+        QTest::newRow("zwei, die zweite mit kleinerer Metrik")
+            << QStringList{up0, up1, "ip route add default dev ppp0 metric 20",
+                           "ip route add default dev ppp1 metric 10"}
+            << "192.0.2.3";
+        QTest::newRow("zweite noch ohne Adresse")
+            << QStringList{up0, "fake noaddr ppp1"} << "192.0.2.1";
         QTest::newRow("zweite wieder weg")
             << QStringList{up0, up1, "fake down ppp1"} << "192.0.2.1";
         QTest::newRow("abgebaut") << QStringList{up0, "fake down ppp0"} << "";
@@ -201,23 +211,61 @@ private slots:
         QFETCH(QString, erwartet);
         // One query lives through every change, as the detector's does; it
         // must not answer from what it learned before.
-        PppLinkAbfrage dabei;
+        SystemLinkAbfrage dabei;
         dabei.ipText();
         for (const QString& b : befehle) {
             befehl(b);
             if (QTest::currentTestFailed()) return;
             dabei.ipText();
         }
-        PppLinkAbfrage abfrage;
+        SystemLinkAbfrage abfrage;
         QCOMPARE(abfrage.ipText(), erwartet);
         QCOMPARE(abfrage.ipText(), erwartet); // the socket kept open answers alike
         QCOMPARE(dabei.ipText(), erwartet);
     }
 
+    // The other settings on the real kernel, without NetworkManager: there
+    // the kind decides, or the user's choice.
+    void andereWahl_data() {
+        QTest::addColumn<QStringList>("befehle");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("erwartet");
+        const QStringList veth{"ip link add kkv0 type veth peer name kkv1",
+                               "ip addr add 192.0.2.30/24 dev kkv0", "ip link set kkv0 up"};
+        const QStringList nurIpv6{"ip link add kkv0 type veth peer name kkv1",
+                                  "ip -6 addr add 2001:db8::5/64 dev kkv0 nodad",
+                                  "ip link set kkv0 up"};
+        const QString up0 = QStringLiteral("fake up ppp0 192.0.2.1 192.0.2.2");
+        const int autom = static_cast<int>(Ueberwachung::Automatisch);
+        const int gewaehlt = static_cast<int>(Ueberwachung::Link);
+        QTest::newRow("automatisch: PPP") << QStringList{up0} << autom << "192.0.2.1";
+        QTest::newRow("automatisch: veth zählt nicht") << veth << autom << "";
+        QTest::newRow("gewählt: veth") << veth << gewaehlt << "192.0.2.30";
+        QTest::newRow("gewählt: veth neben PPP")
+            << (veth + QStringList{up0}) << gewaehlt << "192.0.2.30";
+        QTest::newRow("gewählt: nur IPv6") << nurIpv6 << gewaehlt << "2001:db8::5";
+        QTest::newRow("gewählt: nur link-lokal")
+            << QStringList{"ip link add kkv0 type veth peer name kkv1", "ip link set kkv0 up"}
+            << gewaehlt << "";
+    }
+    void andereWahl() {
+        QFETCH(QStringList, befehle);
+        QFETCH(int, art);
+        QFETCH(QString, erwartet);
+        for (const QString& b : befehle) {
+            befehl(b);
+            if (QTest::currentTestFailed()) return;
+        }
+        const Linkwahl wahl{static_cast<Ueberwachung>(art), QStringLiteral("kkv0"), {}};
+        SystemLinkAbfrage abfrage([wahl] { return wahl; });
+        QCOMPARE(abfrage.ipText(), erwartet);
+        QCOMPARE(abfrage.angaben().name.isEmpty(), erwartet.isEmpty());
+    }
+
     // The detector on the real query: up, then down, one event each.
     void detektorMitEchterAbfrage() {
         TestPlattform p;
-        PppLinkAbfrage abfrage;
+        SystemLinkAbfrage abfrage;
         plattform().link = &abfrage;
         QObject besitzer;
         TInternetDetect d(&besitzer);

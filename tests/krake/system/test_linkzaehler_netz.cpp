@@ -4,7 +4,7 @@
 // byte, also for a link that has just gone, and never more than a link
 // re-created under the same index carried. Skips where namespaces or
 // /dev/net/tun are not available.
-#include "PppLinkAbfrage.h"
+#include "SystemLinkAbfrage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,7 +149,7 @@ private slots:
         if (QTest::currentTestFailed()) return;
         const int index = indexVon(qPrintable(name));
         QVERIFY(index > 0);
-        PppLinkAbfrage abfrage;
+        SystemLinkAbfrage abfrage;
         const std::optional<Volumen> anfang = abfrage.zaehler(index);
         QVERIFY(anfang);
         Volumen erwartet = *anfang;
@@ -178,7 +178,7 @@ private slots:
         // Asked again, it answers alike; a query that never read the link
         // before it went knows nothing of it.
         QCOMPARE(abfrage.zaehler(index), zuletzt);
-        PppLinkAbfrage spaeter;
+        SystemLinkAbfrage spaeter;
         QCOMPARE(spaeter.zaehler(index), std::nullopt);
         QCOMPARE(spaeter.zaehler(0), std::nullopt);
     }
@@ -202,7 +202,7 @@ private slots:
             befehl(b);
             if (QTest::currentTestFailed()) return;
         }
-        PppLinkAbfrage abfrage;
+        SystemLinkAbfrage abfrage;
         verkehr("usb0", 5000, 3000);
         const std::optional<Volumen> start = abfrage.zaehler(40);
         QVERIFY(start);
