@@ -8,7 +8,7 @@
 namespace kk {
 namespace {
 
-long long pfennig(double dm) {
+long long ganzePfennig(double dm) {
     return std::llround(dm * 100);
 }
 
@@ -39,9 +39,9 @@ void summieren(Jahresbericht& j) {
         if (!m.gezaehlt) continue;
         j.verbindungen += m.verbindungen;
         j.dauer += m.dauer;
-        summe += pfennig(m.gesamt);
-        kosten += pfennig(m.verbindungskosten);
-        gebuehr += pfennig(m.grundgebuehr);
+        summe += ganzePfennig(m.gesamt);
+        kosten += ganzePfennig(m.verbindungskosten);
+        gebuehr += ganzePfennig(m.grundgebuehr);
         ++j.mitBuchungen;
         if (j.teuerster < 0 || m.gesamt > j.monate.at(j.teuerster).gesamt) j.teuerster = i;
     }
@@ -123,7 +123,7 @@ std::optional<Vorjahr> VorjahrAusArchiv(Archiv& archiv, int benutzer, const Jahr
         const Jahresmonat alt = monatAus((*geladen)[size_t(m.monat - 1)], m.jahr - 1, m.monat);
         if (!alt.gezaehlt) continue;
         v.monate[size_t(i)] = alt.gesamt;
-        summe += pfennig(alt.gesamt);
+        summe += ganzePfennig(alt.gesamt);
         v.gesamt = static_cast<double>(summe) / 100;
     }
     return v;
