@@ -63,8 +63,9 @@ ergebnis build "$release"
 phase "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer; daneben Fuzz-Ziele"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 hintergrund_tests build-asan &
 asan=$!
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKK_FUZZ=ON \
-    -DKK_WERROR=ON >/dev/null
+# Line tables, as in the sanitizer build: a report names file and line.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DKK_FUZZ=ON -DKK_WERROR=ON >/dev/null
 nice -n 15 cmake --build build-fuzz
 # One target; its log stays in build-fuzz/ and is shown when it fails.
 fuzz_lauf() {
