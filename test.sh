@@ -40,7 +40,9 @@ find common dateien seams plattform krake setup tools tests bench fuzz -name '*.
 
 # The configuration packagers use; the package test builds the .deb from it.
 phase "Build (Release)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKK_WERROR=ON >/dev/null
+# mold links the hundred programs in a fraction of the default linker's time.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold \
+    -DKK_WERROR=ON >/dev/null
 cmake --build build
 
 phase "Tests (Release); daneben Build mit AddressSanitizer und UndefinedBehaviorSanitizer"
@@ -49,7 +51,7 @@ release=$!
 # Line tables are all a report needs; full debug information and the
 # default linker made this build the slowest step.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DKK_SANITIZE=ON -DKK_BENCH=OFF -DKK_WERROR=ON >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DKK_SANITIZE=ON -DKK_BENCH=OFF -DKK_WERROR=ON >/dev/null
 nice -n 15 cmake --build build-asan
 ergebnis build "$release"
 
@@ -61,8 +63,9 @@ ergebnis build "$release"
 phase "Tests mit AddressSanitizer und UndefinedBehaviorSanitizer; daneben Fuzz-Ziele"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 hintergrund_tests build-asan &
 asan=$!
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKK_FUZZ=ON \
-    -DKK_WERROR=ON >/dev/null
+# Line tables, as in the sanitizer build: a report names file and line.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DKK_FUZZ=ON -DKK_WERROR=ON >/dev/null
 nice -n 15 cmake --build build-fuzz
 # One target; its log stays in build-fuzz/ and is shown when it fails.
 fuzz_lauf() {

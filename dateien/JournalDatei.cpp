@@ -36,24 +36,24 @@ quint32 crc32(const QByteArray& bytes) {
 
 // "KKJ2 <sequence, 16 hex> <length, 8 hex> " then the checksum (8 hex) and a
 // newline; the checksum covers the head before it and the text.
-constexpr qsizetype kKopfOhnePruefsumme = 31;
-constexpr qsizetype kKopf = kKopfOhnePruefsumme + 9;
+constexpr qsizetype kSatzkopfOhneSumme = 31;
+constexpr qsizetype kSatzkopf = kSatzkopfOhneSumme + 9;
 
 QByteArray hex(quint64 wert, int stellen) {
     return QByteArray::number(wert, 16).rightJustified(stellen, '0');
 }
 
 std::optional<JournalGelesen> satzLesen(const QByteArray& satz) {
-    if (satz.size() < kKopf || !satz.startsWith("KKJ2 ") || satz[21] != ' ' || satz[30] != ' ' ||
-        satz[kKopf - 1] != '\n')
+    if (satz.size() < kSatzkopf || !satz.startsWith("KKJ2 ") || satz[21] != ' ' ||
+        satz[30] != ' ' || satz[kSatzkopf - 1] != '\n')
         return std::nullopt;
     bool ok1 = false, ok2 = false, ok3 = false;
     const quint64 folge = satz.mid(5, 16).toULongLong(&ok1, 16);
     const qsizetype laenge = satz.mid(22, 8).toLongLong(&ok2, 16);
     const quint32 summe = satz.mid(31, 8).toUInt(&ok3, 16);
-    if (!ok1 || !ok2 || !ok3 || laenge > satz.size() - kKopf) return std::nullopt;
-    const QByteArray text = satz.mid(kKopf, laenge);
-    if (crc32(satz.left(kKopfOhnePruefsumme) + text) != summe) return std::nullopt;
+    if (!ok1 || !ok2 || !ok3 || laenge > satz.size() - kSatzkopf) return std::nullopt;
+    const QByteArray text = satz.mid(kSatzkopf, laenge);
+    if (crc32(satz.left(kSatzkopfOhneSumme) + text) != summe) return std::nullopt;
     return JournalGelesen{text, folge, satz.size()};
 }
 
@@ -68,7 +68,7 @@ Wert<JournalGelesen> JournalAusDatei(const QByteArray& datei) {
     if (datei.startsWith('{')) return JournalGelesen{datei, 0, 0};
     const qsizetype satz = datei.size() / 2;
     std::optional<JournalGelesen> neuester;
-    if (datei.size() % 2 == 0 && satz >= kKopf)
+    if (datei.size() % 2 == 0 && satz >= kSatzkopf)
         for (int i = 0; i < 2; ++i) {
             auto s = satzLesen(datei.mid(i * satz, satz));
             if (s && (!neuester || s->folge > neuester->folge)) neuester = s;

@@ -20,7 +20,7 @@ TESTPAKETE=(
     network-manager
     faketime tzdata gdb sqlite3
     at-spi2-core python3-pyatspi
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format mold
     libbenchmark-dev linux-perf
     cups printer-driver-cups-pdf
     dpkg-dev file lintian man-db

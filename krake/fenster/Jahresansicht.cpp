@@ -26,7 +26,7 @@ namespace kk {
 
 namespace {
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
+QPushButton* ansichtKnopf(QWidget* eltern, const char* name, const QString& text) {
     auto* k = new QPushButton(text, eltern);
     k->setObjectName(QLatin1String(name));
     k->setAccessibleName(QString(text).remove(QLatin1Char('&')));
@@ -65,10 +65,10 @@ TJahresansicht::TJahresansicht(const Zustand& z, QWidget* parent) : QWidget(pare
     fett.setBold(true);
     JahrLabel->setFont(fett);
 
-    JahrOkBtn = knopf(this, "JahrOkBtn", QStringLiteral("OK"));
+    JahrOkBtn = ansichtKnopf(this, "JahrOkBtn", QStringLiteral("OK"));
     JahrOkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    JahrDruckenBtn = knopf(this, "JahrDruckenBtn", QStringLiteral("Jahr drucken"));
-    JahrSichernBtn = knopf(this, "JahrSichernBtn", QStringLiteral("Jahr sichern"));
+    JahrDruckenBtn = ansichtKnopf(this, "JahrDruckenBtn", QStringLiteral("Jahr drucken"));
+    JahrSichernBtn = ansichtKnopf(this, "JahrSichernBtn", QStringLiteral("Jahr sichern"));
 
     JahrAuswahl = new QComboBox(this);
     JahrAuswahl->setObjectName(QStringLiteral("JahrAuswahl"));

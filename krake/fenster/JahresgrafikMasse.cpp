@@ -12,7 +12,7 @@
 namespace kk {
 
 namespace {
-constexpr int kRechts = 8;
+constexpr int kRandRechts = 8;
 constexpr qreal kBalkenAnteil = 0.6;
 // A month with costs is never drawn lower than this, however far another
 // month rises above it.
@@ -92,7 +92,8 @@ qreal TJahresgrafik::linkerRand() const {
 
 QRectF TJahresgrafik::flaeche() const {
     const qreal links = linkerRand();
-    return QRectF(links, obenRand(), std::max<qreal>(0, width() - links - kRechts), plotHoehe());
+    return QRectF(links, obenRand(), std::max<qreal>(0, width() - links - kRandRechts),
+                  plotHoehe());
 }
 
 qreal TJahresgrafik::schritt() const {
@@ -183,7 +184,7 @@ QList<TJahresgrafik::Beschriftung> TJahresgrafik::legende() const {
     qreal x = kAnfang, y = 2;
     for (const QString& name : namen) {
         const qreal breite = fontMetrics().horizontalAdvance(name) + 2;
-        if (x > kAnfang && x + zeile + 4 + breite > width() - kRechts) {
+        if (x > kAnfang && x + zeile + 4 + breite > width() - kRandRechts) {
             x = kAnfang;
             y += zeile + 2;
         }

@@ -28,7 +28,7 @@ namespace {
 const QString kNeu = QStringLiteral("Neuer Tarif");
 const QString kBearbeiten = QStringLiteral("Tarif bearbeiten");
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
+QPushButton* tarifKnopf(QWidget* eltern, const char* name, const QString& text) {
     auto* k = new QPushButton(text, eltern);
     k->setObjectName(QLatin1String(name));
     return k;
@@ -77,12 +77,12 @@ void TForm2::TarifSeitenAufbauen() {
     TarifList->setObjectName(QStringLiteral("TarifList"));
     TarifList->setAccessibleName(QStringLiteral("Tarife"));
     TarifList->setSelectionMode(QAbstractItemView::SingleSelection);
-    SelectTarif = knopf(TabTarife, "SelectTarif", QStringLiteral("Tarif wählen"));
-    NewTarif = knopf(TabTarife, "NewTarif", QStringLiteral("Neuer Tarif"));
-    EditTarif = knopf(TabTarife, "EditTarif", QStringLiteral("Tarif bearbeiten"));
-    DeleteTarif = knopf(TabTarife, "DeleteTarif", QStringLiteral("Tarif löschen"));
-    DeleteAllTarifs = knopf(TabTarife, "DeleteAllTarifs", QStringLiteral("Alle löschen"));
-    SchliessenBtn1 = knopf(TabTarife, "SchliessenBtn1", QStringLiteral("&Schließen"));
+    SelectTarif = tarifKnopf(TabTarife, "SelectTarif", QStringLiteral("Tarif wählen"));
+    NewTarif = tarifKnopf(TabTarife, "NewTarif", QStringLiteral("Neuer Tarif"));
+    EditTarif = tarifKnopf(TabTarife, "EditTarif", QStringLiteral("Tarif bearbeiten"));
+    DeleteTarif = tarifKnopf(TabTarife, "DeleteTarif", QStringLiteral("Tarif löschen"));
+    DeleteAllTarifs = tarifKnopf(TabTarife, "DeleteAllTarifs", QStringLiteral("Alle löschen"));
+    SchliessenBtn1 = tarifKnopf(TabTarife, "SchliessenBtn1", QStringLiteral("&Schließen"));
     SchliessenBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* knoepfe = new QVBoxLayout;
@@ -106,13 +106,13 @@ void TForm2::TarifSeitenAufbauen() {
     Label3 = beschriftung(TabNewTarif, "Label3", QStringLiteral("Grundgebühr / Monat:"));
     EGrundpreis = feld(TabNewTarif, "EGrundpreis", QStringLiteral("0,0"));
     Label6 = beschriftung(TabNewTarif, "Label6", Geldeinheit());
-    OKBtn = knopf(TabNewTarif, "OKBtn", QStringLiteral("OK"));
+    OKBtn = tarifKnopf(TabNewTarif, "OKBtn", QStringLiteral("OK"));
     OKBtn->setFlat(true);
     OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    AbortBtn = knopf(TabNewTarif, "AbortBtn", QStringLiteral("Abbrechen"));
+    AbortBtn = tarifKnopf(TabNewTarif, "AbortBtn", QStringLiteral("Abbrechen"));
     AbortBtn->setFlat(true);
     AbortBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    TageszeitenBtn = knopf(TabNewTarif, "TageszeitenBtn", QStringLiteral("Tageszeiten …"));
+    TageszeitenBtn = tarifKnopf(TabNewTarif, "TageszeitenBtn", QStringLiteral("Tageszeiten …"));
     for (QLineEdit* e : {EName, EPreis, EEinwahl, EGrundpreis})
         e->installEventFilter(this);
     // A screen reader names each field with its label and unit, not only its

@@ -15,7 +15,7 @@ namespace kk {
 
 namespace {
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
+QPushButton* dialogKnopf(QWidget* eltern, const char* name, const QString& text) {
     auto* k = new QPushButton(text, eltern);
     k->setObjectName(QLatin1String(name));
     k->setAutoDefault(false);
@@ -43,8 +43,8 @@ TZeitenDialog::TZeitenDialog(QWidget* parent) : QDialog(parent) {
         ZeitenTabelle->horizontalHeader()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
     ZeitenTabelle->horizontalHeader()->setStretchLastSection(true);
 
-    NeueZeileBtn = knopf(this, "NeueZeileBtn", QStringLiteral("Zeile hinzufügen"));
-    ZeileLoeschenBtn = knopf(this, "ZeileLoeschenBtn", QStringLiteral("Zeile löschen"));
+    NeueZeileBtn = dialogKnopf(this, "NeueZeileBtn", QStringLiteral("Zeile hinzufügen"));
+    ZeileLoeschenBtn = dialogKnopf(this, "ZeileLoeschenBtn", QStringLiteral("Zeile löschen"));
     FeiertageBox = new QCheckBox(QStringLiteral("Feiertage wie Sonntag"), this);
     FeiertageBox->setObjectName(QStringLiteral("FeiertageBox"));
     HinweisLabel = new QLabel(
@@ -54,9 +54,9 @@ TZeitenDialog::TZeitenDialog(QWidget* parent) : QDialog(parent) {
         this);
     HinweisLabel->setObjectName(QStringLiteral("HinweisLabel"));
     HinweisLabel->setWordWrap(true);
-    OKBtn = knopf(this, "OKBtn", QStringLiteral("OK"));
+    OKBtn = dialogKnopf(this, "OKBtn", QStringLiteral("OK"));
     OKBtn->setDefault(true);
-    AbbrechenBtn = knopf(this, "AbbrechenBtn", QStringLiteral("Abbrechen"));
+    AbbrechenBtn = dialogKnopf(this, "AbbrechenBtn", QStringLiteral("Abbrechen"));
 
     auto* zeilenKnoepfe = new QHBoxLayout;
     zeilenKnoepfe->addWidget(NeueZeileBtn);

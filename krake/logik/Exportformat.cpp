@@ -9,7 +9,7 @@ namespace kk {
 
 namespace {
 
-const QString kText = QStringLiteral("Text-Datei (*.txt)");
+const QString kTxt = QStringLiteral("Text-Datei (*.txt)");
 const QString kRtf = QStringLiteral("RTF-Dokument (*.rtf)");
 const QString kCsv = QStringLiteral("CSV-Datei (*.csv)");
 const QString kOds = QStringLiteral("OpenDocument-Tabelle (*.ods)");
@@ -17,8 +17,8 @@ const QString kOds = QStringLiteral("OpenDocument-Tabelle (*.ods)");
 } // namespace
 
 QString ExportFilter() {
-    return kText + QStringLiteral(";;") + kRtf + QStringLiteral(";;") + kCsv +
-           QStringLiteral(";;") + kOds;
+    return kTxt + QStringLiteral(";;") + kRtf + QStringLiteral(";;") + kCsv + QStringLiteral(";;") +
+           kOds;
 }
 
 QString JahrExportFilter() {

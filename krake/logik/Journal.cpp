@@ -13,7 +13,7 @@
 namespace kk {
 namespace {
 
-const QString kFormat = QStringLiteral("format");
+const QString kFormatFeld = QStringLiteral("format");
 constexpr int kFormatAktuell = 2;
 
 template <typename Kurz> QString text(const Kurz& s) {
@@ -172,7 +172,7 @@ std::optional<JournalBuchung> buchungAusJson(const QJsonObject& o) {
 } // namespace
 
 QByteArray JournalText(const JournalInhalt& inhalt) {
-    QJsonObject o{{kFormat, kFormatAktuell}};
+    QJsonObject o{{kFormatFeld, kFormatAktuell}};
     if (inhalt.laufend) o.insert(QStringLiteral("laufend"), laufendAlsJson(*inhalt.laufend));
     QJsonArray gebucht;
     for (const JournalBuchung& b : inhalt.gebucht)
@@ -191,7 +191,7 @@ std::optional<JournalInhalt> JournalAusText(const QByteArray& text, QString* gru
     if (fehler.error != QJsonParseError::NoError || !d.isObject())
         return nein(QStringLiteral("kein gültiges JSON-Objekt"));
     const QJsonObject o = d.object();
-    const double format = o.value(kFormat).toDouble();
+    const double format = o.value(kFormatFeld).toDouble();
     const QString wertFehlt = QStringLiteral("ein Wert fehlt oder ist keine gültige Zahl");
     JournalInhalt inhalt;
     if (format == 1) { // a running connection only, as earlier versions wrote it

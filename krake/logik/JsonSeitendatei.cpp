@@ -9,8 +9,6 @@ namespace kk {
 namespace {
 
 const QString kFormat = QStringLiteral("format");
-const QString kNummer = QStringLiteral("nummer");
-const QString kName = QStringLiteral("name");
 
 } // namespace
 
@@ -53,13 +51,13 @@ std::optional<int> SeitendateiEintrag(const QJsonValue& eintrag, int hoechste, c
         return std::nullopt;
     }
     const QJsonObject o = eintrag.toObject();
-    const double nummer = o.value(kNummer).toDouble(-1);
-    if (!o.value(kNummer).isDouble() || nummer != std::floor(nummer) || nummer < 1 ||
+    const double nummer = o.value(kEintragNummer).toDouble(-1);
+    if (!o.value(kEintragNummer).isDouble() || nummer != std::floor(nummer) || nummer < 1 ||
         nummer > static_cast<double>(hoechste)) {
         grund = QStringLiteral("„nummer“ ist keine Zahl von 1 bis %1").arg(hoechste);
         return std::nullopt;
     }
-    if (!o.value(kName).isString()) {
+    if (!o.value(kEintragName).isString()) {
         grund = QStringLiteral("„name“ fehlt oder ist kein Text");
         return std::nullopt;
     }
@@ -67,8 +65,8 @@ std::optional<int> SeitendateiEintrag(const QJsonValue& eintrag, int hoechste, c
 }
 
 QJsonObject SeitendateiEintragKopf(QJsonObject weitere, int nummer, const QString& name) {
-    weitere.insert(kNummer, nummer);
-    weitere.insert(kName, name);
+    weitere.insert(kEintragNummer, nummer);
+    weitere.insert(kEintragName, name);
     return weitere;
 }
 

@@ -13,6 +13,10 @@
 
 namespace kk {
 
+// The keys of an entry's slot and name.
+inline const QString kEintragNummer = QStringLiteral("nummer");
+inline const QString kEintragName = QStringLiteral("name");
+
 // `o` without the given keys: what is left is written back as it was read.
 QJsonObject JsonOhne(QJsonObject o, std::initializer_list<QString> schluessel);
 

@@ -15,8 +15,6 @@ namespace kk {
 namespace {
 
 const QString kBenutzer = QStringLiteral("benutzer");
-const QString kNummer = QStringLiteral("nummer");
-const QString kName = QStringLiteral("name");
 const QString kLimit = QStringLiteral("limit");
 const QString kGemeldet = QStringLiteral("gemeldet");
 const QString kMonat = QStringLiteral("monat");
@@ -111,14 +109,14 @@ std::optional<LimitTabelle> LimitsDekodieren(const QByteArray& text, const TDate
             return abweisen(QStringLiteral("„limit“ ist keine Zahl von 0 bis %1")
                                 .arg(kMaxGrundgebuehr, 0, 'f', 0));
         BenutzerLimit e;
-        e.name = o.value(kName).toString();
+        e.name = o.value(kEintragName).toString();
         e.limit = o.value(kLimit).toDouble();
         if (o.contains(kGemeldet)) {
             const auto g = gemeldetLesen(o.value(kGemeldet), warum);
             if (!g) return abweisen(warum);
             e.gemeldet = *g;
         }
-        e.weitere = JsonOhne(o, {kNummer, kName, kLimit, kGemeldet});
+        e.weitere = JsonOhne(o, {kEintragNummer, kEintragName, kLimit, kGemeldet});
         // The first entry of a user counts; one for a removed or other user
         // is left out and so dropped at the next save.
         if (!inGebrauch(daten, *nr) || BenutzerName(daten.benutzer(*nr)) != e.name ||

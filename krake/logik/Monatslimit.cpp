@@ -11,7 +11,7 @@ namespace kk {
 
 namespace {
 
-constexpr int kSchwellen[] = {80, 100};
+constexpr int kSchwellenProzent[] = {80, 100};
 
 long long inPfennig(double dm) {
     return std::llround(dm * 100);
@@ -29,7 +29,7 @@ LimitPruefung LimitPruefen(double limit, double kosten, int jahr, int monat,
     // In whole Pfennig, so 80 % of 30 DM is reached at 24 DM and not a
     // rounding error later.
     const long long kostenPf = inPfennig(kosten);
-    for (const int s : kSchwellen)
+    for (const int s : kSchwellenProzent)
         if (g.stufe < s && kostenPf * 100 >= inPfennig(limit) * s) {
             p.melden.push_back(s);
             g.stufe = s;

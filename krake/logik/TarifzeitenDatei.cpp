@@ -12,8 +12,6 @@ namespace kk {
 namespace {
 
 const QString kTarife = QStringLiteral("tarife");
-const QString kNummer = QStringLiteral("nummer");
-const QString kName = QStringLiteral("name");
 const QString kFeiertage = QStringLiteral("feiertageWieSonntag");
 const QString kZeiten = QStringLiteral("zeiten");
 const QString kTage = QStringLiteral("tage");
@@ -91,7 +89,7 @@ std::optional<TarifzeitenTabelle> TarifzeitenDekodieren(const QByteArray& text,
             return abweisen(QStringLiteral("„zeiten“ ist keine Liste"));
         TarifZeiten zeiten;
         zeiten.feiertageWieSonntag = feiertage.toBool(false);
-        zeiten.weitere = JsonOhne(o, {kNummer, kName, kFeiertage, kZeiten});
+        zeiten.weitere = JsonOhne(o, {kEintragNummer, kEintragName, kFeiertage, kZeiten});
         for (const QJsonValue& wert : o.value(kZeiten).toArray()) {
             auto band = bandLesen(wert, warum);
             if (!band) return abweisen(warum);
@@ -100,11 +98,12 @@ std::optional<TarifzeitenTabelle> TarifzeitenDekodieren(const QByteArray& text,
         const TTarif& tarif = tarife.tarif(*nr);
         // The first entry of a slot counts; one for a freed or renamed slot
         // is left out and so dropped at the next save.
-        if (tarif.frei() || TarifName(tarif) != o.value(kName).toString() ||
+        if (tarif.frei() || TarifName(tarif) != o.value(kEintragName).toString() ||
             belegt[static_cast<size_t>(*nr - 1)]) {
             if (verworfen)
-                *verworfen
-                    << QStringLiteral("Tarif %1 „%2“").arg(*nr).arg(o.value(kName).toString());
+                *verworfen << QStringLiteral("Tarif %1 „%2“")
+                                  .arg(*nr)
+                                  .arg(o.value(kEintragName).toString());
             continue;
         }
         belegt[static_cast<size_t>(*nr - 1)] = true;

@@ -35,7 +35,9 @@ for raum, datei, koepfe in (("/krake/logik/", "Texte.cpp", alle),
                             ("/setup/logik/", "Umwandlung.cpp", alle),
                             ("/dateien/", "Datei.cpp", ("QWidget",)),
                             ("/seams/", "Seams.cpp", ("QWidget",))):
-    befehl = next(e for e in eintraege if raum in e["file"] and e["file"].endswith(datei))
+    # Compiled in batches, the file is part of one of the room's unity files.
+    befehl = next(e for e in eintraege if raum in e["file"] and
+                  (e["file"].endswith(datei) or "/Unity/unity_" in e["file"]))
     assert uebersetzt(befehl, "QString"), f"Qt Core muss in {raum} gehen"
     for kopf in koepfe:
         assert not uebersetzt(befehl, kopf), f"{kopf} lässt sich in {raum} einbinden"
