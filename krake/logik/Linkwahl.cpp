@@ -11,7 +11,7 @@
 namespace kk {
 namespace {
 
-const QString kFormat = QStringLiteral("format");
+const QString kWahlFormat = QStringLiteral("format");
 const QString kUeberwacht = QStringLiteral("ueberwacht");
 const QString kLink = QStringLiteral("link");
 
@@ -102,7 +102,7 @@ QString LinkwahlText(const Linkwahl& wahl) {
 
 QByteArray LinkwahlKodieren(const Linkwahl& wahl) {
     QJsonObject o = wahl.weitere;
-    o.insert(kFormat, 1);
+    o.insert(kWahlFormat, 1);
     for (const auto& a : kArten)
         if (a.art == wahl.art) o.insert(kUeberwacht, QLatin1String(a.schluessel));
     if (wahl.art == Ueberwachung::Link) o.insert(kLink, wahl.link);
@@ -119,7 +119,7 @@ std::optional<Linkwahl> LinkwahlDekodieren(const QByteArray& text, QString* grun
     if (fehler.error != QJsonParseError::NoError || !doc.isObject())
         return abweisen(QStringLiteral("sie ist kein JSON-Objekt"));
     const QJsonObject o = doc.object();
-    if (o.value(kFormat) != QJsonValue(1)) return abweisen(QStringLiteral("„format“ ist nicht 1"));
+    if (o.value(kWahlFormat) != QJsonValue(1)) return abweisen(QStringLiteral("„format“ ist nicht 1"));
     Linkwahl wahl;
     const QString art = o.value(kUeberwacht).toString();
     const auto* a = std::find_if(std::begin(kArten), std::end(kArten), [&](const ArtSchluessel& e) {
@@ -135,7 +135,7 @@ std::optional<Linkwahl> LinkwahlDekodieren(const QByteArray& text, QString* grun
             wahl.link.contains(QLatin1Char('/')) || wahl.link.contains(QLatin1Char(' ')))
             return abweisen(QStringLiteral("„link“ ist kein Name einer Netzwerkschnittstelle"));
     }
-    wahl.weitere = JsonOhne(o, {kFormat, kUeberwacht, kLink});
+    wahl.weitere = JsonOhne(o, {kWahlFormat, kUeberwacht, kLink});
     return wahl;
 }
 
