@@ -69,6 +69,18 @@ gebucht = datetime.datetime.fromisoformat(e["ZeitpunktText"])
 assert abs((datetime.datetime.now() - gebucht).total_seconds()) < 120, e
 print("Buchung geprüft:", e)
 PY
+# The archive books the volume the link carried, to the byte, and the link.
+"$BUILD/tools/kkdump" "$ARBEIT/Archiv.sqlite" >"$ARBEIT/archiv.json" ||
+    scheitern "Archiv nicht lesbar"
+python3 - "$ARBEIT/archiv.json" "$RUNTER" "$HOCH" <<'PY'
+import json, sys
+b = json.load(open(sys.argv[1]))["Buchungen"]
+assert len(b) == 1, b
+e = b[0]
+assert e["Empfangen"] == int(sys.argv[2]) and e["Gesendet"] == int(sys.argv[3]), e
+assert e["Link"] == {"Name": "ppp0", "Art": "ppp", "NmId": ""}, e
+print("Volumen geprüft:", e["Empfangen"], e["Gesendet"], e["Link"])
+PY
 # The tariff file was written by the normal close.
 [ "$(stat -c %s "$ARBEIT/Tarife.kkt")" = 7524 ] || scheitern "Tarife.kkt nicht geschrieben"
 echo OK
