@@ -119,7 +119,8 @@ std::optional<Linkwahl> LinkwahlDekodieren(const QByteArray& text, QString* grun
     if (fehler.error != QJsonParseError::NoError || !doc.isObject())
         return abweisen(QStringLiteral("sie ist kein JSON-Objekt"));
     const QJsonObject o = doc.object();
-    if (o.value(kWahlFormat) != QJsonValue(1)) return abweisen(QStringLiteral("„format“ ist nicht 1"));
+    if (o.value(kWahlFormat) != QJsonValue(1))
+        return abweisen(QStringLiteral("„format“ ist nicht 1"));
     Linkwahl wahl;
     const QString art = o.value(kUeberwacht).toString();
     const auto* a = std::find_if(std::begin(kArten), std::end(kArten), [&](const ArtSchluessel& e) {
