@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <climits>
+#include <functional>
 #include <map>
 
 namespace kk {
@@ -29,6 +30,25 @@ void summenLesen(QSqlQuery& q, ArchivJahr& jahr) {
         a.dauer = q.value(2).toDouble();
         a.kosten = q.value(3).toDouble();
     }
+}
+
+// Runs `q`, whose first columns are eintrag, zeitpunkt, dauer, kosten and
+// tarif, and hands `zeile` each row whose entry of `liste` still holds that
+// booking; false when the query failed.
+bool jeEintragDesSlots(Archiv& archiv, QSqlQuery& q, const std::vector<JournalBuchung>& liste,
+                       const std::function<void(size_t, const QSqlQuery&)>& zeile) {
+    if (!ausfuehren(archiv, q)) return false;
+    while (q.next()) {
+        const int e = q.value(0).toInt();
+        if (e < 0 || size_t(e) >= liste.size()) continue;
+        const JournalBuchung& b = liste[size_t(e)];
+        // Only the booking the entry holds now, not last year's in its place.
+        if (b.zeitpunkt != q.value(1).toDouble() || b.dauer != q.value(2).toDouble() ||
+            b.kosten != q.value(3).toDouble() || b.tarifName != q.value(4).toString())
+            continue;
+        zeile(size_t(e), q);
+    }
+    return true;
 }
 
 } // namespace
@@ -148,18 +168,11 @@ ArchivSlotKorrekturen(Archiv& archiv, const TDaten& daten, int benutzer, int slo
         "WHERE b.benutzer = ? AND b.monat = ? AND b.eintrag >= 0 ORDER BY k.id"));
     q.addBindValue(benutzer);
     q.addBindValue(slot);
-    if (!ausfuehren(archiv, q)) return std::nullopt;
-    while (q.next()) {
-        const int e = q.value(0).toInt();
-        if (e < 0 || size_t(e) >= liste.size()) continue;
-        const JournalBuchung& b = liste[size_t(e)];
-        // Only the booking the entry holds now, not last year's in its place.
-        if (b.zeitpunkt != q.value(1).toDouble() || b.dauer != q.value(2).toDouble() ||
-            b.kosten != q.value(3).toDouble() || b.tarifName != q.value(4).toString())
-            continue;
-        ergebnis[size_t(e)] = Korrektur{q.value(5).toInt() != 0, q.value(6).toDouble(),
-                                        q.value(7).toString(), q.value(8).toDouble()};
-    }
+    const bool gelesen = jeEintragDesSlots(archiv, q, liste, [&](size_t e, const QSqlQuery& z) {
+        ergebnis[e] = Korrektur{z.value(5).toInt() != 0, z.value(6).toDouble(),
+                                z.value(7).toString(), z.value(8).toDouble()};
+    });
+    if (!gelesen) return std::nullopt;
     return ergebnis;
 }
 
@@ -176,17 +189,10 @@ ArchivSlotVolumen(Archiv& archiv, const TDaten& daten, int benutzer, int slot) {
                        "WHERE benutzer = ? AND monat = ? AND eintrag >= 0 AND runter IS NOT NULL"));
     q.addBindValue(benutzer);
     q.addBindValue(slot);
-    if (!ausfuehren(archiv, q)) return std::nullopt;
-    while (q.next()) {
-        const int e = q.value(0).toInt();
-        if (e < 0 || size_t(e) >= liste.size()) continue;
-        const JournalBuchung& b = liste[size_t(e)];
-        // Only the booking the entry holds now, not last year's in its place.
-        if (b.zeitpunkt != q.value(1).toDouble() || b.dauer != q.value(2).toDouble() ||
-            b.kosten != q.value(3).toDouble() || b.tarifName != q.value(4).toString())
-            continue;
-        ergebnis[size_t(e)] = Volumen{q.value(5).toULongLong(), q.value(6).toULongLong()};
-    }
+    const bool gelesen = jeEintragDesSlots(archiv, q, liste, [&](size_t e, const QSqlQuery& z) {
+        ergebnis[e] = Volumen{z.value(5).toULongLong(), z.value(6).toULongLong()};
+    });
+    if (!gelesen) return std::nullopt;
     return ergebnis;
 }
 
