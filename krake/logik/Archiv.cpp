@@ -78,8 +78,8 @@ const char* const kSchritt2[] = {
     "ALTER TABLE buchung ADD COLUMN link_art TEXT",  // its kind's key
     "ALTER TABLE buchung ADD COLUMN link_nm TEXT",   // NetworkManager's connection id
     // The year view's volume sums read this index alone.
-    "CREATE INDEX IF NOT EXISTS buchung_volumen ON buchung (jahr, kalendermonat, art, benutzer, "
-    "runter, hoch)",
+    ("CREATE INDEX IF NOT EXISTS buchung_volumen ON buchung (jahr, kalendermonat, art, benutzer, "
+     "runter, hoch)"),
 };
 
 QVariant zahlOderNull(const std::optional<Volumen>& v, quint64 Volumen::*feld) {

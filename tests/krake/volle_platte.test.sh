@@ -34,6 +34,10 @@ keine_reste() {
 
 krake_starten "$DIR"
 ln -s "$ARBEIT/opfer" "$DIR/Daten.kkd.neu" # planted after the start's clean-up
+# The month's copy of the archive is made just after the window shows; the
+# disk fills after it, or its failure would be one more message.
+warte 20 bash -c "ls '$DIR'/Archiv-Kopie-*.sqlite >/dev/null 2>&1" ||
+    scheitern "keine Monatskopie des Archivs ($(ls "$DIR"))"
 
 # The disk fills while online: the journal writes on in the room it took at
 # connect. The booking cannot be saved: the failure is told, then the cost;
