@@ -89,6 +89,19 @@ std::optional<std::vector<std::string>> rtfZeilen(const QByteArray& rtf) {
                    hex(weiter[2]) >= 0) {
             zeile += static_cast<char>(hex(weiter[1]) << 4 | hex(weiter[2]));
             i += 3;
+        } else if (weiter.startsWith('u') && weiter.size() >= 3) {
+            // \uN? : a character beyond the code page, read as its fallback.
+            qsizetype j = 1;
+            if (weiter[j] == '-') ++j;
+            const qsizetype ziffern = j;
+            while (j < weiter.size() && weiter[j] >= '0' && weiter[j] <= '9')
+                ++j;
+            if (j == ziffern || j >= weiter.size() || weiter[j] != '?') return std::nullopt;
+            // One fallback per character: the second half of a pair adds none.
+            int n = weiter.mid(1, j - 1).toInt();
+            if (n < 0) n += 65536;
+            if (n < 0xDC00 || n > 0xDFFF) zeile += '?';
+            i += j + 1;
         } else if (weiter.startsWith('\\') || weiter.startsWith('{') || weiter.startsWith('}')) {
             zeile += weiter[0];
             i += 1;
